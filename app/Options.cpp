@@ -1,0 +1,56 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace {
+template <class T> bool parseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+} // namespace
+
+std::string usage() {
+    return "usage: runner [options]\n"
+           "  --frames N   frames to run (0 = until the game quits; default 3600)\n"
+           "  --fps F      fixed frames per second of game time (default 30)\n"
+           "  --seed S     random seed (default 1)\n"
+           "  --data DIR   folder of the shipped data files (default: data next to the program)\n"
+           "  --save DIR   folder for saves and caches (default: ./save)\n"
+           "  --help       this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag.starts_with("--") ? flag + " needs a value" : "unknown option " + flag;
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        bool ok = true;
+        if (flag == "--frames")
+            ok = parseNumber(v, o.frames) && o.frames >= 0;
+        else if (flag == "--fps")
+            ok = parseNumber(v, o.fps) && o.fps > 0 && o.fps <= 1000;
+        else if (flag == "--seed")
+            ok = parseNumber(v, o.seed);
+        else if (flag == "--data")
+            o.dataFolder = v;
+        else if (flag == "--save")
+            o.saveFolder = v;
+        else {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value for " + flag + ": " + v;
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Command line of the headless game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    int64_t frames = 3600; // 0: until the game quits
+    double fps = 30;
+    uint64_t seed = 1;
+    std::string dataFolder;
+    std::string saveFolder = "save";
+    bool help = false;
+};
+
+// Returns nullopt (with a message in error) on a bad command line.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();

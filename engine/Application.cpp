@@ -1,0 +1,25 @@
+#include "engine/Application.h"
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+const std::string& Application::persistentDataPath() { return Runtime::current().settings().saveFolder; }
+const std::string& Application::dataPath() { return Runtime::current().settings().dataFolder; }
+RuntimePlatform Application::platform() { return Runtime::current().settings().platform; }
+const std::string& Application::version() { return Runtime::current().settings().version; }
+const std::string& Application::systemLanguage() { return Runtime::current().settings().systemLanguage; }
+const std::string& Application::identifier() { return Runtime::current().settings().identifier; }
+bool Application::isDebugBuild() { return Runtime::current().settings().debugBuild; }
+NetworkReachability Application::internetReachability() { return Runtime::current().settings().reachability; }
+void Application::setInternetReachability(NetworkReachability r) { Runtime::current().settings().reachability = r; }
+void Application::quit() { Runtime::current().quit(); }
+bool Application::isQuitting() { return Runtime::current().quitRequested(); }
+bool Application::isPaused() { return Runtime::current().applicationPaused(); }
+bool Application::isFocused() { return Runtime::current().applicationFocused(); }
+bool Application::isPlaying() {
+    Runtime* rt = Runtime::currentOrNull();
+    return rt && !rt->quitting();
+}
+
+} // namespace engine
