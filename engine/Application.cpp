@@ -13,6 +13,8 @@ const std::string& Application::identifier() { return Runtime::current().setting
 bool Application::isDebugBuild() { return Runtime::current().settings().debugBuild; }
 NetworkReachability Application::internetReachability() { return Runtime::current().settings().reachability; }
 void Application::setInternetReachability(NetworkReachability r) { Runtime::current().settings().reachability = r; }
+int Application::targetFrameRate() { return Runtime::current().settings().targetFrameRate; }
+void Application::setTargetFrameRate(int fps) { Runtime::current().settings().targetFrameRate = fps; }
 void Application::quit() { Runtime::current().quit(); }
 bool Application::isQuitting() { return Runtime::current().quitRequested(); }
 bool Application::isPaused() { return Runtime::current().applicationPaused(); }

@@ -25,6 +25,10 @@ public:
     // Tests and the headless game switch the network off here; web requests then fail at once.
     static void setInternetReachability(NetworkReachability reachability);
 
+    // Frames per second the app loop aims for; -1 is the platform default.
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+
     static void quit();
     static bool isQuitting();
     static bool isPaused();

@@ -15,6 +15,7 @@ class GameObject;
 class Transform;
 class Collider;
 class Runtime;
+struct AnimationEvent;
 
 class Component : public Object {
 public:
@@ -25,12 +26,18 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
+    // At each fixed step (Time::fixedDeltaTime of scaled time), before update.
+    virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    // An animation clip of this object's Animator or Animation reached an event: the component that
+    // owns the operation named by event.functionName runs it, the others ignore it.
+    virtual void onAnimationEvent(const AnimationEvent&) {}
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationFocus(bool) {}
     virtual void onApplicationQuit() {}

@@ -130,6 +130,16 @@ void Runtime::step(double frameSeconds) {
     }
     starting_.clear();
 
+    if (time_.fixedDeltaTicks > 0) {
+        time_.fixedBankTicks += time_.scaledDeltaTicks;
+        while (time_.fixedBankTicks >= time_.fixedDeltaTicks) {
+            time_.fixedBankTicks -= time_.fixedDeltaTicks;
+            time_.inFixedStep = true;
+            forEachRunnable([](Component& c) { c.fixedUpdate(); });
+            time_.inFixedStep = false;
+        }
+    }
+
     forEachRunnable([](Component& c) { c.update(); });
     routines_.runPass();
     routines_.sweep();

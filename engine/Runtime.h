@@ -39,6 +39,8 @@ struct RuntimeSettings {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
     // Real seconds a scene takes to load in the background.
     double sceneLoadSeconds = 0.3;
+    // Application::targetFrameRate; -1 is the platform default.
+    int targetFrameRate = -1;
 };
 
 // An engine service with a stage in the frame (physics contacts, web completions, ...). Created on
@@ -67,14 +69,16 @@ public:
     //   2. actions posted from other threads, then each module's beforeUpdate
     //   3. input is polled
     //   4. start() of components that have not started (execution order, then creation order)
-    //   5. update()
-    //   6. routines whose waits are over (waitSeconds, nextFrame, waitUntil, ...)
-    //   7. lateUpdate()
-    //   8. each module's afterLateUpdate (trigger enter/exit)
-    //   9. routines waiting for the end of the frame
-    //  10. deferred destroys (onDisable, onDestroy, then the memory)
-    //  11. scene loads: progress, or the switch to the loaded scene
-    //  12. quitting: onApplicationQuit once, when quit() was asked
+    //   5. fixedUpdate(), once per whole fixed step in the scaled time banked so far (none at time
+    //      scale 0; several after a long frame); Time::deltaTime() reads the fixed step meanwhile
+    //   6. update() (Animator and Animation run late in it and fire their animation events there)
+    //   7. routines whose waits are over (waitSeconds, nextFrame, waitUntil, ...)
+    //   8. lateUpdate()
+    //   9. each module's afterLateUpdate (trigger enter/stay/exit)
+    //  10. routines waiting for the end of the frame
+    //  11. deferred destroys (onDisable, onDestroy, then the memory)
+    //  12. scene loads: progress, or the switch to the loaded scene
+    //  13. quitting: onApplicationQuit once, when quit() was asked
     void step(double frameSeconds);
 
     const RuntimeSettings& settings() const { return settings_; }

@@ -1,5 +1,6 @@
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Runtime.h"
@@ -20,7 +21,15 @@ namespace {
 const TimeState& state() { return Runtime::current().time(); }
 } // namespace
 
-float Time::deltaTime() { return static_cast<float>(ticksToSeconds(state().scaledDeltaTicks)); }
+float Time::deltaTime() {
+    const TimeState& t = state();
+    return static_cast<float>(ticksToSeconds(t.inFixedStep ? t.fixedDeltaTicks : t.scaledDeltaTicks));
+}
+float Time::fixedDeltaTime() { return static_cast<float>(ticksToSeconds(state().fixedDeltaTicks)); }
+void Time::setFixedDeltaTime(float seconds) {
+    // A step of under a millisecond would let one long frame run thousands of steps.
+    Runtime::current().time().fixedDeltaTicks = std::max<int64_t>(1000, secondsToTicks(seconds));
+}
 float Time::unscaledDeltaTime() { return static_cast<float>(ticksToSeconds(state().unscaledDeltaTicks)); }
 float Time::time() { return static_cast<float>(ticksToSeconds(state().scaledTicks)); }
 float Time::unscaledTime() { return static_cast<float>(ticksToSeconds(state().unscaledTicks)); }

@@ -18,13 +18,20 @@ struct TimeState {
     uint64_t frameCount = 0;
     // Remainder of scaled time below one tick, carried so slow motion does not drift.
     double scaledRemainder = 0;
+    // Fixed steps: scaled time is banked and spent in whole steps before update.
+    int64_t fixedDeltaTicks = 20'000;
+    int64_t fixedBankTicks = 0;
+    bool inFixedStep = false;
 
     void advance(int64_t frameTicks);
 };
 
 class Time {
 public:
+    // Inside fixedUpdate this is the fixed step.
     static float deltaTime();
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float seconds);
     static float unscaledDeltaTime();
     static float time();
     static float unscaledTime();

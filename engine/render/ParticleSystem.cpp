@@ -1,0 +1,64 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+template <class F> void ParticleSystem::each(bool withChildren, F&& f) {
+    if (!withChildren) {
+        f(*this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+void ParticleSystem::play(bool withChildren) {
+    each(withChildren, [](ParticleSystem& p) {
+        if (!p.playing_) p.time_ = 0;
+        p.playing_ = true;
+        p.paused_ = false;
+        p.hasParticles_ = true;
+    });
+}
+
+void ParticleSystem::pause(bool withChildren) {
+    each(withChildren, [](ParticleSystem& p) {
+        if (p.playing_ || p.hasParticles_) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::stop(bool withChildren, bool clearParticles) {
+    each(withChildren, [clearParticles](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+        p.time_ = 0;
+        if (clearParticles) p.hasParticles_ = false;
+    });
+}
+
+void ParticleSystem::clear(bool withChildren) {
+    each(withChildren, [](ParticleSystem& p) { p.hasParticles_ = false; });
+}
+
+void ParticleSystem::onEnable() {
+    if (playOnAwake) play(false);
+}
+
+void ParticleSystem::onDisable() {
+    stop(false, true);
+}
+
+void ParticleSystem::update() {
+    if (!playing_ || paused_) return;
+    time_ += Time::deltaTime();
+    if (time_ < duration) return;
+    if (loop && duration > 0)
+        time_ = std::fmod(time_, duration);
+    else
+        playing_ = false, time_ = 0;
+}
+
+} // namespace engine

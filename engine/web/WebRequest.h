@@ -1,0 +1,155 @@
+#pragma once
+// HTTP(S) and file:// requests over libcurl. Transfers run on one worker thread per runtime; every
+// result is handed back on the main thread in the frame loop (before update), so callbacks and
+// awaiting routines only ever see a request's state change on the main thread.
+//
+//   auto req = engine::WebRequest::post(url, json, "application/json");
+//   req->setTimeout(10);
+//   co_await req->send();                       // or: req->send(); ... co_await engine::waitForRequest(req);
+//   if (req->result() == engine::WebResult::Success) use(req->text());
+//
+// When Application::internetReachability() is NotReachable, send() never touches the network: the
+// request fails on the next frame with a network error and status 0.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace engine {
+
+class WebRequestModule;
+namespace detail {
+struct WebOutcome;
+}
+
+enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+// "InProgress", "Success", "ConnectionError", "ProtocolError", "DataProcessingError".
+const char* webResultName(WebResult result);
+
+struct CaseInsensitiveLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+// Response headers; lookups ignore case ("Date", "date", "DATE" find the same entry). A header sent
+// more than once keeps its values joined by ", ".
+using WebHeaders = std::map<std::string, std::string, CaseInsensitiveLess>;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+class WebRequest;
+
+// Resumes the routine once the request is done (at once if it already is). Holds the request alive.
+class WaitForWebRequest {
+public:
+    explicit WaitForWebRequest(std::shared_ptr<WebRequest> request) : request_(std::move(request)) {}
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+
+private:
+    detail::AwaiterCanary canary_;
+    std::shared_ptr<WebRequest> request_;
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    using Callback = std::function<void(WebRequest&)>;
+
+    // Requests are shared: the runtime keeps one alive while it is in flight.
+    static std::shared_ptr<WebRequest> create(std::string method, std::string url);
+    static std::shared_ptr<WebRequest> get(std::string url);
+    static std::shared_ptr<WebRequest> head(std::string url);
+    // Raw body (bytes or UTF-8 text) sent as is, with a "Content-Type" request header.
+    static std::shared_ptr<WebRequest> post(std::string url, std::string body, std::string contentType);
+    // Fields url-encoded in the given order, "application/x-www-form-urlencoded".
+    static std::shared_ptr<WebRequest> postForm(std::string url, const FormFields& fields);
+
+    // application/x-www-form-urlencoded escaping: letters, digits and "*-._" stay, space is '+',
+    // every other byte is %XX (upper-case hex).
+    static std::string escapeFormValue(std::string_view value);
+    static std::string encodeForm(const FormFields& fields);
+
+    WebRequest(std::string method, std::string url);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Set up before send(); changes afterwards are ignored.
+    void setHeader(std::string name, std::string value);
+    void setBody(std::string body, std::string contentType);
+    // Whole seconds for the whole transfer; 0 or less: no limit of our own.
+    void setTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    // Runs on the main thread when the request completes (not after abort()).
+    void setOnComplete(Callback callback) { onComplete_ = std::move(callback); }
+
+    // Starts the transfer on the current runtime. Sending twice is logged and ignored.
+    WaitForWebRequest send();
+    // Runs the transfer on the calling thread and returns when it is done, with no runtime involved
+    // and no reachability check: for worker threads that need a blocking call. No callback runs.
+    void sendBlocking();
+    // Stops a transfer in flight: done at once, ConnectionError "Request aborted", no callback.
+    void abort();
+
+    const std::string& method() const { return method_; }
+    const std::string& url() const { return url_; }
+    int timeout() const { return timeoutSeconds_; }
+    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
+    const std::string& requestBody() const { return requestBody_; }
+
+    bool isSent() const { return sent_; }
+    bool isDone() const { return result_ != WebResult::InProgress; }
+    WebResult result() const { return result_; }
+    // Transport failed (refused, unresolved, timed out, aborted, offline): no response at all.
+    bool isNetworkError() const { return result_ == WebResult::ConnectionError; }
+    // A response came back with status 400 or more (its headers and body are kept).
+    bool isHttpError() const { return result_ == WebResult::ProtocolError; }
+    bool wasAborted() const { return aborted_; }
+
+    // 0 until a response arrives (and for file:// reads).
+    int64_t responseCode() const { return responseCode_; }
+    const WebHeaders& responseHeaders() const { return responseHeaders_; }
+    // Empty when absent.
+    std::string responseHeader(std::string_view name) const;
+    bool hasResponseHeader(std::string_view name) const { return responseHeaders_.count(name) > 0; }
+    // The body as received: bytes, or text for text().
+    const std::string& body() const { return body_; }
+    const std::string& text() const { return body_; }
+    std::vector<uint8_t> bytes() const { return {body_.begin(), body_.end()}; }
+    // Empty on success; otherwise why it failed ("Request timeout", "HTTP/1.1 404 Not Found", ...).
+    const std::string& error() const { return error_; }
+
+private:
+    friend class WebRequestModule;
+    void apply(detail::WebOutcome&& outcome);
+    void failAtOnce(std::string error);
+
+    std::string method_;
+    std::string url_;
+    std::vector<std::pair<std::string, std::string>> requestHeaders_;
+    std::string requestBody_;
+    int timeoutSeconds_ = 0;
+    Callback onComplete_;
+
+    bool sent_ = false;
+    bool aborted_ = false;
+    WebResult result_ = WebResult::InProgress;
+    int64_t responseCode_ = 0;
+    WebHeaders responseHeaders_;
+    std::string body_;
+    std::string error_;
+
+    WebRequestModule* module_ = nullptr; // set while in flight, cleared by the module when it goes
+    uint64_t id_ = 0;
+};
+
+// Waits for a request that was sent earlier.
+inline WaitForWebRequest waitForRequest(std::shared_ptr<WebRequest> request) {
+    return WaitForWebRequest(std::move(request));
+}
+
+} // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/web/WebRequestModule.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/web/WebTransfer.h"
+
+namespace engine {
+
+struct WebRequestModule::Shared {
+    std::mutex mutex;
+    CURLM* multi = nullptr;
+    bool stopping = false;
+    std::vector<std::unique_ptr<WebTransfer>> toAdd;
+    std::vector<uint64_t> toAbort;
+    std::vector<std::pair<uint64_t, detail::WebOutcome>> finished;
+
+    void wake() {
+        if (multi) curl_multi_wakeup(multi);
+    }
+};
+
+WebRequestModule::WebRequestModule(Runtime& runtime)
+    : runtime_(runtime), shared_(std::make_unique<Shared>()) {}
+
+WebRequestModule::~WebRequestModule() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->stopping = true;
+            shared_->wake();
+        }
+        worker_.join();
+    }
+    if (shared_->multi) curl_multi_cleanup(shared_->multi);
+    // Whoever still holds a request sees it aborted; nobody is called back.
+    auto fail = [](WebRequest& r) {
+        r.module_ = nullptr;
+        if (r.isDone()) return;
+        r.aborted_ = true;
+        r.failAtOnce("Request aborted");
+    };
+    for (auto& [id, request] : inFlight_) fail(*request);
+    for (auto& [request, error] : failNextFrame_) fail(*request);
+}
+
+void WebRequestModule::ensureWorker() {
+    if (worker_.joinable()) return;
+    WebTransfer::globalInit();
+    shared_->multi = curl_multi_init();
+    worker_ = std::thread([this] { run(); });
+}
+
+void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
+    request->module_ = this;
+    if (runtime_.settings().reachability == NetworkReachability::NotReachable) {
+        failNextFrame_.emplace_back(request, "Cannot resolve destination host");
+        return;
+    }
+    auto transfer = std::make_unique<WebTransfer>(*request, nextId_);
+    if (!transfer->valid()) {
+        Log::error("WebRequest: could not set up a transfer for " + request->url());
+        failNextFrame_.emplace_back(request, "Could not start the request");
+        return;
+    }
+    request->id_ = nextId_++;
+    inFlight_.emplace(request->id_, request);
+    ensureWorker();
+    std::lock_guard lock(shared_->mutex);
+    shared_->toAdd.push_back(std::move(transfer));
+    shared_->wake();
+}
+
+void WebRequestModule::abort(WebRequest& request) {
+    request.module_ = nullptr;
+    uint64_t id = request.id_;
+    if (id != 0) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->toAbort.push_back(id);
+        shared_->wake();
+    }
+    for (size_t i = 0; i < failNextFrame_.size(); ++i)
+        if (failNextFrame_[i].first.get() == &request) {
+            failNextFrame_.erase(failNextFrame_.begin() + long(i));
+            break;
+        }
+    // Last: this may drop the final reference to the request, which the caller keeps alive.
+    inFlight_.erase(id);
+}
+
+void WebRequestModule::beforeUpdate() {
+    auto deliver = [](const std::shared_ptr<WebRequest>& request) {
+        if (!request->onComplete_) return;
+        try {
+            request->onComplete_(*request);
+        } catch (const std::exception& e) {
+            Log::error(std::string("WebRequest: completion callback failed: ") + e.what());
+        } catch (...) {
+            Log::error("WebRequest: completion callback failed");
+        }
+    };
+
+    std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> failing;
+    failing.swap(failNextFrame_);
+    for (auto& [request, error] : failing) {
+        request->module_ = nullptr;
+        request->failAtOnce(error);
+        deliver(request);
+    }
+
+    std::vector<std::pair<uint64_t, detail::WebOutcome>> finished;
+    {
+        std::lock_guard lock(shared_->mutex);
+        finished.swap(shared_->finished);
+    }
+    for (auto& [id, outcome] : finished) {
+        auto it = inFlight_.find(id);
+        if (it == inFlight_.end()) continue; // aborted meanwhile
+        std::shared_ptr<WebRequest> request = std::move(it->second);
+        inFlight_.erase(it);
+        request->module_ = nullptr;
+        request->apply(std::move(outcome));
+        deliver(request);
+    }
+}
+
+void WebRequestModule::run() {
+    std::map<uint64_t, std::unique_ptr<WebTransfer>> running;
+    CURLM* multi = shared_->multi;
+    for (;;) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            if (shared_->stopping) break;
+            for (auto& transfer : shared_->toAdd) {
+                curl_multi_add_handle(multi, transfer->easy());
+                uint64_t id = transfer->id();
+                running.emplace(id, std::move(transfer));
+            }
+            shared_->toAdd.clear();
+            for (uint64_t id : shared_->toAbort) {
+                auto it = running.find(id);
+                if (it == running.end()) continue;
+                curl_multi_remove_handle(multi, it->second->easy());
+                running.erase(it);
+            }
+            shared_->toAbort.clear();
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            CURLcode code = msg->data.result;
+            for (auto it = running.begin(); it != running.end(); ++it) {
+                if (it->second->easy() != easy) continue;
+                it->second->finish(code);
+                curl_multi_remove_handle(multi, easy);
+                std::lock_guard lock(shared_->mutex);
+                shared_->finished.emplace_back(it->first, std::move(it->second->outcome()));
+                running.erase(it);
+                break;
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [id, transfer] : running) curl_multi_remove_handle(multi, transfer->easy());
+}
+
+} // namespace engine

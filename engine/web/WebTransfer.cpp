@@ -1,0 +1,139 @@
+#include "engine/web/WebTransfer.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+std::string trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+} // namespace
+
+void WebTransfer::globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+WebTransfer::WebTransfer(const WebRequest& request, uint64_t id) : id_(id), url_(request.url()) {
+    globalInit();
+    easy_ = curl_easy_init();
+    if (!easy_) return;
+    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebTransfer::onBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebTransfer::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    // Local files are read through requests too, but a server's redirect must never reach them.
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
+    if (request.timeout() > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, long(request.timeout()) * 1000L);
+
+    const std::string& method = request.method();
+    if (method == "HEAD") {
+        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST") {
+        body_ = request.requestBody();
+        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body_.data());
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+    } else if (method != "GET") {
+        curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (!request.requestBody().empty()) {
+            body_ = request.requestBody();
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body_.data());
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+        }
+    }
+    for (const auto& [name, value] : request.requestHeaders()) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headers_ = curl_slist_append(headers_, line.c_str());
+    }
+    // Big bodies would otherwise wait for a "100 Continue" many servers never send.
+    headers_ = curl_slist_append(headers_, "Expect:");
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+}
+
+WebTransfer::~WebTransfer() {
+    if (easy_) curl_easy_cleanup(easy_);
+    if (headers_) curl_slist_free_all(headers_);
+}
+
+void WebTransfer::perform() {
+    if (!easy_) {
+        finish(CURLE_FAILED_INIT);
+        return;
+    }
+    finish(curl_easy_perform(easy_));
+}
+
+size_t WebTransfer::onBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<WebTransfer*>(self);
+    t->outcome_.body.append(data, size * count);
+    return size * count;
+}
+
+size_t WebTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<WebTransfer*>(self);
+    std::string_view line(data, size * count);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new response (after a redirect or a 100 Continue): only the last one counts.
+        t->outcome_.headers.clear();
+        t->statusLine_ = trim(line);
+        return size * count;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return size * count;
+    std::string name = trim(line.substr(0, colon));
+    std::string value = trim(line.substr(colon + 1));
+    if (name.empty()) return size * count;
+    auto it = t->outcome_.headers.find(name);
+    if (it == t->outcome_.headers.end())
+        t->outcome_.headers.emplace(std::move(name), std::move(value));
+    else
+        it->second += ", " + value;
+    return size * count;
+}
+
+void WebTransfer::finish(CURLcode code) {
+    long status = 0;
+    if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    outcome_.responseCode = status;
+    if (code == CURLE_OK) {
+        if (status >= 400) {
+            outcome_.result = WebResult::ProtocolError;
+            outcome_.error = !statusLine_.empty() ? statusLine_ : "HTTP error " + std::to_string(status);
+        } else {
+            outcome_.result = WebResult::Success;
+        }
+        return;
+    }
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        outcome_.error = "Request timeout";
+        break;
+    case CURLE_COULDNT_CONNECT:
+        outcome_.error = "Cannot connect to destination host";
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        outcome_.error = "Cannot resolve destination host";
+        break;
+    default:
+        outcome_.error = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        break;
+    }
+    outcome_.result =
+        code == CURLE_BAD_CONTENT_ENCODING ? WebResult::DataProcessingError : WebResult::ConnectionError;
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// One libcurl transfer for a WebRequest: built on the main thread from the request's set-up, run on
+// a worker thread (or the caller's, for sendBlocking), and turned into a WebOutcome when it ends.
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/web/WebRequest.h"
+
+namespace engine {
+
+namespace detail {
+
+struct WebOutcome {
+    WebResult result = WebResult::InProgress;
+    int64_t responseCode = 0;
+    WebHeaders headers;
+    std::string body;
+    std::string error;
+};
+
+} // namespace detail
+
+class WebTransfer {
+public:
+    // Copies what it needs from the request; the request may go away while the transfer runs.
+    explicit WebTransfer(const WebRequest& request, uint64_t id = 0);
+    ~WebTransfer();
+    WebTransfer(const WebTransfer&) = delete;
+    WebTransfer& operator=(const WebTransfer&) = delete;
+
+    bool valid() const { return easy_ != nullptr; }
+    CURL* easy() const { return easy_; }
+    uint64_t id() const { return id_; }
+
+    // Runs it on this thread.
+    void perform();
+    // Fills the outcome from the transfer's end code.
+    void finish(CURLcode code);
+    detail::WebOutcome& outcome() { return outcome_; }
+
+    static void globalInit();
+
+private:
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+
+    uint64_t id_;
+    CURL* easy_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string url_;
+    std::string body_;
+    std::string statusLine_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    detail::WebOutcome outcome_;
+};
+
+} // namespace engine
