@@ -1,0 +1,14 @@
+#pragma once
+// Build settings of the service layer. The shared AES key and IV must equal those of our servers;
+// they live here, not in the code that uses them, so a build can set its own pair.
+#include <string>
+
+struct VXPluginsSettings {
+    // 32 ASCII characters (AES-256) and 16 ASCII characters; the characters are the bytes.
+    std::string serverCryptoKey = "Rn7qVx2LwT9pKc4sYh8mZb3dFg6jNa5u";
+    std::string serverIV = "Q4tWm8sLc2xHv6pB";
+
+    static VXPluginsSettings Get();
+    // Set at launch, before the service layer starts.
+    static void Set(VXPluginsSettings settings);
+};
