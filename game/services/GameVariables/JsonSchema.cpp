@@ -1,0 +1,127 @@
+#include "services/GameVariables/JsonSchema.h"
+
+#include "engine/Component.h"
+#include "services/DeviceInfo/DeviceInfoManager.h"
+#include "services/GameBalancing/GameBalancingPlugin.h"
+#include "services/Utils/CryptoUtil.h"
+#include "services/Utils/Util.h"
+#include "services/Utils/VXFormat.h"
+#include "services/VXHostManager.h"
+
+namespace VXPlugins::GameVariables {
+
+using GameBalancing::GameBalancingPlugin;
+
+std::string JsonSchema::folderLocalCDNFilesPath;
+std::string JsonSchema::folderDefaultCDNFilesPath;
+
+JsonSchema::JsonSchema() {
+    SetDefaultCDNFilesPath();
+    const std::string dataFolder = VXHostManager::GetVXPluginsDataFolderPath();
+    newsFeedLocalJsonDataPath = dataFolder + "/updated_news_feed_data.txt";
+    newsFeedLocalDataFolder = dataFolder + "//News_Feeds_Images/";
+    // CreateDirectory takes a file path: the folder that would hold it is made.
+    if (!dataFolder.empty()) Util::CreateDirectory(newsFeedLocalDataFolder + "x");
+}
+
+void JsonSchema::SetDefaultCDNFilesPath() {
+    switch (DeviceInfoManager::GetPlatform()) {
+    case Plateform::None:
+    case Plateform::Android: folderLocalCDNFilesPath = "MorvantaGamesData/game_variable_api_files/cdn_files_android/"; break;
+    case Plateform::IOS: folderLocalCDNFilesPath = "MorvantaGamesData/game_variable_api_files/cdn_files_ios/"; break;
+    case Plateform::Amazon: folderLocalCDNFilesPath = "MorvantaGamesData/game_variable_api_files/cdn_files_amazon/"; break;
+    default: folderLocalCDNFilesPath.clear(); break;
+    }
+    folderDefaultCDNFilesPath = "MorvantaGamesData/game_variable_api_files/cdn_files/";
+}
+
+std::optional<std::string> JsonSchema::GetVariableValue(const std::string& variableName) const {
+    if (!gameVariables) return std::nullopt;
+    const auto it = gameVariables->find(variableName);
+    if (it == gameVariables->end() || it->second.is_null()) return std::nullopt;
+    return Util::JsonValueToText(it->second);
+}
+
+std::string JsonSchema::getVariableValue(const std::string& variableName, const std::string& defaultValue) const {
+    return GetVariableValue(variableName).value_or(defaultValue);
+}
+
+int JsonSchema::GetFileIndex(const std::string& fileName) const {
+    if (!files) return -1;
+    for (size_t i = 0; i < files->size(); ++i)
+        if ((*files)[i]->name() == fileName) return static_cast<int>(i);
+    return -1;
+}
+
+void JsonSchema::DownloadFiles() {
+    if (!files) return;
+    if (requiredFiles.empty() || GameBalancingPlugin::IsAllRequiredFilesDownloadComplete())
+        StartFilesDownload(nonRequiredFiles);
+    else
+        StartFilesDownload(requiredFiles);
+}
+
+void JsonSchema::StartFilesDownload(const FileList& fileList) {
+    engine::Component* host = VXHostManager::GetRoutineHost();
+    if (!host) {
+        GameBalancingPlugin::Log("StartFilesDownload->>No routine host, downloads not started");
+        return;
+    }
+    for (const auto& file : fileList)
+        if (file->shouldDownloadFile) host->startRoutine(CDNFileInfo::DownloadFile_Bytes(file));
+}
+
+std::optional<std::string> JsonSchema::GetFileData(const std::string& fileName) const {
+    const int index = GetFileIndex(fileName);
+    if (index < 0) return std::nullopt;
+    const std::string path = (*files)[static_cast<size_t>(index)]->GenerateLocalPath();
+    GameBalancingPlugin::Log("GetFileData->>Find File at {0}, Location in array, Will read data, fileName: {1}",
+                             {VXFormat::ToText(index), fileName});
+    return Util::ReadFile(path, "GameBalancing->>GetFileData->>");
+}
+
+std::optional<Bytes> JsonSchema::GetFileData_Bytes(const std::string& fileName) const {
+    const int index = GetFileIndex(fileName);
+    if (index < 0) return std::nullopt;
+    return Util::ReadFile_Bytes((*files)[static_cast<size_t>(index)]->GenerateLocalPath(),
+                                "GameBalancing->>GetFileData_Bytes->>");
+}
+
+std::optional<std::string> JsonSchema::GetLocalFileData(const std::string& fileName, bool isLocalFileEncrypted) {
+    SetDefaultCDNFilesPath();
+    std::optional<std::string> text;
+    if (!folderLocalCDNFilesPath.empty()) text = Util::ReadFileFromResourceFolder(folderLocalCDNFilesPath + fileName);
+    if (!text || text->empty()) {
+        GameBalancingPlugin::Log("GameBalancing->>GetLocalFileData->>Didn't Find File in Plateform Specific Folder, Now "
+                                 "reading platform independent folder, fileName: {0}",
+                                 {fileName});
+        text = Util::ReadFileFromResourceFolder(folderDefaultCDNFilesPath + fileName);
+    }
+    if (!text || text->empty()) {
+        GameBalancingPlugin::Log("GameBalancing->>GetLocalFileData->>Didn't Find File in any location: {0}", {fileName});
+        return std::nullopt;
+    }
+    if (isLocalFileEncrypted) return CryptoUtil::DecryptData(*text);
+    return text;
+}
+
+std::optional<Bytes> JsonSchema::GetLocalFileData_Byte(const std::string& fileName) {
+    SetDefaultCDNFilesPath();
+    std::optional<Bytes> bytes;
+    if (!folderLocalCDNFilesPath.empty())
+        bytes = Util::ReadFileFromResourceFolder_Bytes(folderLocalCDNFilesPath + fileName);
+    if (!bytes || bytes->empty()) {
+        GameBalancingPlugin::Log("GameBalancing->>GetLocalFileData_Byte->>Didn't Find File in Plateform Specific "
+                                 "Folder, Now reading platform independent folder, fileName: {0}",
+                                 {fileName});
+        bytes = Util::ReadFileFromResourceFolder_Bytes(folderDefaultCDNFilesPath + fileName);
+    }
+    if (!bytes || bytes->empty()) {
+        GameBalancingPlugin::Log("GameBalancing->>GetLocalFileData_Byte->>Didn't Find File in any location: {0}",
+                                 {fileName});
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace VXPlugins::GameVariables
