@@ -1,0 +1,9 @@
+#pragma once
+// One-time rewrite of the protected entries of earlier versions into the plain form, marked by
+// "FirstTimeLaunch". The save data's start step runs it last, on every start.
+class LegacyPrefsMigration {
+public:
+    static constexpr const char* MarkerKey = "FirstTimeLaunch";
+
+    static void SecurePlayerprefToPlayerPref();
+};

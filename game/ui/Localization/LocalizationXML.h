@@ -1,0 +1,18 @@
+#pragma once
+// The two dictionaries of interface texts by label id, English and the second-language slot, read
+// from the "Localization" text resource. They belong to the running launch (each Runtime is one).
+#include <map>
+#include <string>
+
+class LocalizationXML {
+public:
+    using Dictionary = std::map<std::string, std::string, std::less<>>;
+
+    static Dictionary& English_Dic();
+    static Dictionary& Arabic_Dic();
+    static bool isXMLDone();
+
+    // Reads every <Localization> element (ID, EnglishID, ArabicID) into the dictionaries; a repeated
+    // id is logged and keeps its first texts. A missing or unreadable resource leaves isXMLDone false.
+    static void ReadXMLData();
+};
