@@ -15,6 +15,11 @@ NetworkReachability Application::internetReachability() { return Runtime::curren
 void Application::setInternetReachability(NetworkReachability r) { Runtime::current().settings().reachability = r; }
 int Application::targetFrameRate() { return Runtime::current().settings().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { Runtime::current().settings().targetFrameRate = fps; }
+const std::string& Application::absoluteURL() { return Runtime::current().settings().launchUrl; }
+int Application::addDeepLinkHandler(std::function<void(const std::string&)> handler) {
+    return Runtime::current().addDeepLinkHandler(std::move(handler));
+}
+void Application::removeDeepLinkHandler(int token) { Runtime::current().removeDeepLinkHandler(token); }
 void Application::quit() { Runtime::current().quit(); }
 bool Application::isQuitting() { return Runtime::current().quitRequested(); }
 bool Application::isPaused() { return Runtime::current().applicationPaused(); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the application as a whole: folders, platform facts, reachability, quitting.
 // Each value lives in the current Runtime's settings, so every test has its own.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,12 @@ public:
     // Frames per second the app loop aims for; -1 is the platform default.
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+
+    // The URL the application was opened with (empty for a plain launch), and the links that open it
+    // while it runs.
+    static const std::string& absoluteURL();
+    static int addDeepLinkHandler(std::function<void(const std::string&)> handler);
+    static void removeDeepLinkHandler(int token);
 
     static void quit();
     static bool isQuitting();

@@ -179,6 +179,19 @@ void Runtime::setApplicationFocus(bool focused) {
     deliver([focused](Component& c) { c.onApplicationFocus(focused); });
 }
 
+void Runtime::openDeepLink(const std::string& url) {
+    settings_.launchUrl = url;
+    auto handlers = deepLinkHandlers_;
+    for (auto& [token, handler] : handlers) handler(url);
+}
+
+int Runtime::addDeepLinkHandler(std::function<void(const std::string&)> handler) {
+    deepLinkHandlers_[++nextDeepLinkToken_] = std::move(handler);
+    return nextDeepLinkToken_;
+}
+
+void Runtime::removeDeepLinkHandler(int token) { deepLinkHandlers_.erase(token); }
+
 void Runtime::forEachComponent(const std::function<void(Component&)>& visit) {
     for (auto& [order, bucket] : buckets_)
         for (size_t i = 0; i < bucket.size(); ++i)

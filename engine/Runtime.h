@@ -41,6 +41,8 @@ struct RuntimeSettings {
     double sceneLoadSeconds = 0.3;
     // Application::targetFrameRate; -1 is the platform default.
     int targetFrameRate = -1;
+    // Application::absoluteURL: the link the application was opened with.
+    std::string launchUrl;
 };
 
 // An engine service with a stage in the frame (physics contacts, web completions, ...). Created on
@@ -120,6 +122,10 @@ public:
     void setApplicationFocus(bool focused);
     bool applicationPaused() const { return paused_; }
     bool applicationFocused() const { return focused_; }
+    // A link that opens the running application: it becomes absoluteURL and reaches every handler.
+    void openDeepLink(const std::string& url);
+    int addDeepLinkHandler(std::function<void(const std::string&)> handler);
+    void removeDeepLinkHandler(int token);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool quitting() const { return quitDelivered_; }
@@ -218,6 +224,8 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> draining_;
 
+    std::map<int, std::function<void(const std::string&)>> deepLinkHandlers_;
+    int nextDeepLinkToken_ = 0;
     bool paused_ = false;
     bool focused_ = true;
     bool quitRequested_ = false;

@@ -36,6 +36,9 @@ WebTransfer::WebTransfer(const WebRequest& request, uint64_t id) : id_(id), url_
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
+    // A server certificate passes only the standard checks: trusted chain, dates, host name.
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     if (request.timeout() > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, long(request.timeout()) * 1000L);
 
     const std::string& method = request.method();

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevicesTestSupport.h"
+#include "services/VXPluginsManager.h"
 #include "services/Analytics/VXAEvent.h"
 #include "services/Analytics/VXFirebaseManager.h"
 #include "services/Analytics/VXPluginsCPPManager.h"
@@ -58,15 +59,14 @@ TEST_F(AnalyticsTest, TheSubEventTextJoinsTheSubEventAndAllTwentyFiveParameters)
     EXPECT_EQ(country.networkState, "online");
 }
 
-TEST_F(AnalyticsTest, TheHostsEventSendIsTheSeam) {
-    std::vector<std::string> seen;
-    PluginHostLink::sendAnalyticsEvent = [&](const std::string& n, const std::string& s, const std::string&,
-                                             const std::string&, const std::string&) { seen.push_back(n + "|" + s); };
+TEST_F(AnalyticsTest, AnEventGoesThroughTheHostToTheNativeLibrary) {
     VXAEvent e;
     e.name = "X";
     e.Send();
-    EXPECT_EQ(seen, std::vector<std::string>{"X|" + std::string(25, ';')});
-    EXPECT_EQ(VXPluginsNative::CallCount("_SendEvent"), 0u);
+    const auto sent = VXPluginsNative::LastCall("_SendEvent");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(Arg(*sent, 0), "X");
+    EXPECT_EQ(Arg(*sent, 1), std::string(25, ';'));
 }
 
 TEST_F(AnalyticsTest, TheBridgeWakesWithTheConfigurationLoggerStateAndSavedPlayerId) {
@@ -100,6 +100,7 @@ TEST_F(AnalyticsTest, TheBridgeWakesWithTheConfigurationLoggerStateAndSavedPlaye
 
 TEST_F(AnalyticsTest, AnalyticsStartPassesTheConfigurationWithoutBackslashes) {
     SetGameVariable("VX_PLUGINS_VXA_CONFIG_DATA", R"({\"batch\":10,\"flush\":\"30\"})");
+    VXPluginsManager::Initialize(); // picks the game id the analytics start passes on
     VXPluginsCPPManager::Initialize();
     VXPluginsCPPManager::InitializeVXAnalytics();
     const auto init = VXPluginsNative::LastCall("_InitializeVXA");

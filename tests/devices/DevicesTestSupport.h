@@ -16,7 +16,6 @@
 #include "services/Analytics/VXPluginsNative.h"
 #include "services/DeviceInfo/DeviceInfoAndroid.h"
 #include "services/GameVariables/GameVariableAPI.h"
-#include "services/HostLink/PluginHostLink.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "services/Notifications/VXPushNotification.h"
@@ -37,7 +36,6 @@ inline void ForgetServiceState() {
     VXPlayerPref::ReleaseInstance();
     AndroidPermissionUtil::ResetForNewLaunch();
     VXPushNotification::ResetForNewLaunch();
-    PluginHostLink::Reset();
     VXPluginsNative::ClearCalls();
     DeviceInfoAndroid::ResetForNewLaunch();
     VXAndroidNativeManager::ResetForNewLaunch();

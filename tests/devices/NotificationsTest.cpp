@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevicesTestSupport.h"
+#include "services/VXPluginsManager.h"
 
 namespace {
 
@@ -11,12 +12,7 @@ protected:
     platform::DesktopNotificationService& notifications() { return services().desktopNotifications(); }
 
     // The plugin host's object with the push component, as the host's wake step leaves it.
-    engine::GameObject& MakeHost() {
-        engine::GameObject& host = engine::GameObject::create("VXPluginManager");
-        host.dontDestroyOnLoad();
-        VXPushNotification::AddScriptWithPluginManager();
-        return host;
-    }
+    engine::GameObject& MakeHost() { return VXPluginsManager::Initialize()->gameObject(); }
 };
 
 TEST_F(NotificationsTest, LocalNotificationsNeedAPositiveDelayAndGetTheDefaultChannel) {
@@ -74,11 +70,11 @@ TEST_F(NotificationsTest, RecordsReadBackWithoutTheDeveloperCopy) {
 }
 
 TEST_F(NotificationsTest, TheComponentJoinsTheHostOnceAndTellsTheNativeSideItIsInFront) {
-    VXPushNotification::AddScriptWithPluginManager();
-    EXPECT_TRUE(logs.contains("VXPluginManager is not setup properly"));
-
     plugin().gameInBackground = true;
-    engine::GameObject& host = MakeHost();
+    // With no host yet, the host is created first; its wake step attaches the component.
+    VXPushNotification::AddScriptWithPluginManager();
+    ASSERT_NE(VXPluginsManager::Instance(), nullptr);
+    engine::GameObject& host = VXPluginsManager::Instance()->gameObject();
     VXPushNotification::AddScriptWithPluginManager();
     EXPECT_EQ(host.getComponents<VXPushNotification>().size(), 1u);
     EXPECT_EQ(logs.count("Adding VXPushNotification Script with VXPluginManager Game Object"), 1u);

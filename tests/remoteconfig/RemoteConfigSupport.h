@@ -97,6 +97,8 @@ protected:
         fs::remove_all(root, ec);
     }
 
+    struct RoutineHost : engine::Component {};
+
     // A new launch of the app on the same storage (the previous one ends first).
     void Launch() {
         EndLaunch();
@@ -116,8 +118,9 @@ protected:
         DeviceInfoAndroid::Initialize();
         VXMainThreadHelper::CreateInstance();
         VXPlayerPref::CreateInstance();
+        // Only the routine host is needed here, not the whole plugin host's start-up.
         engine::GameObject& host = engine::GameObject::create(PluginsManager::NAME_VX_PLUGINS_MANAGER);
-        VXHostManager::Initialize(host.addComponent<PluginsManager>());
+        VXHostManager::Initialize(host.addComponent<RoutineHost>());
     }
 
     void EndLaunch() {

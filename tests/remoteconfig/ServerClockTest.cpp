@@ -130,13 +130,13 @@ TEST_F(ServerClockTest, PauseDropsTheClockAndResumeRefreshesIt) {
 
     std::vector<std::pair<bool, std::int64_t>> pauses;
     VXTimer::OnTimerPause().Add([&pauses](bool paused, std::int64_t ms) { pauses.emplace_back(paused, ms); });
-    rt->setApplicationPause(true);
+    PluginsManager::OnApplicationPaused.Invoke(true); // as the plugin host relays a pause
     EXPECT_FALSE(timer.IsInitialized());
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0], std::make_pair(true, std::int64_t{1'700'000'000'400})) << "the time just before the pause";
 
     ntp.setTime(1'700'000'900'000);
-    rt->setApplicationPause(false);
+    PluginsManager::OnApplicationPaused.Invoke(false);
     ASSERT_EQ(pauses.size(), 2u);
     ASSERT_TRUE(testsupport::pumpUntil(*rt, [&timer] { return timer.IsInitialized(); }));
     EXPECT_EQ(timer.CurrentMilliSeconds(), 1'700'000'900'000);

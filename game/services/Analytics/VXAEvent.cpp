@@ -5,7 +5,7 @@
 
 #include "services/Analytics/VXPluginsCPPManager.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
-#include "services/HostLink/PluginHostLink.h"
+#include "services/VXPluginsManager.h"
 #include "services/Utils/Debug.h"
 #include "services/Utils/Json.h"
 #include "services/Utils/VXPlayerPref.h"
@@ -26,7 +26,7 @@ std::optional<std::string> currentDeviceId() { return DeviceInfoManager::GetDevi
 
 void VXAEvent::Send() {
     AppendSemiColonsInSubEvent();
-    PluginHostLink::SendAnalyticsEvent(name, subEventName, currencyName, currencyValue, accountBalance);
+    VXPluginsManager::SendAnalyticsEvent(name, subEventName, currencyName, currencyValue, accountBalance);
 }
 
 std::optional<VXAEvent::DeviceIds> VXAEvent::GetDeviceIdsFromPref() {

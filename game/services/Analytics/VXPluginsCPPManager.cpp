@@ -10,7 +10,7 @@
 #include "services/Analytics/VXPluginsNative.h"
 #include "services/DeviceInfo/DeviceInfoAndroid.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
-#include "services/HostLink/PluginHostLink.h"
+#include "services/PluginsManager.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -93,7 +93,7 @@ void VXPluginsCPPManager::InitializeVXAnalytics() {
     std::erase(config, '\\');
     SetCustomHeadersForVXA();
     ProjectManager* project = ProjectManager::GetInstance();
-    const std::string gameId = PluginHostLink::GameId();
+    const std::string gameId = PluginsManager::gameId;
     const std::optional<std::string> checkUrl = project ? std::optional<std::string>(project->vxaCheckUrl) : std::nullopt;
     const std::optional<std::string> sendUrl = project ? project->GetDefaultUrlToSendVXA() : std::nullopt;
     _InitializeVXA(gameId.c_str(), cText(checkUrl), cText(sendUrl), config.c_str());

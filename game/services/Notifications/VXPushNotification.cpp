@@ -8,7 +8,7 @@
 #include "services/AndroidPlugin/StreamingAssets.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
-#include "services/HostLink/PluginHostLink.h"
+#include "services/VXPluginsManager.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Permissions/AndroidPermissionUtil.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -44,7 +44,8 @@ void VXPushNotification::ResetForNewLaunch() {
 }
 
 void VXPushNotification::AddScriptWithPluginManager() {
-    engine::GameObject* host = PluginHostLink::GetHostObject();
+    VXPluginsManager* manager = VXPluginsManager::GetVXPluginManager();
+    engine::GameObject* host = manager ? &manager->gameObject() : nullptr;
     if (!host) {
         Debug::Log("VXPluginManager is not setup properly");
         return;
@@ -76,7 +77,7 @@ void VXPushNotification::RegisterForPushNotification(const std::string& gameId, 
         }
     case Plateform::Amazon:
         PluginCall::Text(kPush, "registerForADM",
-                         {PluginCall::Activity(), PluginHostLink::GameId(),
+                         {PluginCall::Activity(), PluginsManager::gameId,
                           config ? config->pushNotificationUrl : std::string()});
         break;
     case Plateform::TVOS_IOS: Debug::Log("Not supported in this platform"); break;
@@ -107,7 +108,7 @@ void VXPushNotification::SetPushNotificationState(bool val) {
     switch (DeviceInfoManager::GetPlatform()) {
     case Plateform::IOS:
         VXPlayerPref::SetBool(PREF_KEY_NOIFICATION_STATE, val);
-        PluginHostLink::SetPushNotificationStateForIOS(val);
+        if (VXPluginsManager* host = VXPluginsManager::Instance()) host->SetPushNotificationStateForIOS(val);
         break;
     case Plateform::Android: PluginCall::Void(kPush, "setPushNotificationState", {PluginCall::Activity(), val}); break;
     default: break;

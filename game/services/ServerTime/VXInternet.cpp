@@ -22,6 +22,7 @@ namespace {
 struct InternetState : engine::RuntimeModule {
     explicit InternetState(engine::Runtime&) {}
     ~InternetState() override {
+        ending->store(true);
         for (auto& worker : workers)
             if (worker.thread.joinable()) worker.thread.join();
     }
@@ -31,6 +32,7 @@ struct InternetState : engine::RuntimeModule {
     };
     engine::Handle<VXInternet> instance;
     std::vector<Worker> workers;
+    std::shared_ptr<std::atomic<bool>> ending = std::make_shared<std::atomic<bool>>(false);
 
     void JoinFinished() {
         std::erase_if(workers, [](Worker& w) {
@@ -76,8 +78,10 @@ void VXInternet::GetCurrentTimeMillisFromServer(std::function<void(std::int64_t)
     // The prober is made on the worker from a copy of the configuration current now.
     VXInternetConfigData config = Instance().configData;
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([config = std::move(config), callback = std::move(callback), done]() mutable {
+    std::thread worker([config = std::move(config), callback = std::move(callback), done,
+                        ending = state.ending]() mutable {
         VXInternetThread prober(std::move(config));
+        prober.SetAbandonFlag(ending);
         std::int32_t status = 404;
         const std::int64_t millis = prober.GetCurrentMillis(callback, status);
         Debug::Log("VXInternet->>Fetching time from Internet End, currMillis: " + VXFormat::ToText(millis));

@@ -69,7 +69,10 @@ std::int64_t VXInternetThread::GetCurrentMillis(const Callback& callback, std::i
                                              : GetMillisFromNTPServer(server, statusCode);
         const std::string next = configData.GetNextServer();
         if (value > 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // The pause between servers, in short steps so the end of the launch need not wait it out.
+        for (int step = 0; step < 10 && !(abandoned && abandoned->load()); ++step)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (abandoned && abandoned->load()) return 0;
         if (next == first) break;
         server = next;
     }

@@ -3,6 +3,7 @@
 // until one gives a time. A fetch attempt makes one on its own worker thread; the network monitor
 // keeps one running in a loop.
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ public:
 
     // One pass on the calling thread; the callback (when given) gets the time, 0 when none answered.
     std::int64_t GetCurrentMillis(const Callback& callback, std::int32_t& statusCode);
+    // Set when the launch ends: a pass still walking its list stops at the next server, unreported.
+    void SetAbandonFlag(std::shared_ptr<const std::atomic<bool>> flag) { abandoned = std::move(flag); }
 
     void StartInternetMonitorThread();
     void StopInternetMonitorThread();
@@ -47,4 +50,5 @@ private:
     std::atomic<bool> isInternetConnected{true};
     std::atomic<bool> loopEnded{false};
     std::thread currentThread;
+    std::shared_ptr<const std::atomic<bool>> abandoned;
 };
