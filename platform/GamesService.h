@@ -16,6 +16,9 @@ class GamesService {
 public:
     using Done = std::function<void(bool)>;
     virtual ~GamesService() = default;
+    // The service's own debug log, and making it the game's social platform before the first sign-in.
+    virtual void setDebugLogging(bool on) = 0;
+    virtual void activate() = 0;
     // Silent: no screen, fails when the player never signed in; interactive shows the service's UI.
     virtual void signIn(bool interactive, std::function<void(SignInStatus)> done) = 0;
     virtual bool isSignedIn() const = 0;
@@ -42,6 +45,8 @@ public:
 
     explicit DesktopGamesService(AnswerQueue& answers) : answers_(answers) {}
 
+    void setDebugLogging(bool on) override { calls_.record("setDebugLogging", {on ? "1" : "0"}); }
+    void activate() override { calls_.record("activate"); }
     void signIn(bool interactive, std::function<void(SignInStatus)> done) override;
     bool isSignedIn() const override { return signedIn_; }
     void signOut() override;

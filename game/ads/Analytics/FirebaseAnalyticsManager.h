@@ -1,0 +1,32 @@
+#pragma once
+// Builds the analytics service's events, one operation per event, and hands each to the service
+// layer's analytics bridge. Lives on a persistent object created on first use.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+class FirebaseAnalyticsManager : public engine::Component {
+public:
+    static constexpr const char* OBJECT_NAME = "FireBaseAnalyticsManager";
+
+    static FirebaseAnalyticsManager& SharedInstance();
+    static void Init();
+
+    static void SendAnalyticEvent(const std::string& eventName);
+    static void SendAnalyticEvent(const std::string& eventName, const std::string& parameterName,
+                                  const std::string& value);
+    // parameters: parameter name -> number or text.
+    static void SendAnalyticEvent(const std::string& eventName, const nlohmann::ordered_json& parameters);
+
+    // "unlock_achievement" with "achievement_id".
+    static void SendAnalyticEvent_unlock_achievement(const std::string& achievementId);
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    static engine::Handle<FirebaseAnalyticsManager> instance;
+};

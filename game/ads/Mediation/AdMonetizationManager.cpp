@@ -1,0 +1,66 @@
+#include "ads/Mediation/AdMonetizationManager.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "services/Utils/Debug.h"
+#include "services/Utils/VXPlayerPref.h"
+
+namespace {
+
+void StoreNow(const char* key) {
+    const std::string now = std::to_string(Util::GetMilliSeconds(AdMonetizationManager::LocalNow()));
+    VXPlayerPref::SetString(key, now);
+    Debug::Log(std::string("AdMonetizationManager->>") + key + ": " + now);
+}
+
+// A missing or unreadable time reads as 1970-01-01 00:00.
+Util::DateTime ReadTime(const char* key) {
+    const std::string stored = VXPlayerPref::GetString(key);
+    Debug::Log(std::string("AdMonetizationManager->>") + key + ": " + stored);
+    return Util::GetDateFromMillis(stored);
+}
+
+} // namespace
+
+Util::DateTime AdMonetizationManager::LocalNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto utc = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    return Util::DateTime(utc + std::chrono::seconds(local.tm_gmtoff));
+}
+
+void AdMonetizationManager::SetSessionStartTime() {
+    StoreNow(KEY_SESSION_START_TIME);
+}
+Util::DateTime AdMonetizationManager::GetSessionStartTime() {
+    return ReadTime(KEY_SESSION_START_TIME);
+}
+
+void AdMonetizationManager::SaveUserSessionCount() {
+    const std::int32_t count = GetUserSessionCount() + 1;
+    VXPlayerPref::SetInt(KEY_USER_SESSION_COUNT, count);
+    Debug::Log("AdMonetizationManager.SaveUserSessionCount()->>" + std::to_string(count));
+}
+
+std::int32_t AdMonetizationManager::GetUserSessionCount() {
+    const std::int32_t count = VXPlayerPref::GetInt(KEY_USER_SESSION_COUNT, 0);
+    Debug::Log("AdMonetizationManager.GetUserSessionCount()->>" + std::to_string(count));
+    return count;
+}
+
+void AdMonetizationManager::SetLastRewardedAdShownTime() {
+    StoreNow(KEY_LAST_REWARDED_SHOWN_TIME);
+}
+Util::DateTime AdMonetizationManager::GetLastRewardedAdShownTime() {
+    return ReadTime(KEY_LAST_REWARDED_SHOWN_TIME);
+}
+void AdMonetizationManager::SetLastInterstitialAdShownTime() {
+    StoreNow(KEY_LAST_INTERSTITIAL_SHOWN_TIME);
+}
+Util::DateTime AdMonetizationManager::GetLastInterstitialAdShownTime() {
+    return ReadTime(KEY_LAST_INTERSTITIAL_SHOWN_TIME);
+}
