@@ -16,6 +16,8 @@ std::string usage() {
            "  --seed S     random seed (default 1)\n"
            "  --data DIR   folder of the shipped data files (default: data next to the program)\n"
            "  --save DIR   folder for saves and caches (default: ./save)\n"
+           "  --age N      store N as the player's age before start-up\n"
+           "  --accept-eula  store the licence as accepted before start-up\n"
            "  --help       this text\n";
 }
 
@@ -25,6 +27,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+            continue;
+        }
+        if (flag == "--accept-eula") {
+            o.acceptEula = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -39,7 +45,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             ok = parseNumber(v, o.fps) && o.fps > 0 && o.fps <= 1000;
         else if (flag == "--seed")
             ok = parseNumber(v, o.seed);
-        else if (flag == "--data")
+        else if (flag == "--age") {
+            int age = 0;
+            ok = parseNumber(v, age) && age >= 1 && age <= 120;
+            o.age = age;
+        } else if (flag == "--data")
             o.dataFolder = v;
         else if (flag == "--save")
             o.saveFolder = v;

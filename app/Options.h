@@ -11,6 +11,9 @@ struct Options {
     uint64_t seed = 1;
     std::string dataFolder;
     std::string saveFolder = "save";
+    // Stand in for the player's answers on the legal screens: an age picked, the licence accepted.
+    std::optional<int> age;
+    bool acceptEula = false;
     bool help = false;
 };
 

@@ -1,24 +1,14 @@
-// The headless game: boots through the scenes at a fixed frame time and reports as it goes.
+// The headless game: boots through the start-up scenes at a fixed frame time and reports as it goes.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Options.h"
+#include "ads/AgeGate/AgeGateManager.h"
+#include "core/Startup/StartupScenes.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
-
-namespace {
-
-// Stands in the boot scene until the start-up chain takes over.
-struct BootReport : engine::Component {
-    void start() override { engine::Log::info("Boot scene started"); }
-};
-
-void registerScenes(engine::Runtime& rt) {
-    rt.registerScene("Boot", [](engine::Scene&) { engine::GameObject::create("Boot").addComponent<BootReport>(); });
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -36,19 +26,33 @@ int main(int argc, char** argv) {
     settings.seed = options->seed;
     settings.dataFolder = options->dataFolder;
     settings.saveFolder = options->saveFolder;
+    // The headless game's network reaches this machine only; the service layer's addresses are local.
     engine::Runtime rt(settings);
-    registerScenes(rt);
-    rt.loadScene("Boot");
+    if (options->age) AgeGate::AgeGateManager::Age(static_cast<float>(*options->age));
+    if (options->acceptEula) engine::Prefs::setInt("EULA_ACCEPTED", 1);
+    if (options->age || options->acceptEula) engine::Prefs::save();
+
+    StartupScenes::Register(rt);
+    rt.loadScene(StartupScenes::BOOT);
 
     const double frameSeconds = 1.0 / options->fps;
     int64_t nextReport = 1;
     int64_t frame = 0;
+    std::string scene;
     while (options->frames == 0 || frame < options->frames) {
         rt.step(frameSeconds);
         ++frame;
-        if (static_cast<double>(frame) * frameSeconds + 1e-9 >= static_cast<double>(nextReport)) {
+        const double seconds = static_cast<double>(frame) * frameSeconds;
+        if (rt.activeScene().name() != scene) {
+            scene = rt.activeScene().name();
+            std::printf("t=%6.2fs scene loaded: %s\n", seconds, scene.c_str());
+            if (scene == "LegalPermissions")
+                std::printf("t=%6.2fs waiting for the player's age and licence acceptance (--age N --accept-eula)\n",
+                            seconds);
+        }
+        if (seconds + 1e-9 >= static_cast<double>(nextReport)) {
             std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),
-                        static_cast<long long>(frame), rt.activeScene().name().c_str(), rt.objectCount());
+                        static_cast<long long>(frame), scene.c_str(), rt.objectCount());
             std::fflush(stdout);
             ++nextReport;
         }
@@ -56,6 +60,6 @@ int main(int argc, char** argv) {
     }
     rt.prefs().save();
     std::printf("summary: frames=%lld game-time=%.1fs scene=%s objects=%zu\n", static_cast<long long>(frame),
-                engine::Time::timeAsDouble(), rt.activeScene().name().c_str(), rt.objectCount());
+                engine::Time::timeAsDouble(), scene.c_str(), rt.objectCount());
     return 0;
 }

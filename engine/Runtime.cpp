@@ -129,6 +129,7 @@ void Runtime::step(double frameSeconds) {
         }
     }
     starting_.clear();
+    if (runningReportFrame_ != 0 && runningReportFrame_ == time_.frameCount) setApplicationPause(false);
 
     if (time_.fixedDeltaTicks > 0) {
         time_.fixedBankTicks += time_.scaledDeltaTicks;
@@ -309,7 +310,24 @@ void Runtime::processDestroys() {
 
 // ---- scenes ---------------------------------------------------------------------------------------
 
-void Runtime::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Runtime::registerScene(std::string name, SceneBuilder builder) {
+    if (!builders_.count(name)) buildOrder_.push_back(name);
+    builders_[std::move(name)] = std::move(builder);
+}
+
+std::shared_ptr<AsyncOperation> Runtime::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
+        Log::error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");
+        return nullptr;
+    }
+    return loadScene(buildOrder_[static_cast<size_t>(buildIndex)]);
+}
+
+int Runtime::buildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildOrder_.size(); ++i)
+        if (buildOrder_[i] == name) return static_cast<int>(i);
+    return -1;
+}
 
 std::shared_ptr<AsyncOperation> Runtime::loadScene(std::string_view name) {
     if (!isSceneRegistered(name)) {
@@ -348,6 +366,7 @@ void Runtime::activateScene(const std::string& name) {
         builders_[name](*active_);
     }
     building_ = previousBuilding;
+    if (runningReportFrame_ == 0) runningReportFrame_ = time_.frameCount + 1;
     Log::debug("Scene loaded: " + name);
 }
 
@@ -375,6 +394,9 @@ void Runtime::moveSubtreeToScene(GameObject& root, Scene& target) {
 
 // ---- scene objects --------------------------------------------------------------------------------
 
+Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
@@ -387,6 +409,9 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
 }
 std::shared_ptr<AsyncOperation> SceneManager::loadScene(std::string_view name) {
     return Runtime::current().loadScene(name);
+}
+std::shared_ptr<AsyncOperation> SceneManager::loadScene(int buildIndex) {
+    return Runtime::current().loadScene(buildIndex);
 }
 Scene& SceneManager::activeScene() { return Runtime::current().activeScene(); }
 bool SceneManager::isRegistered(std::string_view name) { return Runtime::current().isSceneRegistered(name); }

@@ -70,7 +70,9 @@ public:
     //   1. time advances by frameSeconds (scaled by timeScale for scaled time), frameCount + 1
     //   2. actions posted from other threads, then each module's beforeUpdate
     //   3. input is polled
-    //   4. start() of components that have not started (execution order, then creation order)
+    //   4. start() of components that have not started (execution order, then creation order);
+    //      on the frame after the first scene became current, the application then reports that it
+    //      is running: onApplicationPause(false), as a phone does once at start-up
     //   5. fixedUpdate(), once per whole fixed step in the scaled time banked so far (none at time
     //      scale 0; several after a long frame); Time::deltaTime() reads the fixed step meanwhile
     //   6. update() (Animator and Animation run late in it and fire their animation events there)
@@ -91,8 +93,10 @@ public:
     RandomGenerator& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
 
-    // Scenes
+    // Scenes; the order of registration is the build order (index 0 first).
     void registerScene(std::string name, SceneBuilder builder);
+    std::shared_ptr<AsyncOperation> loadScene(int buildIndex);
+    int buildIndexOf(std::string_view name) const;
     bool isSceneRegistered(std::string_view name) const { return builders_.count(std::string(name)) > 0; }
     std::shared_ptr<AsyncOperation> loadScene(std::string_view name);
     Scene& activeScene() { return *active_; }
@@ -198,6 +202,7 @@ private:
     std::map<std::type_index, RuntimeModule*> moduleIndex_;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::vector<std::string> buildOrder_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     Scene* building_ = nullptr;
@@ -226,6 +231,7 @@ private:
 
     std::map<int, std::function<void(const std::string&)>> deepLinkHandlers_;
     int nextDeepLinkToken_ = 0;
+    uint64_t runningReportFrame_ = 0;
     bool paused_ = false;
     bool focused_ = true;
     bool quitRequested_ = false;

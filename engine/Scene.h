@@ -14,7 +14,8 @@ class Runtime;
 
 class Scene {
 public:
-    Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+    Scene(std::string name, bool persistent);
+    ~Scene();
     const std::string& name() const { return name_; }
     bool isPersistent() const { return persistent_; }
     std::vector<GameObject*> rootObjects() const;
@@ -51,6 +52,7 @@ class SceneManager {
 public:
     static void registerScene(std::string name, SceneBuilder builder);
     static std::shared_ptr<AsyncOperation> loadScene(std::string_view name);
+    static std::shared_ptr<AsyncOperation> loadScene(int buildIndex);
     static Scene& activeScene();
     static bool isRegistered(std::string_view name);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/DeviceInfo/DesktopDeviceUtility.h"
 #include "services/Utils/Debug.h"
 
@@ -47,7 +48,10 @@ bool holdsKind(const platform::NativeValue& v, AndroidNativeManager::ResultKind 
 void VXAndroidNativeManager::Initilize() {
     if (!_instance) _instance = std::make_unique<VXAndroidNativeManager>();
     // On our builds the native side is the desktop stand-in; it answers once the bridge is in.
-    if (engine::Runtime::currentOrNull()) DesktopDeviceUtility::Install();
+    if (engine::Runtime::currentOrNull()) {
+        DesktopDeviceUtility::Install();
+        DesktopAndroidPlugin::Install();
+    }
     SetInstance(_instance.get());
 }
 

@@ -1,0 +1,52 @@
+#include "core/Startup/StartupScenes.h"
+
+#include "ads/AgeGate/AgeGateScreen.h"
+#include "core/Startup/LoadMainSceneFromSplash.h"
+#include "core/Startup/QualityCheck.h"
+#include "core/Startup/VXPermissionPlugin.h"
+#include "engine/ui/Sprite.h"
+
+namespace StartupScenes {
+
+namespace {
+
+void buildBoot(engine::Scene&) {
+    engine::GameObject& logo = engine::GameObject::create("Logo");
+    logo.addComponent<engine::ui::Sprite>().setSprite("Splash", "studio_logo");
+    logo.setActive(false);
+    engine::GameObject& boot = engine::GameObject::create("VXPermissionPlugin");
+    boot.addComponent<VXPermissionPlugin>().texturesHolder = engine::Handle<engine::GameObject>(logo);
+}
+
+void buildQualityCheck(engine::Scene&) { engine::GameObject::create("QualityCheck").addComponent<QualityCheck>(); }
+
+void buildLegalPermissions(engine::Scene&) { AgeGate::BuildAgeScreen(); }
+
+void buildSplash(engine::Scene&) {
+    engine::GameObject& bar = engine::GameObject::create("LoadingBar");
+    auto& progress = bar.addComponent<engine::ui::ProgressBar>();
+    for (const char* part : {"Foreground", "Thumb"}) {
+        engine::GameObject& child = engine::GameObject::create(part);
+        child.addComponent<engine::ui::Sprite>().setSprite("Splash", part == std::string("Thumb") ? "bar_thumb" : "bar_fill");
+        child.transform().setParent(&bar.transform(), false);
+    }
+    engine::GameObject& splash = engine::GameObject::create("LoadMainSceneFromSplash");
+    splash.addComponent<VXInitManager>();
+    splash.addComponent<SplashDelay>();
+    splash.addComponent<LoadMainSceneFromSplash>().progressBar = engine::Handle<engine::ui::ProgressBar>(progress);
+}
+
+// The main scene's managers arrive with the run flow; until then the scene stands empty.
+void buildMain(engine::Scene&) {}
+
+} // namespace
+
+void Register(engine::Runtime& runtime) {
+    runtime.registerScene(BOOT, buildBoot);
+    runtime.registerScene("QualityCheck", buildQualityCheck);
+    runtime.registerScene("LegalPermissions", buildLegalPermissions);
+    runtime.registerScene("Splash", buildSplash);
+    runtime.registerScene(MAIN, buildMain);
+}
+
+} // namespace StartupScenes

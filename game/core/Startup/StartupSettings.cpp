@@ -1,0 +1,6 @@
+#include "core/Startup/StartupSettings.h"
+
+StartupSettings& StartupSettings::Get() {
+    static StartupSettings settings;
+    return settings;
+}
