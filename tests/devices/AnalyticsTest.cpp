@@ -196,10 +196,14 @@ TEST_F(AnalyticsTest, FirebaseEventsReachTheAnalyticsService) {
 }
 
 TEST_F(AnalyticsTest, LogLinesHandedToTheLibraryGoToTheEngineLog) {
+    const size_t before = VXPluginsNative::PrintedLineCount();
     _PrintNativeLog("VXLogs->A->B->>hello");
     _PrintNativeLog(nullptr);
-    EXPECT_EQ(VXPluginsNative::PrintedLineCount(), 2u);
+    EXPECT_EQ(VXPluginsNative::PrintedLineCount() - before, 2u);
     EXPECT_TRUE(logs.contains("VXLogs->A->B->>hello"));
+    Debug::Log("through the logger");
+    EXPECT_NE(VXPluginsNative::LastPrintedLine().find("->>through the logger"), std::string::npos)
+        << "the service layer's logger prints through the native library";
     VXPluginsCPPManager::Initialize();
     engine::GameObject::find("VXPluginsCPPManager")->getComponent<VXPluginsCPPManager>()->onApplicationQuit();
     EXPECT_EQ(VXPluginsNative::CallCount("_OnApplicationQuit"), 1u);

@@ -1,5 +1,7 @@
 #include "services/Utils/Debug.h"
 
+#include "services/Analytics/VXPluginsNative.h"
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -124,9 +126,10 @@ void Debug::LogException(std::string_view message, std::source_location where) {
     Emit(where, std::string_view("Exception:{0}"), {std::string(message)});
 }
 
-// Stands in for the native library's printer until the native bridge exists: one engine log line.
+// The maker's native library prints the lines (it accepts calls from any thread).
 void Debug::PrintLogs(std::string_view logMessage) {
-    engine::Log::info(logMessage);
+    const std::string line(logMessage);
+    _PrintNativeLog(line.c_str());
 }
 
 bool Debug::SaveServerResponse(std::string_view fileName, std::string_view data) {
