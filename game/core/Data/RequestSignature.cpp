@@ -1,4 +1,5 @@
 #include "core/Data/RequestSignature.h"
+#include "services/Utils/VXEncoding.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -15,12 +16,5 @@ std::string RequestSignature::CreateSignature(std::string_view body) {
         engine::Log::error("DataManager->>CreateSignature->>HMAC-MD5 failed");
         return {};
     }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0F];
-    }
-    return out;
+    return VXEncoding::ToHex(std::span<const std::uint8_t>(digest, length));
 }

@@ -1,4 +1,5 @@
 #include "core/Data/SecurePlayerPrefs.h"
+#include "services/Utils/VXEncoding.h"
 
 #include <charconv>
 
@@ -45,14 +46,7 @@ std::string SecurePlayerPrefs::GenerateMD5(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0F];
-    }
-    return out;
+    return VXEncoding::ToHex(std::span<const std::uint8_t>(digest, length), true);
 }
 
 bool SecurePlayerPrefs::HasKey(std::string_view key) {

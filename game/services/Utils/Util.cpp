@@ -1,4 +1,5 @@
 #include "services/Utils/Util.h"
+#include "services/Utils/VXEncoding.h"
 
 #include <array>
 #include <cerrno>
@@ -373,13 +374,7 @@ std::optional<std::string> Util::GenerateMD5FromString(std::optional<std::string
         engine::Log::warning("Util.GenerateMD5FromString: MD5 failed");
         return std::nullopt;
     }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return VXEncoding::ToHex(std::span<const std::uint8_t>(digest, length));
 }
 
 int Util::ConvertStringToInt(std::optional<std::string_view> value, int defaultValue) {

@@ -216,3 +216,14 @@ std::string VXEncoding::Trim(std::string_view text) {
     while (end > begin && isSpace(text[end - 1])) --end;
     return std::string(text.substr(begin, end - begin));
 }
+
+std::string VXEncoding::ToHex(std::span<const std::uint8_t> bytes, bool upperCase) {
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0x0F];
+    }
+    return out;
+}

@@ -11,6 +11,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 class VXEncoding {
 public:
+    // Two hex digits per byte, lower or upper case.
+    static std::string ToHex(std::span<const std::uint8_t> bytes, bool upperCase = false);
+
     // Standard alphabet with "=" padding, no line breaks.
     static std::string ToBase64(std::span<const std::uint8_t> bytes);
     static std::string ToBase64(std::string_view bytes);
