@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Mediation/AdMediationConfig.h"
+#include "core/Startup/StartupSettings.h"
+#include "services/AndroidPlugin/DesktopAndroidPlugin.h"
+#include "services/Country/VXCountryUtil.h"
+#include "services/Utils/VXPlayerPref.h"
 #include "core/Startup/LoadMainSceneFromSplash.h"
 #include "core/Startup/StartupScenes.h"
 #include "engine/Log.h"
@@ -108,6 +113,39 @@ TEST_F(StartupChainTest, ASecondRunningReportDoesNotStartASecondChain) {
     }
     EXPECT_EQ(qualityChecks, 1);
     EXPECT_EQ(last, "LegalPermissions");
+}
+
+class StartupPermissionTest : public StartupChainTest {
+protected:
+    // An adult who accepted, with the ad partner that needs the optional permissions switched on.
+    StartupPermissionTest() {
+        AgeGate::AgeGateManager::Age(20);
+        engine::Prefs::setInt("EULA_ACCEPTED", 1);
+        AdMediationConfig::Initialize(R"({"enabledAdSdk": ["KELM"]})");
+        // The partner is enabled only where the player's country is known.
+        VXPlayerPref::CreateInstance();
+        VXPlayerPref::SetString(VXCountryUtil::KEY_COUNTRY_NAME, "India");
+        VXPlayerPref::SetString(VXCountryUtil::KEY_COUNTRY_CODE, "IN");
+    }
+};
+
+TEST_F(StartupPermissionTest, AnAdultIsAskedForTheOptionalPermissionsBeforeSplash) {
+    auto changes = Run(14);
+    EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck", "Splash", StartupScenes::MAIN}));
+    EXPECT_EQ(platform::Services::current().bridge().callCount("PermissionManager", "askOnlyOptionalPermissions"), 1u)
+        << "the prompt was asked through the phone bridge" ;
+    EXPECT_TRUE(log.contains("User result True"));
+}
+
+TEST_F(StartupPermissionTest, APromptThatNeverAnswersTimesOutAndTheChainGoesOn) {
+    StartupSettings::Get().permissionPromptTimeoutSeconds = 3;
+    // The prompt shows a dialog that the player never answers.
+    DesktopAndroidPlugin::Install().optionalPermissions = {"android.permission.READ_PHONE_STATE"};
+    platform::Services::current().desktopPermissions().setTiming(platform::AnswerTiming::never());
+    auto changes = Run(20);
+    EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck", "Splash", StartupScenes::MAIN}));
+    EXPECT_NEAR(At(changes, "Splash") - At(changes, "QualityCheck"), 3.1 + 0.3, 0.31);
+    EXPECT_TRUE(log.contains("the permission prompt did not answer in time"));
 }
 
 TEST(StartupPlayerAge, RoundsHalvesToEvenAndDefaultsTo16) {
