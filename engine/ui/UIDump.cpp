@@ -41,7 +41,11 @@ std::string hexColor(Color c) {
 }
 
 std::string inQuotes(std::string_view s) {
-    return "\"" + readableText(s) + "\"";
+    // Appending in place: g++ 12 warns falsely (-Wrestrict) on the concatenated form in Release.
+    std::string out = "\"";
+    out += readableText(s);
+    out += '"';
+    return out;
 }
 
 std::string size(const Widget& w) {

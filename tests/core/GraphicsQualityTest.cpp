@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
+
 #include <string>
 
 #include "core/Graphics/CorruptionDestroyer.h"
@@ -68,6 +70,7 @@ TEST(QualityLevel, AppliesStencilLevelOfDetailAndLeavesThePreset) {
         const int preset = g.qualityLevel;
         QualityLevel::Initialize();
         EXPECT_EQ(QualityLevel::m_iShaderLODLevel(), 300);
+        EXPECT_EQ(engine::Application::targetFrameRate(), 60);
         EXPECT_TRUE(engine::Shader::isKeywordEnabled("STENCIL_SUPPORTED"));
         EXPECT_TRUE(g.softVegetation);
         EXPECT_EQ(g.qualityLevel, preset);

@@ -1,5 +1,7 @@
 #include "core/Graphics/QualityLevel.h"
 
+#include "engine/Application.h"
+
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -42,6 +44,7 @@ int& QualityLevel::m_iShaderLODLevel() {
 }
 
 void QualityLevel::Initialize() {
+    engine::Application::setTargetFrameRate(60);
     std::string name = engine::SystemInfo::graphicsDeviceName();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     int level = GetQualityLevel(name);

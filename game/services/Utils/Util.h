@@ -85,6 +85,8 @@ public:
 
     // Platform.
     static bool IsEditor();
+    // The offline rule every service component asks before it goes to the network.
+    static bool IsNetworkAvailable();
     static Plateform GetRuntimePlatform();
     static std::string GetDefaultDeviceID() { return "7E9F7EEE-EB62-4A17-A2C1-6BE104D2D591"; }
 

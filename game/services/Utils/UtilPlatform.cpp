@@ -3,6 +3,8 @@
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/Utils/Util.h"
 
+#include "services/Network/NetworkUtil.h"
+
 bool Util::IsEditor() {
     return DeviceInfoManager::IsEditor();
 }
@@ -19,3 +21,5 @@ Plateform Util::GetRuntimePlatform() {
         return Plateform::None;
     }
 }
+
+bool Util::IsNetworkAvailable() { return NetworkUtil::IsNetworkAvailable(); }
