@@ -94,7 +94,8 @@ TEST_F(JsonTest, UntypedTreesKeepMemberOrderAndSignedNumbers) {
 TEST_F(JsonTest, FieldReadersConvertByTheirRules) {
     const auto doc =
         *Json::Deserialize(R"({"half":2.5,"odd":3.5,"text":"12","flag":true,"none":null,"empty":"",
-        "word":"yes","obj":{"a":1},"big":3000000000,"neg":-2,"zero":0,"bools":" TRUE "})");
+        "word":"yes","obj":{"a":1},"big":3000000000,"neg":-2,"zero":0,"bools":" TRUE ",
+        "twoSigns":"+-5"})");
     EXPECT_EQ(Util::GetIntFromJson(doc, "half", -1), 2);
     EXPECT_EQ(Util::GetIntFromJson(doc, "odd", -1), 4);
     EXPECT_EQ(Util::GetIntFromJson(doc, "text", -1), 12);
@@ -103,7 +104,7 @@ TEST_F(JsonTest, FieldReadersConvertByTheirRules) {
     EXPECT_EQ(Util::GetIntFromJson(doc, "neg", -1), -2);
     EXPECT_EQ(Util::GetIntFromJson(doc, "missing", -1), -1);
     EXPECT_EQ(Util::GetIntFromJson(ordered_json::array(), "half", -1), -1);
-    for (const char* key : {"word", "obj", "big"}) {
+    for (const char* key : {"word", "obj", "big", "twoSigns"}) {
         logs.clear();
         EXPECT_EQ(Util::GetIntFromJson(doc, key, -1), std::nullopt) << key;
         EXPECT_TRUE(logs.contains("Util.GetIntFromJson->>Exception: ")) << key;
@@ -111,6 +112,7 @@ TEST_F(JsonTest, FieldReadersConvertByTheirRules) {
     EXPECT_FLOAT_EQ(*Util::GetFloatFromJson(doc, "half", 0), 2.5f);
     EXPECT_FLOAT_EQ(*Util::GetFloatFromJson(doc, "text", 0), 12.0f);
     EXPECT_EQ(Util::GetFloatFromJson(doc, "word", 0), std::nullopt);
+    EXPECT_EQ(Util::GetFloatFromJson(doc, "twoSigns", 0), std::nullopt);
 
     EXPECT_EQ(Util::GetStringFromJson(doc, "empty", "def"), "def");
     EXPECT_EQ(Util::GetObjectFromJson(doc, "empty", nullptr), "");

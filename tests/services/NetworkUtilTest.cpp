@@ -140,6 +140,14 @@ TEST_F(NetworkUtilTest, TheDateHeaderIsFoundHoweverItIsSpelt) {
     EXPECT_EQ(ResponseHeader().Date(), "");
 }
 
+TEST_F(NetworkUtilTest, TheLogFormOfAHeaderWithBytesThatAreNotUtf8DoesNotThrow) {
+    const ResponseHeader header(engine::WebHeaders{{"Date", "Thu, 01 Jan 1970 \xFF\xFE GMT"}}, 200);
+    std::string text;
+    ASSERT_NO_THROW(text = header.ToString());
+    EXPECT_NE(text.find("\"StatusCode\":200"), std::string::npos) << text;
+    EXPECT_NE(text.find("Thu, 01 Jan 1970"), std::string::npos) << text;
+}
+
 TEST_F(NetworkUtilTest, AServerThatHangsEndsInATimeOut) {
     Reply r = Get("/hang", "", 1);
     EXPECT_EQ(r.body, std::nullopt);

@@ -108,3 +108,32 @@ TEST(NrbfCodecTest, NoSingleByteChangeCrashesTheReader) {
             }
         }
 }
+
+namespace {
+// The stream header (root id 1), then the given records.
+Bytes StreamOf(std::initializer_list<std::uint8_t> records) {
+    Bytes out = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+} // namespace
+
+TEST(NrbfCodecTest, ADamagedFileCannotExhaustStackOrMemory) {
+    // A million library records in a row (6 MB): refused without one stack frame each.
+    Bytes libraries = StreamOf({});
+    for (int k = 0; k < 1000000; ++k) libraries.insert(libraries.end(), {0x0C, 9, 0, 0, 0, 0});
+    libraries.push_back(0x0B);
+    std::string error;
+    EXPECT_FALSE(NrbfCodec::ReadDictionary(libraries, &error));
+    EXPECT_FALSE(error.empty());
+
+    // A few bytes that claim two billion elements: a run of nulls, or primitives of no size.
+    const Bytes nullRun = StreamOf({0x10, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F,  // ArraySingleObject
+                                    0x0E, 0xFF, 0xFF, 0xFF, 0x7F, 0x0B});      // ObjectNullMultiple
+    const Bytes emptyPrimitives = StreamOf({0x0F, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x11, 0x0B});
+    for (const Bytes* stream : {&nullRun, &emptyPrimitives}) {
+        error.clear();
+        EXPECT_FALSE(NrbfCodec::ReadDictionary(*stream, &error));
+        EXPECT_EQ(error, "array length is malformed");
+    }
+}

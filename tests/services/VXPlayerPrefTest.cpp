@@ -46,6 +46,11 @@ TEST_F(VXPlayerPrefTest, GettersConvertByTheStoredType) {
     logs.clear();
     EXPECT_EQ(VXPlayerPref::GetInt("huge", -1), -1);
     EXPECT_EQ(logs.count("VXPlayerPref.GetInt->>Exception"), 1u);
+    // One sign at most, as the platform's integer parser allows.
+    VXPlayerPref::SetString("twoSigns", "+-5");
+    logs.clear();
+    EXPECT_EQ(VXPlayerPref::GetInt("twoSigns", -1), -1);
+    EXPECT_EQ(logs.count("VXPlayerPref.GetInt->>Exception"), 1u);
     logs.clear();
     EXPECT_TRUE(VXPlayerPref::GetBool("one", true));
     EXPECT_EQ(logs.count("VXPlayerPref.GetBool->>Exception"), 1u);

@@ -1,5 +1,6 @@
 #include "ads/Consent/VXGoogleMobileAds.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -32,10 +33,9 @@ platform::DebugGeography ToSdk(DebugGeography geography) {
 
 // The consent SDK may answer more than once or from its own thread; the flow hands on one answer only.
 std::function<void(bool)> Once(std::function<void(bool)> callback) {
-    auto done = std::make_shared<bool>(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
     return [done, callback = std::move(callback)](bool flag) {
-        if (*done) return;
-        *done = true;
+        if (done->exchange(true)) return;
         if (callback) callback(flag);
     };
 }

@@ -25,5 +25,6 @@ std::string ResponseHeader::ToString() const {
     j["Date"] = Date();
     j["StatusCode"] = statusCode;
     j["ElaspedTimeInSec"] = elaspedTimeInSec;
-    return j.dump();
+    // A header value is the server's bytes, not necessarily UTF-8; a log line must not throw.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -268,7 +268,10 @@ private:
 
     Node arrayElements(std::int32_t id, std::int64_t length, std::optional<std::uint8_t> primitiveType,
                        int depth) {
-        if (length < 0) throw Damaged("array length is malformed");
+        // Every element takes at least one byte of a store's stream; a longer array is damage, and
+        // must not make the reader allocate for billions of elements (a run of nulls is 5 bytes).
+        if (length < 0 || length > static_cast<std::int64_t>(data_.size() - pos_))
+            throw Damaged("array length is malformed");
         ObjectEntry entry;
         entry.kind = ObjectEntry::Array;
         entry.values.reserve(static_cast<size_t>(std::min<std::int64_t>(length, data_.size() - pos_)));
@@ -299,7 +302,14 @@ private:
 
     Node readRecord(int depth, bool* ended = nullptr) {
         if (depth > 64) throw Damaged("records are nested too deeply");
-        const std::uint8_t type = u8();
+        std::uint8_t type = u8();
+        // Library records only name an assembly for what follows; a loop, so a long run of them in a
+        // damaged file cannot exhaust the stack.
+        while (type == BinaryLibrary) {
+            i32();
+            lengthPrefixed();
+            type = u8();
+        }
         switch (type) {
         case ClassWithId: {
             const std::int32_t id = i32(), metadataId = i32();
@@ -360,10 +370,6 @@ private:
             if (!ended || depth != 0) throw Damaged("the stream ends inside an object");
             *ended = true;
             return Node{};
-        case BinaryLibrary:
-            i32();
-            lengthPrefixed();
-            return readRecord(depth, ended);
         case ObjectNullMultiple256:
         case ObjectNullMultiple: {
             Node n;

@@ -24,7 +24,7 @@ std::string lowerTrimmed(std::string_view text) {
 std::optional<double> parseNumber(std::string_view text) {
     std::string t = VXEncoding::Trim(text);
     std::string_view v = t;
-    if (v.starts_with('+')) v.remove_prefix(1);
+    if (v.starts_with('+') && !v.starts_with("+-")) v.remove_prefix(1);
     double out = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<int> Util::GetIntFromJson(const ordered_json& jsonData, std::strin
         int parsed = 0;
         const std::string t = VXEncoding::Trim(text);
         std::string_view v = t;
-        if (v.starts_with('+')) v.remove_prefix(1);
+        if (v.starts_with('+') && !v.starts_with("+-")) v.remove_prefix(1);
         if (auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), parsed);
             !v.empty() && ec == std::errc() && p == v.data() + v.size())
             return parsed;

@@ -168,7 +168,7 @@ std::int32_t VXPlayerPref::GetInt(std::string_view key, std::int32_t defValue) {
         } else if (auto* s = std::get_if<std::string>(&value)) {
             std::string t = VXEncoding::Trim(*s);
             std::string_view v = t;
-            if (v.starts_with('+')) v.remove_prefix(1);
+            if (v.starts_with('+') && !v.starts_with("+-")) v.remove_prefix(1);
             std::int32_t parsed = 0;
             if (auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), parsed);
                 !v.empty() && ec == std::errc() && p == v.data() + v.size())
