@@ -147,9 +147,13 @@ TEST_F(ConfigFilesTest, AFailedDownloadKeepsTheCopyInUse) {
         ServeFile("Spin.txt", c.status, c.body);
         const std::string md5 = std::string("v-") + c.label;
         ServeDocument(Document(++version, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), md5, c.flags)})));
+        const size_t failures = logs.count("MD5 reset to 0, because file was not downloaded successfully");
         ASSERT_TRUE(InitializeAndWait()) << c.label;
-        ASSERT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), md5) << c.label;
-        PumpDownloads([] { return VXPlayerPref::GetString("Spin.txt_local_md5") == "0"; });
+        ASSERT_NE(VXPlayerPref::GetString("Spin.txt_local_md5"), md5) << c.label << ": the old copy is still in place";
+        PumpDownloads([&] {
+            return logs.count("MD5 reset to 0, because file was not downloaded successfully") > failures;
+        });
+        EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "0") << c.label;
         EXPECT_EQ(ReadText(CdnFile("Spin.txt")), "spin v1") << c.label;
         EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v1") << c.label;
         EXPECT_FALSE(fs::exists(CdnFile("Spin.txt.download"))) << c.label;
@@ -165,6 +169,30 @@ TEST_F(ConfigFilesTest, AFailedDownloadKeepsTheCopyInUse) {
     PumpDownloads([] { return GameBalancingPlugin::IsAllFilesDownloaded(); });
     EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v9");
     EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v-empty body");
+}
+
+// A launch that ends while a changed file is on its way must not take the old copy for the new one.
+TEST_F(ConfigFilesTest, ALaunchEndedMidDownloadDownloadsAgain) {
+    Listen();
+    ServeFile("Spin.txt", 200, "spin v1");
+    ServeDocument(Document(1, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v1")})));
+    ASSERT_TRUE(InitializeAndWait());
+    PumpDownloads([this] { return downloaded.size() == 1; });
+
+    Launch();
+    ServeFile("Spin.txt", 200, "spin v2");
+    ServeDocument(Document(2, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v2")})));
+    ASSERT_TRUE(InitializeAndWait());
+    // The download routine has not resumed yet: ending the launch now cuts it short.
+    Launch();
+    ASSERT_EQ(ReadText(CdnFile("Spin.txt")), "spin v1");
+    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v1") << "the md5 of the copy on disk";
+
+    Listen();
+    ASSERT_TRUE(InitializeAndWait());
+    PumpDownloads([this] { return downloaded.size() == 2; });
+    EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v2");
+    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v2");
 }
 
 TEST_F(ConfigFilesTest, ARequiredFileThatFailsHoldsBackTheOthers) {

@@ -76,9 +76,10 @@ void CDNFileInfo::UpdateFileInfo() {
     };
     if (md5_ != GetLocalMD5()) {
         markForDownload();
-        UpdateLocalMD5(md5_);
         // The copy in place keeps serving until the new one has arrived whole: a failed download
-        // must not leave the game with less than it had.
+        // must not leave the game with less than it had. While such a copy is on disk its md5 stays
+        // stored, so a launch that ends mid-download does not take it for the listed version.
+        if (!IsFileExist()) UpdateLocalMD5(md5_);
         Log("UpdateFileInfo->>Md5 changed, Will download file: {0}", {name_});
     } else if (GameVariableAPI::IsMD5SameAsDefaultBuildData(*this) || IsFileExist()) {
         shouldDownloadFile = false;
@@ -160,6 +161,7 @@ engine::Routine CDNFileInfo::DownloadFile_Bytes(std::shared_ptr<CDNFileInfo> fil
         co_return;
     }
     if (written) {
+        file->UpdateLocalMD5(file->md5_);
         file->isFileDownloaded = true;
         Log("DownloadFile_Bytes->>File Downloaded Successfully, fileName: {0}", {file->name_});
         GameBalancingPlugin::OnFileDownloadComplete().Invoke(file->name_);
