@@ -6,31 +6,22 @@
 
 namespace engine::ui {
 
-namespace {
-
-std::vector<Transform*> collect(const Transform& parent, bool hideInactive, GridSorting sorting,
-                                const std::function<bool(const Transform&, const Transform&)>& less) {
+std::vector<Transform*> LayoutGroup::layoutChildren() const {
     std::vector<Transform*> out;
-    for (Transform* child : parent.children()) {
+    for (Transform* child : gameObject().transform().children()) {
         const GameObject& go = child->gameObject();
         if (go.isBeingDestroyed()) continue;
         // activeSelf, not activeInHierarchy: a hidden grid is laid out ready for when it shows.
-        if (hideInactive && !go.activeSelf()) continue;
+        if (hideInactive_ && !go.activeSelf()) continue;
         out.push_back(child);
     }
-    if (sorting == GridSorting::Alphabetic)
+    if (sorting_ == GridSorting::Alphabetic)
         std::stable_sort(out.begin(), out.end(), [](Transform* a, Transform* b) {
             return a->gameObject().name() < b->gameObject().name();
         });
-    else if (sorting == GridSorting::Custom && less)
-        std::stable_sort(out.begin(), out.end(), [&](Transform* a, Transform* b) { return less(*a, *b); });
+    else if (sorting_ == GridSorting::Custom && less_)
+        std::stable_sort(out.begin(), out.end(), [&](Transform* a, Transform* b) { return less_(*a, *b); });
     return out;
-}
-
-} // namespace
-
-std::vector<Transform*> Grid::layoutChildren() const {
-    return collect(gameObject().transform(), hideInactive_, sorting_, less_);
 }
 
 void Grid::reposition() {
@@ -57,14 +48,6 @@ void Grid::reposition() {
     }
 }
 
-void Grid::update() {
-    if (repositionNow_) reposition();
-}
-
-std::vector<Transform*> Table::layoutChildren() const {
-    return collect(gameObject().transform(), hideInactive_, sorting_, less_);
-}
-
 void Table::reposition() {
     repositionNow_ = false;
     auto children = layoutChildren();
@@ -87,10 +70,6 @@ void Table::reposition() {
         Vector3 p = children[i]->localPosition();
         children[i]->setLocalPosition({x, y, p.z});
     }
-}
-
-void Table::update() {
-    if (repositionNow_) reposition();
 }
 
 } // namespace engine::ui

@@ -12,7 +12,41 @@ namespace engine::ui {
 
 enum class GridSorting { None, Alphabetic, Custom };
 
-class Grid : public Component {
+// What Grid and Table share: which children take part, in what order, and when to lay them out.
+class LayoutGroup : public Component {
+public:
+    GridSorting sorting() const { return sorting_; }
+    void setSorting(GridSorting s) { sorting_ = s; }
+    // Used by GridSorting::Custom: true when a goes before b.
+    void setCustomSort(std::function<bool(const Transform&, const Transform&)> less) {
+        less_ = std::move(less);
+    }
+    bool hideInactive() const { return hideInactive_; }
+    void setHideInactive(bool on) { hideInactive_ = on; }
+
+    // Lays the children out now (the group's own object need not be active).
+    virtual void reposition() = 0;
+    // Lays them out at the group's next frame step.
+    void setRepositionNow() { repositionNow_ = true; }
+    bool repositionPending() const { return repositionNow_; }
+    // The children the layout takes, in layout order.
+    std::vector<Transform*> layoutChildren() const;
+
+    void start() override { reposition(); }
+    void update() override {
+        if (repositionNow_) reposition();
+    }
+
+protected:
+    bool repositionNow_ = false;
+
+private:
+    GridSorting sorting_ = GridSorting::None;
+    std::function<bool(const Transform&, const Transform&)> less_;
+    bool hideInactive_ = true;
+};
+
+class Grid : public LayoutGroup {
 public:
     enum class Arrangement { Horizontal, Vertical };
 
@@ -28,73 +62,34 @@ public:
     Arrangement arrangement() const { return arrangement_; }
     void setArrangement(Arrangement a) { arrangement_ = a; }
 
-    GridSorting sorting() const { return sorting_; }
-    void setSorting(GridSorting s) { sorting_ = s; }
-    // Used by GridSorting::Custom: true when a goes before b.
-    void setCustomSort(std::function<bool(const Transform&, const Transform&)> less) {
-        less_ = std::move(less);
-    }
-
-    bool hideInactive() const { return hideInactive_; }
-    void setHideInactive(bool on) { hideInactive_ = on; }
     // Which corner or edge of the laid-out block sits at the grid's origin.
     Pivot pivot() const { return pivot_; }
     void setPivot(Pivot p) { pivot_ = p; }
 
-    // Lays the children out now (the grid's own object need not be active).
-    void reposition();
-    // Lays them out at the grid's next frame step.
-    void setRepositionNow() { repositionNow_ = true; }
-    bool repositionPending() const { return repositionNow_; }
-    // The children the layout takes, in layout order.
-    std::vector<Transform*> layoutChildren() const;
-
-    void start() override { reposition(); }
-    void update() override;
+    void reposition() override;
 
 private:
     float cellWidth_ = 200;
     float cellHeight_ = 200;
     int maxPerLine_ = 0;
     Arrangement arrangement_ = Arrangement::Horizontal;
-    GridSorting sorting_ = GridSorting::None;
-    std::function<bool(const Transform&, const Transform&)> less_;
-    bool hideInactive_ = true;
     Pivot pivot_ = Pivot::TopLeft;
-    bool repositionNow_ = false;
 };
 
 // Lays children out in columns whose widths and rows whose heights follow the largest widget in
 // each, separated by padding. Sorting and hideInactive as for Grid.
-class Table : public Component {
+class Table : public LayoutGroup {
 public:
     // 0: one row.
     int columns() const { return columns_; }
     void setColumns(int n) { columns_ = n < 0 ? 0 : n; }
     Vector2 padding() const { return padding_; }
     void setPadding(Vector2 p) { padding_ = p; }
-    GridSorting sorting() const { return sorting_; }
-    void setSorting(GridSorting s) { sorting_ = s; }
-    void setCustomSort(std::function<bool(const Transform&, const Transform&)> less) {
-        less_ = std::move(less);
-    }
-    bool hideInactive() const { return hideInactive_; }
-    void setHideInactive(bool on) { hideInactive_ = on; }
-
-    void reposition();
-    void setRepositionNow() { repositionNow_ = true; }
-    std::vector<Transform*> layoutChildren() const;
-
-    void start() override { reposition(); }
-    void update() override;
+    void reposition() override;
 
 private:
     int columns_ = 0;
     Vector2 padding_{};
-    GridSorting sorting_ = GridSorting::None;
-    std::function<bool(const Transform&, const Transform&)> less_;
-    bool hideInactive_ = true;
-    bool repositionNow_ = false;
 };
 
 } // namespace engine::ui
