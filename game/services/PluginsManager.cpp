@@ -161,8 +161,7 @@ void PluginsManager::DisableJNILogs() {
 
 std::string PluginsManager::BackupVXPluginsData() {
     if (DeviceInfoManager::GetPlatform() != Plateform::Android) return {};
-    auto marker = Util::ReadFile(AndroidNativeManager::GetExternalStoragePath() + "/" + FILE_NAME_VX_PLUGINS_CONFIG,
-                                 "VX_Util->>ReadFile_String->>");
+    auto marker = Util::ReadFromExternalStorage_Android(FILE_NAME_VX_PLUGINS_CONFIG);
     if (!marker || marker->find("vxpluginsdatabackup") == std::string::npos) return {};
     const std::string backup = AndroidNativeManager::GetExternalStoragePath() + "/VXPluginsBackupData";
     std::error_code ec;

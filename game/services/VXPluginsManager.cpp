@@ -93,9 +93,7 @@ void VXPluginsManager::RegisterVXPushNotification() {
 
 std::optional<std::string> VXPluginsManager::ReadFromExternalStorage(const std::string& fileName) {
     try {
-        const std::string external = AndroidNativeManager::GetExternalStoragePath();
-        if (!external.empty())
-            if (auto text = Util::ReadFile(external + "/" + fileName, "VX_Util->>ReadFile_String->>")) return text;
+        if (auto text = Util::ReadFromExternalStorage_Android(fileName)) return text;
         return Util::ReadFile(engine::Application::dataPath() + "/" + fileName, "VX_Util->>ReadFile_String->>");
     } catch (const std::exception& e) {
         Debug::Log(e.what());

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "services/DeviceInfo/DesktopDeviceUtility.h"
 #include "services/VXPluginsManager.h"
+#include "services/Utils/Util.h"
 #include "services/VXHostManager.h"
 
 namespace fs = std::filesystem;
@@ -86,4 +87,19 @@ TEST_F(PluginHostTest, DeepLinksAtLaunchAndLaterReachTheEvent) {
 TEST_F(PluginHostTest, WithoutAHostTheLookupsSayHowToSetOneUp) {
     EXPECT_EQ(PluginsManager::GetManagerScript(), nullptr);
     EXPECT_TRUE(logs.contains("Please add Morvanta Games Plugin Manager from MorvantaGames Menu option"));
+}
+
+TEST_F(PluginHostTest, ExternalStorageIsReadOnlyWithThePermissionAndOnlyInsideItsFolder) {
+    const fs::path external = fs::path(engine::Application::persistentDataPath()) / "external";
+    fs::create_directories(external);
+    std::ofstream(external / "VXPluginsConfig.txt") << "vxpluginsdatabackup";
+    std::ofstream(fs::path(engine::Application::persistentDataPath()) / "secret.txt") << "outside";
+
+    EXPECT_FALSE(Util::ReadFromExternalStorage_Android("VXPluginsConfig.txt")) << "no storage permission yet";
+    permissions().setGranted(AndroidPermissionUtil::PERMISSION_WRITE_EXTERNAL_STORAGE, true);
+    EXPECT_EQ(Util::ReadFromExternalStorage_Android("VXPluginsConfig.txt").value_or(""), "vxpluginsdatabackup");
+    EXPECT_FALSE(Util::ReadFromExternalStorage_Android("../secret.txt"));
+    EXPECT_FALSE(Util::ReadFromExternalStorage_Android("missing.txt"));
+    // Without the file on external storage the host falls back to the data folder.
+    EXPECT_FALSE(VXPluginsManager::ReadFromExternalStorage("nowhere.txt"));
 }

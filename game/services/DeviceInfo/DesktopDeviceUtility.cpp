@@ -1,5 +1,7 @@
 #include "services/DeviceInfo/DesktopDeviceUtility.h"
 
+#include "engine/Resources.h"
+
 #include "engine/Application.h"
 #include "platform/Services.h"
 #include "services/Native/AndroidNativeManager.h"
@@ -45,4 +47,15 @@ DesktopDeviceUtility::DesktopDeviceUtility(engine::Runtime& runtime) {
                                : externalStoragePath);
     });
     answer(bridge, util, "setDebugFlag", [](const NativeArgs&) { return NativeValue(); });
+    answer(bridge, util, "readFileFromExternalStorage", [this](const NativeArgs& args) {
+        // (activity, file name): a plain name inside the external folder; anything else reads nothing.
+        const std::string* name = args.size() > 1 ? std::get_if<std::string>(&args[1]) : nullptr;
+        if (!name || name->empty() || name->find("..") != std::string::npos || name->front() == '/')
+            return NativeValue();
+        const std::string folder = externalStoragePath.empty()
+                                       ? engine::Application::persistentDataPath() + "/external"
+                                       : externalStoragePath;
+        auto text = engine::readFile(folder + "/" + *name);
+        return text ? NativeValue(*text) : NativeValue();
+    });
 }

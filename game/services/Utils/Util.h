@@ -59,6 +59,9 @@ public:
 
     // Text resources shipped in the build; the extension of the path is cut off.
     static std::optional<std::string> ReadFileFromResourceFolder(std::string_view filePath);
+    // A text file of the phone's external storage, read by the native utility; nothing without the
+    // storage permission.
+    static std::optional<std::string> ReadFromExternalStorage_Android(const std::string& fileName);
     static std::optional<Bytes> ReadFileFromResourceFolder_Bytes(std::string_view filePath);
 
     // zlib (RFC 1950) and MD5.
