@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <unistd.h>
@@ -35,6 +36,17 @@ std::string findDataFolder() {
         dir = dir.parent_path();
     }
     return (fs::current_path() / "data").string();
+}
+
+// Failures are logged and absorbed: one callback that throws must not leave the frame half done.
+template <class F> void guarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        Log::error(std::string(what) + " failed");
+    }
 }
 } // namespace
 
@@ -95,7 +107,8 @@ template <class F> void Runtime::forEachRunnable(F&& call) {
         // Components added during the pass are appended and have not started, so they wait.
         for (size_t i = 0; i < bucket.size(); ++i) {
             Component* c = bucket[i];
-            if (c && c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_) call(*c);
+            if (c && c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
+                guarded("Component callback", [&] { call(*c); });
         }
     }
 }
@@ -109,7 +122,7 @@ void Runtime::step(double frameSeconds) {
         std::lock_guard lock(postedMutex_);
         draining_.swap(posted_);
     }
-    for (auto& action : draining_) action();
+    for (auto& action : draining_) guarded("Posted action", action);
     draining_.clear();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->beforeUpdate();
 
@@ -123,7 +136,7 @@ void Runtime::step(double frameSeconds) {
         if (c->destroying_) continue;
         if (c->enabled_ && c->gameObject_->activeInHierarchy_ && c->awoken_) {
             c->started_ = true;
-            c->start();
+            guarded("start", [c] { c->start(); });
         } else {
             needsStart_.push_back(c);
         }
@@ -166,7 +179,8 @@ void Runtime::deliver(const std::function<void(Component&)>& call) {
     for (auto& [order, bucket] : buckets_)
         for (size_t i = 0; i < bucket.size(); ++i) {
             Component* c = bucket[i];
-            if (c && c->awoken_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_) call(*c);
+            if (c && c->awoken_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
+                guarded("Application event", [&] { call(*c); });
         }
 }
 
@@ -225,11 +239,11 @@ void Runtime::wake(Component& c) {
     if (c.destroying_ || !c.gameObject_->activeInHierarchy_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.awake();
+        guarded("awake", [&c] { c.awake(); });
     }
     if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.gameObject_->activeInHierarchy_) {
         c.enabledCalled_ = true;
-        c.onEnable();
+        guarded("onEnable", [&c] { c.onEnable(); });
     }
 }
 
@@ -256,9 +270,9 @@ void Runtime::teardownComponent(Component& c) {
     c.destroying_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
-        c.onDisable();
+        guarded("onDisable", [&c] { c.onDisable(); });
     }
-    if (c.awoken_) c.onDestroy();
+    if (c.awoken_) guarded("onDestroy", [&c] { c.onDestroy(); });
     routines_.stopAll(&c);
     doomedComponents_.push_back(&c);
 }

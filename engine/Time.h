@@ -6,7 +6,13 @@
 namespace engine {
 
 constexpr int64_t TicksPerSecond = 1'000'000;
-inline int64_t secondsToTicks(double s) { return static_cast<int64_t>(s * TicksPerSecond + (s >= 0 ? 0.5 : -0.5)); }
+inline int64_t secondsToTicks(double s) {
+    // Far beyond any run (or infinite) is clamped, so adding it to a clock can never wrap round.
+    constexpr double limit = 1e12;
+    if (s != s) return 0;
+    s = s > limit ? limit : (s < -limit ? -limit : s);
+    return static_cast<int64_t>(s * TicksPerSecond + (s >= 0 ? 0.5 : -0.5));
+}
 inline double ticksToSeconds(int64_t t) { return static_cast<double>(t) / TicksPerSecond; }
 
 struct TimeState {

@@ -1,8 +1,10 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/physics/RayTests.h"
 
 namespace engine {
@@ -132,16 +134,23 @@ void PhysicsWorld::deliver(EventKind kind, Collider& self, Collider& other) {
         for (size_t i = 0; i < components.size(); ++i) {
             Component& c = *components[i];
             if (c.isBeingDestroyed()) continue;
-            switch (kind) {
-            case EventKind::Enter:
-                c.onTriggerEnter(other);
-                break;
-            case EventKind::Stay:
-                c.onTriggerStay(other);
-                break;
-            case EventKind::Exit:
-                c.onTriggerExit(other);
-                break;
+            // A handler that throws is logged; the others and the rest of the pass still run.
+            try {
+                switch (kind) {
+                case EventKind::Enter:
+                    c.onTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    c.onTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    c.onTriggerExit(other);
+                    break;
+                }
+            } catch (const std::exception& e) {
+                Log::error(std::string("Trigger callback failed: ") + e.what());
+            } catch (...) {
+                Log::error("Trigger callback failed");
             }
         }
     };

@@ -105,6 +105,7 @@ void WebRequestModule::beforeUpdate() {
     std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> failing;
     failing.swap(failNextFrame_);
     for (auto& [request, error] : failing) {
+        if (request->aborted_) continue; // aborted by an earlier callback of this frame
         request->module_ = nullptr;
         request->failAtOnce(error);
         deliver(request);

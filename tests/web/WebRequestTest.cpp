@@ -198,6 +198,22 @@ TEST(WebRequest, OfflineFailsOnTheNextFrameWithoutTouchingTheNetwork) {
     EXPECT_EQ(online->result(), WebResult::Success);
 }
 
+TEST(WebRequest, OfflineRequestAbortedByAnotherCallbackIsNeverCalledBack) {
+    Runtime rt;
+    Application::setInternetReachability(NetworkReachability::NotReachable);
+    auto first = WebRequest::get("http://127.0.0.1:9/a");
+    auto second = WebRequest::get("http://127.0.0.1:9/b");
+    int secondCalls = 0;
+    first->setOnComplete([&](WebRequest&) { second->abort(); });
+    second->setOnComplete([&](WebRequest&) { ++secondCalls; });
+    first->send();
+    second->send();
+    rt.step(0.016);
+    EXPECT_TRUE(second->wasAborted());
+    EXPECT_EQ(second->error(), "Request aborted");
+    EXPECT_EQ(secondCalls, 0);
+}
+
 TEST(WebRequest, PostBodiesArriveAsSent) {
     Server server;
     Runtime rt;
