@@ -116,7 +116,9 @@ template <class F> void Runtime::forEachRunnable(F&& call) {
 void Runtime::step(double frameSeconds) {
     currentRuntime = this;
 
-    time_.advance(secondsToTicks(std::max(0.0, frameSeconds)));
+    const int64_t frameTicks = secondsToTicks(std::max(0.0, frameSeconds));
+    paceToWallClock(frameTicks);
+    time_.advance(frameTicks);
 
     {
         std::lock_guard lock(postedMutex_);
@@ -168,6 +170,23 @@ void Runtime::step(double frameSeconds) {
         quitDelivered_ = true;
         deliver([](Component& c) { c.onApplicationQuit(); });
     }
+}
+
+void Runtime::paceToWallClock(int64_t frameTicks) {
+    if (!settings_.paceOutsideWork || outsideWork_->pending() == 0) {
+        pacing_ = false;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!pacing_) {
+        pacing_ = true;
+        paceWallStart_ = now;
+        paceGameStartTicks_ = time_.unscaledTicks;
+    }
+    const auto due =
+        paceWallStart_ + std::chrono::microseconds(time_.unscaledTicks + frameTicks - paceGameStartTicks_);
+    // Work that ends mid-wait ends the wait: its answer is handed over in this frame.
+    if (!outsideWork_->waitUntilIdleOr(due)) pacing_ = false;
 }
 
 void Runtime::postToMainThread(std::function<void()> action) {

@@ -2,6 +2,7 @@
 // The Runtime owns everything global: scenes and their objects, time, prefs, input, the random
 // generator, the routine scheduler and the engine modules (physics, web, ...). One is current at a
 // time; the static facades (Time, Prefs, Input, Random, SceneManager, Application) read it.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/OutsideWork.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
@@ -43,6 +45,9 @@ struct RuntimeSettings {
     int targetFrameRate = -1;
     // Application::absoluteURL: the link the application was opened with.
     std::string launchUrl;
+    // While outside work is pending, a step does not let game time run ahead of the wall clock
+    // (see OutsideWork.h). Off only where a test steps time on purpose past real answers.
+    bool paceOutsideWork = true;
 };
 
 // An engine service with a stage in the frame (physics contacts, web completions, ...). Created on
@@ -67,6 +72,8 @@ public:
     static Runtime* currentOrNull();
 
     // One frame, in this order:
+    //   0. while outside work is pending, wait until the wall clock has caught up with the game
+    //      time this frame reaches (measured from when the work began), or until the work is done
     //   1. time advances by frameSeconds (scaled by timeScale for scaled time), frameCount + 1
     //   2. actions posted from other threads, then each module's beforeUpdate
     //   3. input is polled
@@ -120,6 +127,10 @@ public:
 
     // Thread-safe: the action runs on the main thread at the start of the next frame.
     void postToMainThread(std::function<void()> action);
+
+    // Outside work a game-time wait depends on; game time is paced while any token is held.
+    OutsideWorkToken beginOutsideWork() { return OutsideWorkToken(outsideWork_); }
+    int outsideWorkPending() const { return outsideWork_->pending(); }
 
     // Application events, delivered at once to active, enabled components.
     void setApplicationPause(bool paused);
@@ -187,6 +198,7 @@ private:
     template <class F> void forEachRunnable(F&& call);
     void deliver(const std::function<void(Component&)>& call);
     void shutdown();
+    void paceToWallClock(int64_t frameTicks);
 
     RuntimeSettings settings_;
     std::string ownedSaveFolder_;
@@ -197,6 +209,12 @@ private:
     InputState input_;
     RandomGenerator random_;
     RoutineScheduler routines_;
+
+    std::shared_ptr<OutsideWorkGate> outsideWork_ = std::make_shared<OutsideWorkGate>();
+    // Where pacing began, on both clocks; unset while nothing is pending.
+    bool pacing_ = false;
+    std::chrono::steady_clock::time_point paceWallStart_;
+    int64_t paceGameStartTicks_ = 0;
 
     std::vector<std::unique_ptr<RuntimeModule>> modules_;
     std::map<std::type_index, RuntimeModule*> moduleIndex_;

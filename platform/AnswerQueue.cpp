@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/OutsideWork.h"
 
 namespace platform {
 
@@ -33,10 +34,12 @@ void AnswerQueue::deliver(const AnswerTiming& timing, std::function<void()> answ
         std::lock_guard lock(mutex_);
         ++workersPending_;
     }
-        workers_.emplace_back([this, a = std::move(answer)]() mutable {
+        // An SDK answering from its own thread takes wall time that its callers wait for.
+        workers_.emplace_back([this, a = std::move(answer), pacing = engine::beginOutsideWork()]() mutable {
             std::lock_guard lock(mutex_);
             posted_.push_back(std::move(a));
             --workersPending_;
+            pacing.release();
         });
         break;
     case Delivery::Never:

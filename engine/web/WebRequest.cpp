@@ -131,14 +131,18 @@ WaitForWebRequest WebRequest::send() {
     return WaitForWebRequest(self);
 }
 
-void WebRequest::sendBlocking() {
+void WebRequest::sendBlocking(const std::atomic<bool>* cancel) {
     if (sent_) {
         Log::warning("WebRequest: already sent: " + url_);
         return;
     }
     sent_ = true;
     WebTransfer transfer(*this);
-    transfer.perform();
+    if (!transfer.perform(cancel)) {
+        aborted_ = true;
+        failAtOnce("Request aborted");
+        return;
+    }
     apply(std::move(transfer.outcome()));
 }
 

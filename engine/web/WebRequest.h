@@ -10,6 +10,7 @@
 //
 // When Application::internetReachability() is NotReachable, send() never touches the network: the
 // request fails on the next frame with a network error and status 0.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,12 +87,17 @@ public:
     void setTimeout(int seconds) { timeoutSeconds_ = seconds; }
     // Runs on the main thread when the request completes (not after abort()).
     void setOnComplete(Callback callback) { onComplete_ = std::move(callback); }
+    // A request someone waits for in game time keeps game time from running ahead of the wall clock
+    // while it is in flight (see OutsideWork.h). Fire-and-forget requests turn this off.
+    void setPacesGameTime(bool paces) { pacesGameTime_ = paces; }
+    bool pacesGameTime() const { return pacesGameTime_; }
 
     // Starts the transfer on the current runtime. Sending twice is logged and ignored.
     WaitForWebRequest send();
     // Runs the transfer on the calling thread and returns when it is done, with no runtime involved
     // and no reachability check: for worker threads that need a blocking call. No callback runs.
-    void sendBlocking();
+    // When `cancel` is given and becomes true, the transfer ends at once as aborted.
+    void sendBlocking(const std::atomic<bool>* cancel = nullptr);
     // Stops a transfer in flight: done at once, ConnectionError "Request aborted", no callback.
     void abort();
 
@@ -133,6 +139,7 @@ private:
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     std::string requestBody_;
     int timeoutSeconds_ = 0;
+    bool pacesGameTime_ = true;
     Callback onComplete_;
 
     bool sent_ = false;

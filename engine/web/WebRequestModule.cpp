@@ -65,6 +65,7 @@ void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
         failNextFrame_.emplace_back(request, "Could not start the request");
         return;
     }
+    if (request->pacesGameTime()) transfer->holdPacing(runtime_.beginOutsideWork());
     request->id_ = nextId_++;
     inFlight_.emplace(request->id_, request);
     ensureWorker();

@@ -1,6 +1,7 @@
 #include "engine/web/WebTransfer.h"
 
 #include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -71,12 +72,36 @@ WebTransfer::~WebTransfer() {
     if (headers_) curl_slist_free_all(headers_);
 }
 
-void WebTransfer::perform() {
+bool WebTransfer::perform(const std::atomic<bool>* cancel) {
     if (!easy_) {
         finish(CURLE_FAILED_INIT);
-        return;
+        return true;
     }
-    finish(curl_easy_perform(easy_));
+    if (!cancel) {
+        finish(curl_easy_perform(easy_));
+        return true;
+    }
+    // Driven in short polls so a cancel is seen at once, not after the transfer's own time-out.
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        finish(CURLE_FAILED_INIT);
+        return true;
+    }
+    curl_multi_add_handle(multi, easy_);
+    std::optional<CURLcode> done;
+    while (!done && !cancel->load()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+            if (msg->msg == CURLMSG_DONE) done = msg->data.result;
+        if (!done) curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy_);
+    curl_multi_cleanup(multi);
+    if (!done) return false;
+    finish(*done);
+    return true;
 }
 
 size_t WebTransfer::onBody(char* data, size_t size, size_t count, void* self) {

@@ -3,9 +3,11 @@
 // a worker thread (or the caller's, for sendBlocking), and turned into a WebOutcome when it ends.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "engine/OutsideWork.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -34,11 +36,13 @@ public:
     CURL* easy() const { return easy_; }
     uint64_t id() const { return id_; }
 
-    // Runs it on this thread.
-    void perform();
+    // Runs it on this thread; false when `cancel` turned true first (no outcome then).
+    bool perform(const std::atomic<bool>* cancel = nullptr);
     // Fills the outcome from the transfer's end code.
     void finish(CURLcode code);
     detail::WebOutcome& outcome() { return outcome_; }
+    // Held while the transfer runs; released with the transfer, after its outcome is queued.
+    void holdPacing(OutsideWorkToken token) { pacing_ = std::move(token); }
 
     static void globalInit();
 
@@ -54,6 +58,7 @@ private:
     std::string statusLine_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     detail::WebOutcome outcome_;
+    OutsideWorkToken pacing_;
 };
 
 } // namespace engine

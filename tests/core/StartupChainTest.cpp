@@ -1,12 +1,13 @@
 // The start-up chain on the fixed-step runtime: which scene is current when, for each route.
 #include <gtest/gtest.h>
 
+#include "support/NtpResponder.h"
+
 #include <string>
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
 #include "ads/Mediation/AdMediationConfig.h"
-#include "core/Startup/StartupSettings.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Country/VXCountryUtil.h"
 #include "services/Utils/VXPlayerPref.h"
@@ -51,6 +52,8 @@ protected:
         return -1;
     }
 
+    // Before the runtime, so the clock refresh of a launch finds it and it outlives the launch.
+    testsupport::AnsweringTimeServer timeServer;
     engine::LogCapture log;
     engine::Runtime rt;
 };
@@ -137,15 +140,20 @@ TEST_F(StartupPermissionTest, AnAdultIsAskedForTheOptionalPermissionsBeforeSplas
     EXPECT_TRUE(log.contains("User result True"));
 }
 
-TEST_F(StartupPermissionTest, APromptThatNeverAnswersTimesOutAndTheChainGoesOn) {
-    StartupSettings::Get().permissionPromptTimeoutSeconds = 3;
-    // The prompt shows a dialog that the player never answers.
+TEST_F(StartupPermissionTest, TheChainWaitsForThePlayersAnswerHoweverLongItTakes) {
+    // The prompt shows a dialog that the player answers only after 40 s.
+    DesktopAndroidPlugin::Install().optionalPermissions = {"android.permission.READ_PHONE_STATE"};
+    platform::Services::current().desktopPermissions().setTiming(platform::AnswerTiming::afterFrames(400));
+    auto changes = Run(60);
+    EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck", "Splash", StartupScenes::MAIN}));
+    EXPECT_NEAR(At(changes, "Splash") - At(changes, "QualityCheck"), 40.1 + 0.3, 0.31);
+}
+
+TEST_F(StartupPermissionTest, APromptThatIsNeverAnsweredHoldsTheChain) {
     DesktopAndroidPlugin::Install().optionalPermissions = {"android.permission.READ_PHONE_STATE"};
     platform::Services::current().desktopPermissions().setTiming(platform::AnswerTiming::never());
-    auto changes = Run(20);
-    EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck", "Splash", StartupScenes::MAIN}));
-    EXPECT_NEAR(At(changes, "Splash") - At(changes, "QualityCheck"), 3.1 + 0.3, 0.31);
-    EXPECT_TRUE(log.contains("the permission prompt did not answer in time"));
+    auto changes = Run(60);
+    EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck"}));
 }
 
 TEST(StartupPlayerAge, RoundsHalvesToEvenAndDefaultsTo16) {

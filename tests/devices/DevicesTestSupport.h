@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include "support/NtpResponder.h"
 #include <string>
 
 #include "engine/Application.h"
@@ -93,6 +95,8 @@ protected:
         for (int i = 0; i < count; ++i) rt.step(0.1);
     }
 
+    // Before the runtime, so the clock refresh of a launch finds it and it outlives the launch.
+    testsupport::AnsweringTimeServer timeServer;
     engine::Runtime rt;
     engine::LogCapture logs;
 };

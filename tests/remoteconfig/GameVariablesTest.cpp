@@ -5,6 +5,44 @@ namespace {
 
 using VXPlugins::GameVariables::JsonSchema;
 
+// Start-up through the boot scene, while the configuration server takes wall time to answer.
+class SlowServerStartupTest : public RemoteConfigTest {
+protected:
+    // Game time at which "QualityCheck" loads, the server answering after `delay` seconds of wall time.
+    double QualityCheckAt(double delay, int requestTimeOut = 10) {
+        {
+            std::lock_guard lock(script.mutex);
+            script.gameVariableDelaySeconds = delay;
+        }
+        LaunchBoot();
+        GameVariableAPI::state().requestTimeOutInSec = requestTimeOut;
+        return StepUntilScene("QualityCheck", 40);
+    }
+    testsupport::AnsweringTimeServer timeServer;
+};
+
+TEST_F(SlowServerStartupTest, AnAnswerAfterHalfASecondIsUsedAndTheChainGoesOn) {
+    json served = BaseDocument(9, 3);
+    served["gameVariables"] = {{"speed", 2.5}};
+    ServeDocument(served);
+    const double prompt = QualityCheckAt(0);
+    const double late = QualityCheckAt(0.5);
+    EXPECT_EQ(PluginsManager::GetVariableValue("speed"), "2.5") << "the server's document, not the shipped one";
+    // The wait lasts as long in game time as the answer took in wall time, on any machine.
+    ASSERT_GT(prompt, 0);
+    EXPECT_NEAR(late - prompt, 0.5, 0.21);
+}
+
+TEST_F(SlowServerStartupTest, AServerThatNeverAnswersEndsInTheRequestsOwnTimeOut) {
+    ServeDocument(BaseDocument(9, 3));
+    const double prompt = QualityCheckAt(0);
+    ServeRaw(200, "", 30);
+    const double never = QualityCheckAt(30, 1);
+    EXPECT_TRUE(logs.contains("GameBalancing->Initialize->>Unable To get data from server, Trying Local data"));
+    ASSERT_GT(prompt, 0);
+    EXPECT_NEAR(never - prompt, 1.0, 0.31);
+}
+
 TEST_F(RemoteConfigTest, TheShippedDocumentsDecryptWithOurKey) {
     for (const char* platform : {"android", "ios", "amazon"}) {
         const auto text = ReadText(fs::path(RUNNER_SOURCE_DIR) / "data" / "MorvantaGamesData" /

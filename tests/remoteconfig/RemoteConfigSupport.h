@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Startup/StartupScenes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -38,6 +39,7 @@
 #include "services/Utils/VXPlayerPref.h"
 #include "services/VXHostManager.h"
 #include "services/VXPluginsSettings.h"
+#include "support/NtpResponder.h"
 #include "support/TestHttpServer.h"
 
 namespace remoteconfig {
@@ -72,6 +74,7 @@ struct ServerScript {
     std::map<std::string, std::string> countryHeaders;
     int countryRequests = 0;
     std::string dateHeader;
+    double dateDelaySeconds = 0;
 };
 
 class RemoteConfigTest : public ::testing::Test {
@@ -123,6 +126,26 @@ protected:
         VXHostManager::Initialize(host.addComponent<RoutineHost>());
     }
 
+    // A launch through the real boot scene instead: the plugin host starts itself.
+    void LaunchBoot() {
+        EndLaunch();
+        engine::RuntimeSettings settings;
+        settings.saveFolder = (root / "save").string();
+        settings.dataFolder = (root / "data").string();
+        rt = std::make_unique<engine::Runtime>(settings);
+        ResetProcessState();
+        StartupScenes::Register(*rt);
+        rt->loadScene(StartupScenes::BOOT);
+    }
+    // Steps fixed 0.1 s frames, as fast as the machine allows, until `scene` is current; its game time.
+    double StepUntilScene(const std::string& scene, double limitSeconds) {
+        for (int frame = 1; frame * 0.1 <= limitSeconds + 1e-9; ++frame) {
+            rt->step(0.1);
+            if (rt->activeScene().name() == scene) return frame * 0.1;
+        }
+        return -1;
+    }
+
     void EndLaunch() {
         if (!rt) return;
         rt.reset();
@@ -168,9 +191,14 @@ protected:
             for (const auto& [name, value] : script.countryHeaders) res.set_header(name, value);
         });
         http.Get("/date", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard lock(script.mutex);
-            res.status = 204;
-            if (!script.dateHeader.empty()) res.set_header("Date", script.dateHeader);
+            double delay = 0;
+            {
+                std::lock_guard lock(script.mutex);
+                res.status = 204;
+                if (!script.dateHeader.empty()) res.set_header("Date", script.dateHeader);
+                delay = script.dateDelaySeconds;
+            }
+            if (delay > 0) server.sleepFor(delay);
         });
         ASSERT_TRUE(server.start());
     }
@@ -242,61 +270,6 @@ protected:
     std::unique_ptr<engine::Runtime> rt;
 };
 
-// A UDP responder on 127.0.0.1 that answers NTP client requests in server mode with a chosen
-// transmit time.
-class NtpResponder {
-public:
-    NtpResponder() {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        timeval timeout{0, 50000};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~NtpResponder() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    int port() const { return port_; }
-    // Milliseconds since 1970 UTC sent as the transmit time (may be before 1970).
-    void setTime(std::int64_t millis) { millis_ = millis; }
-    int answered() const { return answered_; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            std::uint8_t packet[48];
-            sockaddr_in from{};
-            socklen_t length = sizeof from;
-            const ssize_t got = ::recvfrom(fd_, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &length);
-            if (got != 48 || (packet[0] & 7) != 3) continue;
-            std::uint8_t reply[48] = {};
-            reply[0] = 0x24; // version 4, server
-            reply[1] = 8;
-            const std::int64_t since1900 = millis_ + 2208988800LL * 1000;
-            const std::uint64_t seconds = static_cast<std::uint64_t>(since1900 / 1000);
-            const std::uint64_t fraction = ((static_cast<std::uint64_t>(since1900 % 1000) << 32) + 999) / 1000;
-            for (int i = 0; i < 4; ++i) {
-                reply[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-                reply[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-            }
-            ::sendto(fd_, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from), length);
-            ++answered_;
-        }
-    }
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::int64_t> millis_{0};
-    std::atomic<int> answered_{0};
-    std::thread thread_;
-};
+using testsupport::NtpResponder;
 
 } // namespace remoteconfig

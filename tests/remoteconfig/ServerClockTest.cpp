@@ -169,6 +169,52 @@ TEST_F(ServerClockTest, TheConfigurationFileIsReadAfterTheRemoteConfigurationSta
     EXPECT_EQ(internet.ConfigData().timeoutInMillis, 5000) << "a file that does not parse gives the defaults";
 }
 
+TEST_F(ServerClockTest, AServerAnsweringInHalfASecondIsInTimeForARefreshSteppedAtFixedFrames) {
+    {
+        std::lock_guard lock(script.mutex);
+        script.dateHeader = "Fri, 02 Jan 1970 00:00:00 GMT";
+        script.dateDelaySeconds = 0.5;
+    }
+    VXInternetConfigData::SetDefaultTimeServers({server.url("/date")});
+    auto got = std::make_shared<std::int64_t>(-1);
+    VXTimer::Instance().RefreshCurrentTimeFromServer([got](std::int64_t ms) { *got = ms; });
+    // As the headless game does: fixed frames, as fast as the machine allows.
+    for (int frame = 0; frame < 200 && *got < 0; ++frame) rt->step(0.1);
+    EXPECT_EQ(*got, 86'400'000);
+    EXPECT_FALSE(logs.contains("Timeout Occured")) << "the first attempt's 5 s were not spent in microseconds";
+}
+
+// A probe that blocks: a UDP port that takes the request and never answers.
+struct SilentNtpPort {
+    SilentNtpPort() {
+        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentNtpPort() { ::close(fd); }
+    int fd = -1;
+    int port = 0;
+};
+
+TEST_F(ServerClockTest, TheEndOfALaunchWakesProbesThatWaitOrSleep) {
+    SilentNtpPort silent;
+    VXInternetConfigData::SetNtpPort(silent.port);
+    // One fetch waits for an NTP answer that never comes; the monitor loop sleeps between passes.
+    VXInternetConfigData::SetDefaultTimeServers({"127.0.0.1"});
+    VXTimer::Instance().RefreshCurrentTimeFromServer(nullptr);
+    VXInternet::InitializeInternetMonitoring();
+    for (int frame = 0; frame < 5; ++frame) rt->step(0.1);
+    const auto start = std::chrono::steady_clock::now();
+    EndLaunch();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0) << "the NTP wait is 5 s and the pause between passes 3 s";
+}
+
 TEST(NtpAnswer, TransmitTimeConvertsToMillisecondsSince1970) {
     std::uint8_t packet[48] = {};
     // 1970-01-01 00:00:01.5 as NTP seconds and fraction.

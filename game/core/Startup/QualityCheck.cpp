@@ -6,7 +6,6 @@
 #include "ads/Mediation/AdMediationManager.h"
 #include "core/Graphics/QualityLevel.h"
 #include "core/Graphics/ResolutionManager.h"
-#include "core/Startup/StartupSettings.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -16,7 +15,7 @@
 #include "services/VXPluginsManager.h"
 
 namespace {
-// The answer may come more than once (a time-out, then the prompt); "Splash" loads once.
+// The prompt's handler may be called more than once; "Splash" loads once.
 bool splashRequested = false;
 
 std::string ageText() { return VXFormat::ToText(AgeGate::AgeGateManager::Age()); }
@@ -58,19 +57,12 @@ engine::Routine QualityCheck::showSplash() {
         if (age >= AgeGate::AgeGateManager::LegalAge() && AdMediationManager::IsSDkEnabled(AdSdk::KELM, age)) {
             AndroidPermissionUtil::onAllRequiredPermissionGrantedCallback = &QualityCheck::OnPermissionResult;
             VXPluginsManager::InitializeUtilClasses();
+            // The chain waits for the player's answer, however long it takes.
             AndroidPermissionUtil::AskOnlyOptionalPermissions();
-            startRoutine("permissionTimeout", permissionTimeout());
             co_return;
         }
         loadSplash();
         co_return;
     }
     engine::SceneManager::loadScene(route);
-}
-
-engine::Routine QualityCheck::permissionTimeout() {
-    co_await engine::waitRealSeconds(StartupSettings::Get().permissionPromptTimeoutSeconds);
-    if (splashRequested) co_return;
-    engine::Log::warning("QualityCheck: the permission prompt did not answer in time; going on");
-    loadSplash();
 }

@@ -18,5 +18,4 @@ public:
 private:
     void QualitySettingsInit();
     engine::Routine showSplash();
-    engine::Routine permissionTimeout();
 };

@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "core/Startup/StartupSettings.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "services/BGImage/BGImageManager.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/Utils/Debug.h"
@@ -58,14 +55,7 @@ engine::Routine VXPermissionPlugin::LoadScene() {
     auto completed = std::make_shared<bool>(false);
     GameBalancingPlugin::Initialize(engine::Application::systemLanguage(), false, [completed] { *completed = true; },
                                     false);
-    const float limit = StartupSettings::Get().remoteConfigTimeoutSeconds;
-    const double started = engine::Time::realtimeAsDouble();
-    while (!*completed) {
-        if (engine::Time::realtimeAsDouble() - started >= limit) {
-            engine::Log::warning("VXPermissionPlugin: the remote configuration did not answer in time; going on");
-            break;
-        }
-        co_await engine::waitRealSeconds(0.1f);
-    }
+    // The configuration request's own time-out ends this wait.
+    while (!*completed) co_await engine::waitRealSeconds(0.1f);
     invoke("LoadNextScene", [this] { LoadNextScene(); }, 5.0f);
 }

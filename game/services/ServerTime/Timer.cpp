@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/OutsideWork.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Network/ResponseHeader.h"
 #include "services/ServerTime/VXInternet.h"
@@ -88,7 +89,9 @@ engine::Routine Timer::RefreshRoutine(Timer* timer, std::function<void(std::int6
         refresh->completed = false;
         float waited = 0;
         std::weak_ptr<Refresh> pending = refresh;
-        VXInternet::GetCurrentTimeMillisFromServer([pending, timer](std::int64_t ms) {
+        // Game time keeps pace with the attempt until it answers or this wait gives up on it.
+        auto pacing = std::make_shared<engine::OutsideWorkToken>(engine::beginOutsideWork());
+        VXInternet::GetCurrentTimeMillisFromServer([pending, timer, pacing](std::int64_t ms) {
             VXMainThreadHelper::ExecuteActionOnMainThread([pending, timer, ms] {
                 Debug::Log("VXTimer->>RefreshTimeFromServer->>currentMillis->>" + VXFormat::ToText(ms));
                 if (auto state = pending.lock()) {
@@ -97,11 +100,13 @@ engine::Routine Timer::RefreshRoutine(Timer* timer, std::function<void(std::int6
                 }
                 if (timer->ShouldUpdate(ms)) timer->StartStopwatch(ms);
             });
+            pacing->release();
         });
         while (!refresh->completed && waited < timeoutInSec) {
             co_await engine::waitRealSeconds(0.5f);
             waited += 0.5f;
         }
+        pacing->release();
         if (waited >= timeoutInSec && refresh->result <= 0)
             Debug::Log("VXTimer->>RefreshTimeFromServer->>Timeout Occured, TotalTimeTaken: " + VXFormat::ToText(waited) +
                        ", TimeoutInSec: " + VXFormat::ToText(timeoutInSec));

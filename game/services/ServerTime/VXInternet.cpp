@@ -22,7 +22,7 @@ namespace {
 struct InternetState : engine::RuntimeModule {
     explicit InternetState(engine::Runtime&) {}
     ~InternetState() override {
-        ending->store(true);
+        ending->Stop();
         for (auto& worker : workers)
             if (worker.thread.joinable()) worker.thread.join();
     }
@@ -32,7 +32,7 @@ struct InternetState : engine::RuntimeModule {
     };
     engine::Handle<VXInternet> instance;
     std::vector<Worker> workers;
-    std::shared_ptr<std::atomic<bool>> ending = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ProbeStop> ending = std::make_shared<ProbeStop>();
 
     void JoinFinished() {
         std::erase_if(workers, [](Worker& w) {
@@ -81,7 +81,7 @@ void VXInternet::GetCurrentTimeMillisFromServer(std::function<void(std::int64_t)
     std::thread worker([config = std::move(config), callback = std::move(callback), done,
                         ending = state.ending]() mutable {
         VXInternetThread prober(std::move(config));
-        prober.SetAbandonFlag(ending);
+        prober.SetAbandonSignal(ending);
         std::int32_t status = 404;
         const std::int64_t millis = prober.GetCurrentMillis(callback, status);
         Debug::Log("VXInternet->>Fetching time from Internet End, currMillis: " + VXFormat::ToText(millis));

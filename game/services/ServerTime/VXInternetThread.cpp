@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kNtpTimeoutMillis = 5000;
+constexpr int kNtpPollMillis = 20;
 // Seconds from 1900-01-01 to 1970-01-01.
 constexpr std::int64_t kNtpEpochOffsetMillis = 2208988800LL * 1000;
 
@@ -56,7 +58,11 @@ VXInternetThread::VXInternetThread(VXInternetConfigData config) : configData(std
 
 VXInternetThread::~VXInternetThread() {
     isThreadRunning = false;
-    if (currentThread.joinable()) currentThread.join();
+    // Only a running loop's own signal is stopped; a fetch attempt's is the launch's, shared.
+    if (currentThread.joinable()) {
+        abandoned->Stop();
+        currentThread.join();
+    }
 }
 
 std::int64_t VXInternetThread::GetCurrentMillis(const Callback& callback, std::int32_t& statusCode) {
@@ -69,10 +75,8 @@ std::int64_t VXInternetThread::GetCurrentMillis(const Callback& callback, std::i
                                              : GetMillisFromNTPServer(server, statusCode);
         const std::string next = configData.GetNextServer();
         if (value > 0) break;
-        // The pause between servers, in short steps so the end of the launch need not wait it out.
-        for (int step = 0; step < 10 && !(abandoned && abandoned->load()); ++step)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (abandoned && abandoned->load()) return 0;
+        // The pause between servers; the end of the launch cuts it short.
+        if (!abandoned->SleepFor(std::chrono::milliseconds(1000))) return 0;
         if (next == first) break;
         server = next;
     }
@@ -94,7 +98,7 @@ std::int64_t VXInternetThread::GetMillisFromHTTPServer(const std::string& server
         request->setTimeout((configData.timeoutInMillis + 999) / 1000);
         request->setHeader("Cache-Control", "no-cache, no-store");
         request->setHeader("Pragma", "no-cache");
-        request->sendBlocking();
+        request->sendBlocking(&abandoned->Flag());
         if (request->result() != engine::WebResult::Success) throw std::runtime_error(request->error());
 
         std::int64_t value = 0;
@@ -164,12 +168,22 @@ std::int64_t VXInternetThread::GetMillisFromNTPServer(const std::string& server,
         if (socket.fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
         timeval timeout{kNtpTimeoutMillis / 1000, (kNtpTimeoutMillis % 1000) * 1000};
         setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        setsockopt(socket.fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         // Connected, so the kernel hands over only datagrams from the server that was asked.
         if (::connect(socket.fd, found->ai_addr, found->ai_addrlen) != 0)
             throw std::runtime_error(std::string("connect: ") + std::strerror(errno));
         if (::send(socket.fd, packet, sizeof packet, 0) != static_cast<ssize_t>(sizeof packet))
             throw std::runtime_error(std::string("send: ") + std::strerror(errno));
+        // Awaited in short polls, so the end of the launch need not wait out the time-out.
+        int waited = 0;
+        for (;;) {
+            if (abandoned->Stopped()) throw std::runtime_error("Probe abandoned");
+            pollfd ready{socket.fd, POLLIN, 0};
+            const int rc = ::poll(&ready, 1, kNtpPollMillis);
+            if (rc > 0) break;
+            if (rc < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+            if ((waited += kNtpPollMillis) >= kNtpTimeoutMillis)
+                throw std::runtime_error("receive: " + std::string(std::strerror(EAGAIN)));
+        }
         const ssize_t received = ::recv(socket.fd, packet, sizeof packet, 0);
         if (received < 0) throw std::runtime_error(std::string("receive: ") + std::strerror(errno));
         // Only a whole answer in server mode carries a transmit time worth reading.
@@ -196,6 +210,7 @@ void VXInternetThread::StartInternetMonitorThread() {
     }
     // A loop that was stopped ends after its current pass; wait for it before starting anew.
     if (currentThread.joinable()) currentThread.join();
+    abandoned = std::make_shared<ProbeStop>();
     isThreadRunning = true;
     loopEnded = false;
     currentThread = std::thread([this] { MonitorLoop(); });
@@ -203,6 +218,7 @@ void VXInternetThread::StartInternetMonitorThread() {
 
 void VXInternetThread::StopInternetMonitorThread() {
     isThreadRunning = false;
+    abandoned->Stop();
     currentMillis = -1;
     std::ostringstream id;
     id << currentThread.get_id();
@@ -235,9 +251,8 @@ void VXInternetThread::MonitorLoop() {
                     const std::int64_t millis = currentMillis;
                     VXMainThreadHelper::ExecuteActionOnMainThread([millis] { VXTimer::OnMonitorTime(millis); });
                 }
-                // Sleeps in short steps so a stop does not wait out a long interval.
-                for (std::int32_t slept = 0; slept < interval && isThreadRunning; slept += 100)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                // A stop cuts the interval short.
+                if (isThreadRunning) abandoned->SleepFor(std::chrono::milliseconds(interval));
             }
         } catch (const std::exception& e) {
             Debug::Log("VXInternetThread->>Thread->>Exception inside Thread, " + std::string(e.what()));

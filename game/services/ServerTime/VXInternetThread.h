@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "services/ServerTime/ProbeStop.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 
 class VXInternetThread {
@@ -23,8 +24,8 @@ public:
 
     // One pass on the calling thread; the callback (when given) gets the time, 0 when none answered.
     std::int64_t GetCurrentMillis(const Callback& callback, std::int32_t& statusCode);
-    // Set when the launch ends: a pass still walking its list stops at the next server, unreported.
-    void SetAbandonFlag(std::shared_ptr<const std::atomic<bool>> flag) { abandoned = std::move(flag); }
+    // Stopped when the launch ends: a pass still walking its list ends at once, unreported.
+    void SetAbandonSignal(std::shared_ptr<ProbeStop> signal) { abandoned = std::move(signal); }
 
     void StartInternetMonitorThread();
     void StopInternetMonitorThread();
@@ -50,5 +51,7 @@ private:
     std::atomic<bool> isInternetConnected{true};
     std::atomic<bool> loopEnded{false};
     std::thread currentThread;
-    std::shared_ptr<const std::atomic<bool>> abandoned;
+    // Ends the passes and pauses at once: the launch's, for a fetch attempt; the loop's own, made
+    // anew at each start, for the monitor.
+    std::shared_ptr<ProbeStop> abandoned = std::make_shared<ProbeStop>();
 };

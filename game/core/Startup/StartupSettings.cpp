@@ -1,6 +1,0 @@
-#include "core/Startup/StartupSettings.h"
-
-StartupSettings& StartupSettings::Get() {
-    static StartupSettings settings;
-    return settings;
-}
