@@ -108,21 +108,12 @@ TEST(Prefs, ValuesWithoutAJsonFormReadBackAsSaved) {
 
 TEST(Prefs, AValueThatDoesNotReadLosesOnlyItself) {
     TempFolder dir;
-    // Written as the store has always written them, with the values a damaged or hand-edited file holds.
-    const std::string file = R"({
- "age": ["f", 21.0],
- "EULA_ACCEPTED": ["s", "1"],
- "coins": ["i", 1250],
- "older": ["f", null],
- "huge": ["f", 1e39],
- "wide": ["i", 4294967297],
- "low": ["i", -2147483649],
- "text": ["i", "12"],
- "bare": 5,
- "hex": ["sx", "zz"],
- "\u0000zz": ["i", 1],
- "kind": ["b", true]
-})";
+    // Three sound values in the form the store has always written, beside values a damaged or
+    // hand-edited file holds: null (what an infinite float used to be saved as), numbers out of range,
+    // wrong types, a key whose raw form does not decode.
+    const std::string file =
+        readFile(std::string(RUNNER_FIXTURES_DIR) + "/prefs/values_that_do_not_read.json").value_or("");
+    ASSERT_FALSE(file.empty());
     {
         std::ofstream out(dir.path / PrefsStore::FileName, std::ios::binary);
         out << file;
