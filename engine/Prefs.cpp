@@ -1,9 +1,12 @@
 #include "engine/Prefs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -44,6 +47,141 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     return true;
 }
 
+namespace {
+
+// The file is one JSON object; each key maps to [type, value]: "i" an int, "f" a float (a number, or
+// "inf", "-inf", "nan", which JSON has no number for), "s" a text. JSON strings must be UTF-8, so a text
+// that is not is stored as ["sx", hex of its bytes] and such a key as NUL followed by the hex of its
+// bytes; a key that itself starts with NUL is stored that way too, so the two forms never clash.
+constexpr char kRawKeyMark = '\0';
+
+bool isUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Well-formed sequences only: no overlong forms, surrogates or code points past U+10FFFF.
+        size_t extra = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            extra = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else
+            return false;
+        if (s.size() - i - 1 < extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string toHex(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char b : bytes) {
+        out.push_back(digits[static_cast<unsigned char>(b) >> 4]);
+        out.push_back(digits[static_cast<unsigned char>(b) & 0xF]);
+    }
+    return out;
+}
+
+std::optional<std::string> fromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(static_cast<char>(high << 4 | low));
+    }
+    return out;
+}
+
+std::string keyName(const std::string& key) {
+    if (isUtf8(key) && (key.empty() || key.front() != kRawKeyMark)) return key;
+    return kRawKeyMark + toHex(key);
+}
+
+std::optional<std::string> keyFromName(const std::string& name) {
+    if (name.empty() || name.front() != kRawKeyMark) return name;
+    return fromHex(std::string_view(name).substr(1));
+}
+
+nlohmann::json floatEntry(float f) {
+    if (std::isnan(f)) return {"f", "nan"};
+    if (std::isinf(f)) return {"f", f > 0 ? "inf" : "-inf"};
+    return {"f", f};
+}
+
+// One entry of the file, or nothing with the reason in why.
+template <class Value> std::optional<Value> readEntry(const nlohmann::json& entry, std::string& why) {
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) {
+        why = "not a [type, value] pair";
+        return std::nullopt;
+    }
+    const std::string& type = entry[0].get_ref<const std::string&>();
+    const nlohmann::json& v = entry[1];
+    if (type == "i" && v.is_number_integer()) {
+        // The file's number may be any 64-bit integer; a wrapped one would be a wrong value.
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                              : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (fits) return Value(static_cast<int>(v.get<std::int64_t>()));
+        why = "the integer " + v.dump() + " is out of range";
+        return std::nullopt;
+    }
+    if (type == "f" && v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+            return Value(static_cast<float>(d));
+        why = "the number " + v.dump() + " is out of a float's range";
+        return std::nullopt;
+    }
+    if (type == "f" && v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s == "inf") return Value(std::numeric_limits<float>::infinity());
+        if (s == "-inf") return Value(-std::numeric_limits<float>::infinity());
+        if (s == "nan") return Value(std::numeric_limits<float>::quiet_NaN());
+    }
+    if (type == "s" && v.is_string()) return Value(v.get<std::string>());
+    if (type == "sx" && v.is_string()) {
+        if (auto bytes = fromHex(v.get_ref<const std::string&>())) return Value(std::move(*bytes));
+    }
+    why = "a value of type \"" + type + "\" that does not read";
+    return std::nullopt;
+}
+
+// A file set aside is never overwritten by a later one: those are numbered.
+std::string asideName(const std::string& path) {
+    std::error_code ec;
+    std::string target = path + ".damaged";
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = path + ".damaged." + std::to_string(n);
+    return target;
+}
+
+} // namespace
+
 PrefsStore::PrefsStore(std::string folder) : folder_(std::move(folder)) {}
 
 std::string PrefsStore::path() const { return (fs::path(folder_) / FileName).string(); }
@@ -54,52 +192,60 @@ void PrefsStore::load() {
     auto text = readFile(path());
     if (!text) return;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
-    bool damaged = doc.is_discarded() || !doc.is_object();
-    std::map<std::string, Value, std::less<>> loaded;
-    if (!damaged) {
-        for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) {
-                damaged = true;
-                break;
-            }
-            const std::string type = entry[0].get<std::string>();
-            const auto& v = entry[1];
-            if (type == "i" && v.is_number_integer())
-                loaded[key] = v.get<int>();
-            else if (type == "f" && v.is_number())
-                loaded[key] = v.get<float>();
-            else if (type == "s" && v.is_string())
-                loaded[key] = v.get<std::string>();
-            else {
-                damaged = true;
-                break;
-            }
-        }
-    }
-    if (damaged) {
+    if (doc.is_discarded() || !doc.is_object()) {
         // Keep the damaged file for inspection instead of overwriting it with the next save.
-        std::string aside = path() + ".damaged";
+        const std::string aside = asideName(path());
         std::error_code ec;
         fs::rename(path(), aside, ec);
         Log::error("Prefs: " + path() + " is damaged; starting empty (kept as " + aside + ")");
         return;
     }
-    values_ = std::move(loaded);
+    // A value that does not read costs only itself.
+    bool dropped = false;
+    for (auto& [name, entry] : doc.items()) {
+        std::string why = "its key does not read";
+        std::optional<std::string> key = keyFromName(name);
+        std::optional<Value> value = key ? readEntry<Value>(entry, why) : std::nullopt;
+        if (value) {
+            values_.insert_or_assign(std::move(*key), std::move(*value));
+        } else {
+            Log::error("Prefs: the value of " + nlohmann::json(name).dump() + " in " + path() +
+                       " is dropped: " + why);
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        // The file as it was stays aside; the readable values replace it at once.
+        const std::string aside = asideName(path());
+        std::error_code ec;
+        fs::copy_file(path(), aside, ec);
+        if (ec)
+            Log::error("Prefs: could not keep " + path() + " as " + aside + ": " + ec.message());
+        else
+            Log::error("Prefs: " + path() + " had values that do not read; the file as it was is kept as " +
+                       aside);
+        dirty_ = !save();
+    }
 }
 
 bool PrefsStore::save() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
+        nlohmann::json& entry = doc[keyName(key)];
         if (auto* i = std::get_if<int>(&value))
-            doc[key] = {"i", *i};
+            entry = {"i", *i};
         else if (auto* f = std::get_if<float>(&value))
-            doc[key] = {"f", *f};
+            entry = floatEntry(*f);
+        else if (const auto& s = std::get<std::string>(value); isUtf8(s))
+            entry = {"s", s};
         else
-            doc[key] = {"s", std::get<std::string>(value)};
+            entry = {"sx", toHex(s)};
     }
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (!writeFileAtomically(path(), doc.dump(1))) {
+    // Every string above is UTF-8, so the dump cannot fail; replace only keeps it from ever throwing.
+    const std::string json = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!writeFileAtomically(path(), json)) {
         Log::error("Prefs: could not write " + path());
         return false;
     }

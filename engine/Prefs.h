@@ -1,7 +1,8 @@
 #pragma once
 // The engine's preference store: ints, floats and strings by key, held in memory and committed to one
 // file in the save folder by save(). The file is replaced atomically, so a crash mid-save keeps the
-// previous save; a damaged file is set aside and the store starts empty.
+// previous save. Any int, float or string reads back as it was saved (infinities, NaN and bytes that
+// are not UTF-8 included).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +16,9 @@ public:
     static constexpr const char* FileName = "prefs.json";
 
     explicit PrefsStore(std::string folder);
-    // Reads the file; a missing file is an empty store, a damaged one is logged and renamed aside.
+    // Reads the file; a missing file is an empty store. A value that does not read is logged and dropped
+    // alone (the file as it was is kept aside); a file that does not read at all is set aside and the
+    // store starts empty. Copies set aside are numbered, never overwritten.
     void load();
     bool save();
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "services/GameVariables/GameVariableAPI.h"
 #include "services/GameVariables/JsonSchema.h"
+#include "support/KillPoints.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace fs = std::filesystem;
@@ -206,4 +208,61 @@ TEST(SyncManager, SaveDataReplacesTheFile) {
     EXPECT_TRUE(log.contains("already exists."));
     EXPECT_EQ(SyncManager::ReadDataFromLocalFile<WordData>("Tools/words.json", false).words,
               (std::vector<std::string>{"A"}));
+}
+
+namespace {
+WordData Version(int version) {
+    WordData record;
+    record.version = version;
+    record.words = std::vector<std::string>(50, "WORD" + std::to_string(version));
+    return record;
+}
+std::string TextOf(const WordData& record) {
+    return VXJsonHelper::Serialize(record).value_or("") + "\n";
+}
+std::optional<std::string> ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST(SyncManager, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
+    DataFolder data;
+    engine::Runtime rt(data.settings());
+    SyncManager::SaveData(Version(1), "Tools/words.json", false);
+    // Nothing can be written beside the file: the new copy fails before it could replace the old one.
+    fs::create_directories(data.root / "Tools/words.json.tmp");
+    engine::LogCapture log;
+    SyncManager::SaveData(Version(2), "Tools/words.json", false);
+    EXPECT_TRUE(log.contains("SyncManager->>SaveData->>cannot write"));
+    EXPECT_EQ(ReadText(data.root / "Tools/words.json"), TextOf(Version(1)));
+}
+
+TEST(SyncManager, AKillAtAnyStepOfRepeatedSavesLeavesTheOldOrANewFile) {
+    DataFolder data;
+    engine::Runtime rt(data.settings());
+    const fs::path file = data.root / "Tools/words.json";
+    constexpr int Saves = 3;
+    std::set<std::string> whole;
+    for (int v = 0; v <= Saves; ++v) whole.insert(TextOf(Version(v)));
+    auto saves = [] {
+        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
+        for (int v = 1; v <= Saves; ++v) SyncManager::SaveData(Version(v), "Tools/words.json", false);
+    };
+    auto startOver = [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << TextOf(Version(0)); };
+
+    fs::create_directories(file.parent_path());
+    startOver();
+    const std::optional<int> stops = testsupport::KillPoints::count(saves);
+    if (!stops) GTEST_SKIP() << "this system does not let a test trace its child process";
+    EXPECT_EQ(ReadText(file), TextOf(Version(Saves)));
+    ASSERT_GT(*stops, 2 * Saves);
+    for (int n = 0; n < *stops; ++n) {
+        startOver();
+        testsupport::KillPoints::killAt(saves, n);
+        const std::optional<std::string> text = ReadText(file);
+        ASSERT_TRUE(text) << "no file after a kill at stop " << n << " of " << *stops;
+        EXPECT_EQ(whole.count(*text), 1u) << "a torn file after a kill at stop " << n;
+    }
 }

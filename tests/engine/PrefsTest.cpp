@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -60,24 +63,108 @@ TEST(Prefs, UnsavedChangesAreNotOnDisk) {
     EXPECT_FALSE(Prefs::hasKey("coins"));
 }
 
-TEST(Prefs, DamagedFileStartsEmptyAndIsKeptAside) {
-    for (const char* damage : {"{not json", "[1,2,3]", "{\"k\": [\"i\", \"text\"]}", "{\"k\": 5}"}) {
-        TempFolder dir;
+TEST(Prefs, ValuesWithoutAJsonFormReadBackAsSaved) {
+    TempFolder dir;
+    const float floats[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+                            -0.0f};
+    // Byte strings that are not UTF-8 (each one a kind of ill-formed sequence), beside some that are.
+    const std::string texts[] = {"\xff",
+                                 std::string("a\0b", 3),
+                                 "\xc0\x80",             // overlong
+                                 "\xed\xa0\x80",         // surrogate
+                                 "\xf4\x90\x80\x80",     // past U+10FFFF
+                                 "\xe2\x82",             // cut short
+                                 "\x80",                 // a continuation alone
+                                 "name \xe9t\xe9",       // Latin-1
+                                 "\xf0\x9f\x8f\x83 ok"}; // well-formed
+    const std::string keys[] = {"\xff", std::string("\0ff", 3), "ff", std::string("\0", 1), "k\xe9y"};
+    {
+        RuntimeSettings s;
+        s.saveFolder = dir.path.string();
+        Runtime rt(s);
+        for (size_t i = 0; i < std::size(floats); ++i) Prefs::setFloat("f" + std::to_string(i), floats[i]);
+        Prefs::setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        for (size_t i = 0; i < std::size(texts); ++i) Prefs::setString("s" + std::to_string(i), texts[i]);
+        for (size_t i = 0; i < std::size(keys); ++i) Prefs::setInt(keys[i], static_cast<int>(i));
+        ASSERT_TRUE(Prefs::save());
+    }
+    LogCapture log;
+    RuntimeSettings s;
+    s.saveFolder = dir.path.string();
+    Runtime rt(s);
+    EXPECT_FALSE(log.contains("Prefs:")) << log.text();
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float back = Prefs::getFloat("f" + std::to_string(i), 1.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(floats[i])) << i;
+    }
+    EXPECT_TRUE(std::isnan(Prefs::getFloat("nan")));
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(Prefs::getString("s" + std::to_string(i)), texts[i]) << i;
+    for (size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(Prefs::getInt(keys[i], -1), static_cast<int>(i)) << i;
+    EXPECT_EQ(rt.prefs().size(), std::size(floats) + 1 + std::size(texts) + std::size(keys));
+}
+
+TEST(Prefs, AValueThatDoesNotReadLosesOnlyItself) {
+    TempFolder dir;
+    // Three sound values in the form the store has always written, beside values a damaged or
+    // hand-edited file holds: null (what an infinite float used to be saved as), numbers out of range,
+    // wrong types, a key whose raw form does not decode.
+    const std::string file =
+        readFile(std::string(RUNNER_FIXTURES_DIR) + "/prefs/values_that_do_not_read.json").value_or("");
+    ASSERT_FALSE(file.empty());
+    {
+        std::ofstream out(dir.path / PrefsStore::FileName, std::ios::binary);
+        out << file;
+    }
+    {
+        LogCapture log;
+        RuntimeSettings s;
+        s.saveFolder = dir.path.string();
+        Runtime rt(s);
+        EXPECT_FLOAT_EQ(Prefs::getFloat("age"), 21.0f);
+        EXPECT_EQ(Prefs::getString("EULA_ACCEPTED"), "1");
+        EXPECT_EQ(Prefs::getInt("coins"), 1250);
+        EXPECT_EQ(rt.prefs().size(), 3u);
+        for (const char* dropped :
+             {"older", "huge", "wide", "low", "text", "bare", "hex", "\\u0000zz", "kind"})
+            EXPECT_TRUE(log.contains(std::string("\"") + dropped + "\"")) << dropped;
+        EXPECT_EQ(log.count("is dropped"), 9u);
+        EXPECT_TRUE(log.contains("the integer 4294967297 is out of range"));
+        EXPECT_EQ(readFile((dir.path / "prefs.json.damaged").string()).value_or(""), file);
+    }
+    // The readable values were written back at once: the next launch reads them without complaint.
+    LogCapture log;
+    RuntimeSettings s;
+    s.saveFolder = dir.path.string();
+    Runtime rt(s);
+    EXPECT_EQ(rt.prefs().size(), 3u);
+    EXPECT_EQ(Prefs::getInt("coins"), 1250);
+    EXPECT_FALSE(log.contains("Prefs:")) << log.text();
+}
+
+TEST(Prefs, AnUnreadableFileStartsEmptyAndEveryOneIsKeptAside) {
+    TempFolder dir;
+    const char* damages[] = {"{not json", "[1,2,3]", "\"text\""};
+    for (size_t n = 0; n < std::size(damages); ++n) {
         {
             std::ofstream out(dir.path / PrefsStore::FileName);
-            out << damage;
+            out << damages[n];
         }
         LogCapture log;
         RuntimeSettings s;
         s.saveFolder = dir.path.string();
         Runtime rt(s);
-        EXPECT_EQ(rt.prefs().size(), 0u) << damage;
-        EXPECT_TRUE(log.contains("damaged")) << damage;
-        EXPECT_EQ(readFile((dir.path / "prefs.json.damaged").string()).value_or(""), damage);
+        EXPECT_EQ(rt.prefs().size(), 0u) << damages[n];
+        EXPECT_TRUE(log.contains("damaged")) << damages[n];
         Prefs::setInt("fresh", 1);
         EXPECT_TRUE(Prefs::save());
-        EXPECT_EQ(readFile((dir.path / "prefs.json.damaged").string()).value_or(""), damage)
-            << "a later save never overwrites the damaged copy";
+        // Every copy set aside so far is still there, as it was.
+        for (size_t k = 0; k <= n; ++k) {
+            const fs::path aside = dir.path / ("prefs.json.damaged" + (k ? "." + std::to_string(k) : ""));
+            EXPECT_EQ(readFile(aside.string()).value_or(""), damages[k]) << aside;
+        }
     }
 }
 

@@ -137,3 +137,36 @@ TEST(NrbfCodecTest, ADamagedFileCannotExhaustStackOrMemory) {
         EXPECT_EQ(error, "array length is malformed");
     }
 }
+
+namespace {
+// tests/fixtures/nrbf/store_one_text_many_times.bin is WriteDictionary of this dictionary with 520 entries:
+// the writer names the text once and refers to it from every later entry, 30 KB of stream that loading
+// would build into 8.5 MB (the damaged file that set the limit: 1 MB naming 10 GiB).
+NrbfDictionary OneTextManyTimes(int entries) {
+    std::string text;
+    for (int i = 0; i < 16384; ++i) text.push_back(static_cast<char>('A' + i % 26));
+    NrbfDictionary d;
+    char key[16];
+    for (int k = 0; k < entries; ++k) {
+        std::snprintf(key, sizeof key, "k%03d", k);
+        d.entries.emplace_back(key, text);
+    }
+    return d;
+}
+} // namespace
+
+TEST(NrbfCodecTest, AStreamThatWouldBuildTooMuchIsRefused) {
+    const Bytes stream = ReadAll(Fixture("nrbf/store_one_text_many_times.bin"));
+    ASSERT_EQ(stream, NrbfCodec::WriteDictionary(OneTextManyTimes(520)));
+    ASSERT_GT(NrbfCodec::MaterialisedBytes(OneTextManyTimes(520)), NrbfCodec::MaxMaterialisedBytes);
+    std::string error;
+    EXPECT_FALSE(NrbfCodec::ReadDictionary(stream, &error));
+    EXPECT_EQ(error, "the entries would take more than 8388608 bytes");
+
+    // The same layout below the limit is a sound store.
+    const NrbfDictionary fewer = OneTextManyTimes(500);
+    ASSERT_LE(NrbfCodec::MaterialisedBytes(fewer), NrbfCodec::MaxMaterialisedBytes);
+    auto read = NrbfCodec::ReadDictionary(NrbfCodec::WriteDictionary(fewer), &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->entries, fewer.entries);
+}

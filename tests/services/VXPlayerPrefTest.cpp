@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "ServicesTestSupport.h"
+#include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/Utils/NrbfCodec.h"
 #include "services/Utils/Util.h"
 
@@ -143,6 +144,35 @@ TEST_F(VXPlayerPrefTest, ADamagedFileIsSetAsideAndAnEmptyStoreStarts) {
     EXPECT_EQ(ReadAll(storeFile().string() + ".damaged.1"), altered);
 }
 
+TEST_F(VXPlayerPrefTest, AStoreThatWouldBuildTooMuchIsSetAside) {
+    const Bytes stream = ReadAll(Fixture("nrbf/store_one_text_many_times.bin"));
+    WriteAll(storeFile(), stream);
+    EXPECT_EQ(VXPlayerPref::GetString("k000", "d"), "d");
+    EXPECT_TRUE(logs.contains("the entries would take more than"));
+    EXPECT_TRUE(logs.contains("No Data found for VXPlayerPrefData"));
+    EXPECT_EQ(ReadAll(storeFile().string() + ".damaged"), stream);
+    ASSERT_TRUE(onDisk());
+    EXPECT_TRUE(onDisk()->entries.empty());
+}
+
+TEST_F(VXPlayerPrefTest, AValueThatWouldMakeTheStoreUnreadableIsRefused) {
+    VXPlayerPref::SetString("small", "kept");
+    const Bytes before = ReadAll(storeFile());
+    const std::string big(NrbfCodec::MaxMaterialisedBytes, 'x');
+    VXPlayerPref::SetString("big", big);
+    VXPlayerPref::SetString("small", big);
+    EXPECT_EQ(logs.count("is not stored: the store would take more than"), 2u);
+    EXPECT_FALSE(VXPlayerPref::HasKey("big"));
+    EXPECT_EQ(VXPlayerPref::GetString("small"), "kept");
+    EXPECT_EQ(ReadAll(storeFile()), before);
+
+    // Up to the limit the store is written and reads back.
+    VXPlayerPref::SetString("big", big.substr(0, big.size() - 3 - 5 - 4));
+    Restart();
+    EXPECT_EQ(VXPlayerPref::GetString("big").size(), big.size() - 12);
+    EXPECT_EQ(VXPlayerPref::GetString("small"), "kept");
+}
+
 TEST_F(VXPlayerPrefTest, AFailedOrInterruptedSaveKeepsTheLastGoodFile) {
     VXPlayerPref::SetInt("coins", 10);
     const Bytes good = ReadAll(storeFile());
@@ -199,4 +229,24 @@ TEST_F(VXPlayerPrefTest, UtilShortcutsWriteTheStore) {
     Util::putStringInPref("", "x");
     EXPECT_EQ(onDisk()->entries.size(), 3u);
     EXPECT_EQ(VXPlayerPref::GetFloat("b"), 1.5f);
+}
+
+TEST(VXPlayerPrefWithoutDataFolder, TheStoreStaysInMemory) {
+    // No engine running and no native storage path: no data folder is known.
+    VXHostManager::ResetDataFolder();
+    VXPlayerPref::ReleaseInstance();
+    DeviceInfoManager::ResetForNewLaunch();
+    ASSERT_EQ(engine::Runtime::currentOrNull(), nullptr);
+    SetDebugLogging(true);
+    const bool atRootBefore = fs::exists("/VXPlayerPref.bin");
+    engine::LogCapture logs;
+
+    VXPlayerPref::SetInt("coins", 5);
+    EXPECT_EQ(VXPlayerPref::GetInt("coins"), 5);
+    EXPECT_TRUE(VXPlayerPref::HasKey("coins"));
+    EXPECT_EQ(VXPlayerPref::prefPath(), "");
+    EXPECT_TRUE(logs.contains("No data folder is known: the store is kept in memory only"));
+    EXPECT_FALSE(logs.contains("Data path for VX Pref"));
+    EXPECT_EQ(fs::exists("/VXPlayerPref.bin"), atRootBefore);
+    VXPlayerPref::ReleaseInstance();
 }

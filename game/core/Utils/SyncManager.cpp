@@ -31,9 +31,10 @@ std::optional<std::string> SyncManager::ReadLocalFile(const std::string& path) {
 void SyncManager::WriteLocalFile(const std::string& json, const std::string& path) {
     const fs::path full = fs::path(engine::Application::dataPath()) / path;
     std::error_code ec;
+    // The new copy replaces the old one in a single rename; the old one is never deleted first, so a
+    // save that fails or is cut short leaves the previous file whole.
     if (fs::exists(full, ec)) {
         engine::Log::info(full.string() + " already exists.");
-        fs::remove(full, ec);
         RefreshEditorProjectWindow();
     }
     fs::create_directories(full.parent_path(), ec);

@@ -441,7 +441,8 @@ private:
         if (!pairs || pairs->kind == Node::NullValue) return dictionary;
         const ObjectEntry* array = resolve(*pairs);
         if (!array || array->kind != ObjectEntry::Array) throw Damaged("KeyValuePairs is not an array");
-        std::set<std::string, std::less<>> seen;
+        std::set<std::string_view> seen;
+        size_t built = 0;
         for (const Node& element : array->values) {
             const ObjectEntry* pair = resolve(element);
             if (!pair || pair->kind != ObjectEntry::Instance || !pair->info->name.starts_with(kPairPrefix))
@@ -452,6 +453,12 @@ private:
             const ObjectEntry* keyText = resolve(*key);
             if (!keyText || keyText->kind != ObjectEntry::Text) throw Damaged("an entry's key is not a text");
             if (!seen.insert(keyText->text).second) throw Damaged("a key occurs twice");
+            // Counted before anything is copied, so a stream past the limit never gets to allocate it.
+            const ObjectEntry* valueText = value->kind == Node::Ref ? resolve(*value) : nullptr;
+            built += keyText->text.size() + (valueText ? valueText->text.size() : 0);
+            if (built > NrbfCodec::MaxMaterialisedBytes)
+                throw Damaged("the entries would take more than " +
+                              std::to_string(NrbfCodec::MaxMaterialisedBytes) + " bytes");
             dictionary.entries.emplace_back(keyText->text, toValue(*value));
         }
         return dictionary;
@@ -495,6 +502,15 @@ std::optional<NrbfDictionary> NrbfCodec::ReadDictionary(std::span<const std::uin
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+size_t NrbfCodec::MaterialisedBytes(const NrbfDictionary& dictionary) {
+    size_t bytes = 0;
+    for (const auto& [key, value] : dictionary.entries) {
+        bytes += key.size();
+        if (const auto* text = std::get_if<std::string>(&value)) bytes += text->size();
+    }
+    return bytes;
 }
 
 std::int32_t NrbfCodec::HashSizeFor(size_t count) {

@@ -28,6 +28,13 @@ public:
     static std::optional<NrbfDictionary> ReadDictionary(std::span<const std::uint8_t> stream,
                                                         std::string* error = nullptr);
     static Bytes WriteDictionary(const NrbfDictionary& dictionary);
+
+    // A stream can name one long text from every entry, and loading builds a copy per mention: a stream
+    // whose keys and texts would take more than this many bytes is refused. The store holds a few dozen
+    // small entries, far below it.
+    static constexpr size_t MaxMaterialisedBytes = size_t{8} << 20;
+    // The bytes of the keys and texts of a dictionary, as loading counts them against that limit.
+    static size_t MaterialisedBytes(const NrbfDictionary& dictionary);
     // The bucket count the platform's dictionary has after holding this many entries (0 for none).
     static std::int32_t HashSizeFor(size_t count);
 };

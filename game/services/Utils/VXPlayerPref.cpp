@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/Log.h"
 #include "services/Plateform.h"
@@ -41,12 +42,17 @@ std::string valueText(const NrbfValue& value) {
         value);
 }
 
-std::string folderForStore() {
+// Nothing when no data folder is known: an empty folder would put the file at the filesystem's root.
+std::optional<std::string> folderForStore() {
     const std::string dataFolder = VXHostManager::GetVXPluginsDataFolderPath();
-    if (Util::GetRuntimePlatform() != Plateform::IOS) return dataFolder;
-    engine::Log::info("Path: " + dataFolder);
-    const std::string parent = fs::path(dataFolder).parent_path().string();
-    return parent.empty() ? dataFolder : parent + "/Library/Prefrences";
+    std::string folder = dataFolder;
+    if (Util::GetRuntimePlatform() == Plateform::IOS) {
+        engine::Log::info("Path: " + dataFolder);
+        const std::string parent = fs::path(dataFolder).parent_path().string();
+        if (!parent.empty()) folder = parent + "/Library/Prefrences";
+    }
+    if (fs::path(folder).relative_path().empty()) return std::nullopt;
+    return folder;
 }
 
 // A file that does not read is moved aside, never overwritten, so its values can still be recovered.
@@ -62,7 +68,7 @@ void setAside(const std::string& path) {
 }
 
 void saveLocked() {
-    if (!instance) return;
+    if (!instance || instance->prefPath.empty()) return;
     if (!Util::WriteObjectToStorage(instance->prefDict, instance->prefPath))
         Debug::Log("Save()->>Error in saving VXPref Data");
 }
@@ -71,7 +77,13 @@ Store& createLocked() {
     if (instance) return *instance;
     Debug::LogImportant("Creating new VXPlayerPref Object");
     auto store = std::make_unique<Store>();
-    store->prefPath = folderForStore() + kFileName;
+    const std::optional<std::string> folder = folderForStore();
+    if (!folder) {
+        Debug::LogImportant("No data folder is known: the store is kept in memory only and not saved");
+        instance = std::move(store);
+        return *instance;
+    }
+    store->prefPath = *folder + kFileName;
     Debug::LogImportant("Data path for VX Pref: {0}", store->prefPath);
     std::error_code ec;
     const bool present = fs::exists(store->prefPath, ec);
@@ -98,10 +110,23 @@ void setLocked(std::string_view key, NrbfValue value) {
         return;
     }
     Store& store = createLocked();
-    if (NrbfValue* existing = findLocked(key))
-        *existing = std::move(value);
-    else
+    NrbfValue* existing = findLocked(key);
+    std::optional<NrbfValue> previous;
+    if (existing) {
+        previous = std::exchange(*existing, std::move(value));
+    } else {
         store.prefDict.entries.emplace_back(std::string(key), std::move(value));
+    }
+    // A store that loading would refuse must never be written: the value is refused instead.
+    if (NrbfCodec::MaterialisedBytes(store.prefDict) > NrbfCodec::MaxMaterialisedBytes) {
+        if (existing)
+            *existing = std::move(*previous);
+        else
+            store.prefDict.entries.pop_back();
+        Debug::LogImportant("The value of {0} is not stored: the store would take more than {1} bytes", key,
+                            NrbfCodec::MaxMaterialisedBytes);
+        return;
+    }
     ++store.prefDict.version;
     saveLocked();
 }

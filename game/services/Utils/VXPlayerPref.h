@@ -29,7 +29,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void Save();
 
-    // Full path of the store file; empty until the store exists.
+    // Full path of the store file; empty until the store exists, and while no data folder is known
+    // (the store then stays in memory).
     static std::string prefPath();
     // Drops the in-memory store, as the end of the process does; the next use loads the file again.
     static void ReleaseInstance();
