@@ -66,6 +66,22 @@ std::shared_ptr<WebRequest> WebRequest::postForm(std::string url, const FormFiel
     return post(std::move(url), encodeForm(fields), "application/x-www-form-urlencoded");
 }
 
+std::shared_ptr<WebRequest> WebRequest::readLocalFile(std::string fileUrl) {
+    auto request = create("GET", std::move(fileUrl));
+    request->localFile_ = true;
+    return request;
+}
+
+std::string WebRequest::addressRefusal() const {
+    // The scheme is what comes before "://"; an address without one (a bare path) has none.
+    const size_t end = url_.find("://");
+    std::string scheme = end == std::string::npos ? std::string() : url_.substr(0, end);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (localFile_) return scheme == "file" ? std::string() : "Not a local file address";
+    return scheme == "http" || scheme == "https" ? std::string()
+                                                 : "Unsupported address: only http and https are fetched";
+}
+
 std::string WebRequest::escapeFormValue(std::string_view value) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

@@ -1,7 +1,7 @@
 #pragma once
-// HTTP(S) and file:// requests over libcurl. Transfers run on one worker thread per runtime; every
-// result is handed back on the main thread in the frame loop (before update), so callbacks and
-// awaiting routines only ever see a request's state change on the main thread.
+// HTTP(S) requests, and reads of local files, over libcurl. Transfers run on one worker thread per
+// runtime; every result is handed back on the main thread in the frame loop (before update), so
+// callbacks and awaiting routines only ever see a request's state change on the main thread.
 //
 //   auto req = engine::WebRequest::post(url, json, "application/json");
 //   req->setTimeout(10);
@@ -10,6 +10,11 @@
 //
 // When Application::internetReachability() is NotReachable, send() never touches the network: the
 // request fails on the next frame with a network error and status 0.
+//
+// Addresses often come from outside (a server's document, a downloaded file), so a request fetches
+// only http:// and https:// addresses; a local file is read only by a request made for that
+// (readLocalFile), which in turn reads nothing but file:// addresses. Any other address fails the
+// request like a network error, on the next frame, and is logged.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -69,6 +74,8 @@ public:
     static std::shared_ptr<WebRequest> post(std::string url, std::string body, std::string contentType);
     // Fields url-encoded in the given order, "application/x-www-form-urlencoded".
     static std::shared_ptr<WebRequest> postForm(std::string url, const FormFields& fields);
+    // A GET of a file:// address: the one way to read a local file through a request.
+    static std::shared_ptr<WebRequest> readLocalFile(std::string fileUrl);
 
     // application/x-www-form-urlencoded escaping: letters, digits and "*-._" stay, space is '+',
     // every other byte is %XX (upper-case hex).
@@ -103,6 +110,9 @@ public:
 
     const std::string& method() const { return method_; }
     const std::string& url() const { return url_; }
+    bool readsLocalFile() const { return localFile_; }
+    // Empty when the address suits the request; otherwise why it is refused.
+    std::string addressRefusal() const;
     int timeout() const { return timeoutSeconds_; }
     const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
     const std::string& requestBody() const { return requestBody_; }
@@ -136,6 +146,7 @@ private:
 
     std::string method_;
     std::string url_;
+    bool localFile_ = false;
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     std::string requestBody_;
     int timeoutSeconds_ = 0;

@@ -60,6 +60,10 @@ void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
         return;
     }
     auto transfer = std::make_unique<WebTransfer>(*request, nextId_);
+    if (!transfer->refusal().empty()) {
+        failNextFrame_.emplace_back(request, transfer->refusal());
+        return;
+    }
     if (!transfer->valid()) {
         Log::error("WebRequest: could not set up a transfer for " + request->url());
         failNextFrame_.emplace_back(request, "Could not start the request");

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,13 @@ void WebTransfer::globalInit() {
 }
 
 WebTransfer::WebTransfer(const WebRequest& request, uint64_t id) : id_(id), url_(request.url()) {
+    refusal_ = request.addressRefusal();
+    if (!refusal_.empty()) {
+        Log::warning("WebRequest: refused " + url_ + ": " + refusal_);
+        outcome_.result = WebResult::ConnectionError;
+        outcome_.error = refusal_;
+        return;
+    }
     globalInit();
     easy_ = curl_easy_init();
     if (!easy_) return;
@@ -32,8 +41,9 @@ WebTransfer::WebTransfer(const WebRequest& request, uint64_t id) : id_(id), url_
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebTransfer::onHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    // Local files are read through requests too, but a server's redirect must never reach them.
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // libcurl holds to the same rule as addressRefusal, redirects included: a server's redirect never
+    // reaches a local file.
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, request.readsLocalFile() ? "file" : "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
@@ -73,6 +83,7 @@ WebTransfer::~WebTransfer() {
 }
 
 bool WebTransfer::perform(const std::atomic<bool>* cancel) {
+    if (!refusal_.empty()) return true;
     if (!easy_) {
         finish(CURLE_FAILED_INIT);
         return true;

@@ -33,6 +33,8 @@ public:
     WebTransfer& operator=(const WebTransfer&) = delete;
 
     bool valid() const { return easy_ != nullptr; }
+    // Set when the request's address was refused (the transfer is then not valid).
+    const std::string& refusal() const { return refusal_; }
     CURL* easy() const { return easy_; }
     uint64_t id() const { return id_; }
 
@@ -56,6 +58,7 @@ private:
     std::string url_;
     std::string body_;
     std::string statusLine_;
+    std::string refusal_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     detail::WebOutcome outcome_;
     OutsideWorkToken pacing_;

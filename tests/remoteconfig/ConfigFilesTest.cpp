@@ -34,7 +34,10 @@ protected:
     std::vector<std::string> downloaded;
     int allRequired = 0;
 
+    // Counts from this launch on.
     void Listen() {
+        downloaded.clear();
+        allRequired = 0;
         GameBalancingPlugin::OnFileDownloadComplete().Add([this](const std::string& name) { downloaded.push_back(name); });
         GameBalancingPlugin::OnAllRequiredFilesDownloadComplete().Add([this] { ++allRequired; });
     }
@@ -115,8 +118,9 @@ TEST_F(ConfigFilesTest, TheShippedMd5ServesWithoutADownload) {
     EXPECT_EQ(PluginsManager::GetFileData("Words.txt"), "shipped words");
 }
 
-// Whatever goes wrong with a download, the copy in use stays and the next load tries again.
-TEST_F(ConfigFilesTest, AFailedDownloadKeepsTheCopyInUse) {
+// A new md5 is taken at once: the old download goes, the shipped copy serves until the new one is in.
+TEST_F(ConfigFilesTest, AChangedMd5ServesTheShippedCopyUntilTheNewOneIsIn) {
+    ShipFile("Spin.txt", "spin shipped");
     Listen();
     ServeFile("Spin.txt", 200, "spin v1");
     ServeDocument(Document(1, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v1")})));
@@ -124,54 +128,27 @@ TEST_F(ConfigFilesTest, AFailedDownloadKeepsTheCopyInUse) {
     PumpDownloads([this] { return downloaded.size() == 1; });
     ASSERT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v1");
 
-    struct Case {
-        const char* label;
-        int status;
-        std::string body;
-        json flags;
-    };
-    const Case cases[] = {
-        {"server error", 500, "spin broken", json::object()},
-        {"missing on the host", 404, "", json::object()},
-        {"does not decrypt", 200, "c3BpbiB2Mg==", {{"isEncrypted", "yes"}}},
-        {"does not inflate", 200, "not zlib at all", {{"isCompressed", "yes"}}},
-        {"decrypts but does not inflate", 200, FromBase64(EncryptBytes("spin v2")),
-         {{"isEncrypted", "yes"}, {"isCompressed", "yes"}}},
-        {"empty body", 200, "", json::object()},
-    };
-    float version = 1;
-    for (const Case& c : cases) {
-        // A launch of its own: a file still missing holds back further starts within one launch.
-        Launch();
-        Listen();
-        ServeFile("Spin.txt", c.status, c.body);
-        const std::string md5 = std::string("v-") + c.label;
-        ServeDocument(Document(++version, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), md5, c.flags)})));
-        const size_t failures = logs.count("MD5 reset to 0, because file was not downloaded successfully");
-        ASSERT_TRUE(InitializeAndWait()) << c.label;
-        ASSERT_NE(VXPlayerPref::GetString("Spin.txt_local_md5"), md5) << c.label << ": the old copy is still in place";
-        PumpDownloads([&] {
-            return logs.count("MD5 reset to 0, because file was not downloaded successfully") > failures;
-        });
-        EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "0") << c.label;
-        EXPECT_EQ(ReadText(CdnFile("Spin.txt")), "spin v1") << c.label;
-        EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v1") << c.label;
-        EXPECT_FALSE(fs::exists(CdnFile("Spin.txt.download"))) << c.label;
-        EXPECT_EQ(downloaded.size(), 1u) << c.label << ": no notification for a failed download";
-        EXPECT_FALSE(GameBalancingPlugin::IsAllFilesDownloaded()) << c.label;
-    }
-
-    // The listing did not change, yet "0" makes the next load download again.
     Launch();
-    ServeFile("Spin.txt", 200, "spin v9");
-    ServeDocument(Document(++version, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v-empty body")})));
+    Listen();
+    ServeFile("Spin.txt", 200, "spin v2");
+    ServeDocument(Document(2, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v2")})));
     ASSERT_TRUE(InitializeAndWait());
-    PumpDownloads([] { return GameBalancingPlugin::IsAllFilesDownloaded(); });
-    EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v9");
-    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v-empty body");
+    // The download is on its way: its answer reaches the game on a later frame.
+    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v2");
+    EXPECT_FALSE(fs::exists(CdnFile("Spin.txt")));
+    EXPECT_TRUE(logs.contains("DeleteCDNFile->>FileDeleted: Spin.txt"));
+    EXPECT_TRUE(logs.contains("UpdateFileInfo->>Md5 changed, Will download file: Spin.txt"));
+    EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin shipped");
+    EXPECT_FALSE(GameBalancingPlugin::IsAllFilesDownloaded());
+
+    PumpDownloads([this] { return downloaded.size() == 1; });
+    EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v2");
+    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v2");
+    EXPECT_FALSE(fs::exists(CdnFile("Spin.txt.download")));
+    EXPECT_TRUE(GameBalancingPlugin::IsAllFilesDownloaded());
 }
 
-// A launch that ends while a changed file is on its way must not take the old copy for the new one.
+// A launch that ends while a changed file is on its way leaves no old copy to be taken for the new one.
 TEST_F(ConfigFilesTest, ALaunchEndedMidDownloadDownloadsAgain) {
     Listen();
     ServeFile("Spin.txt", 200, "spin v1");
@@ -185,14 +162,103 @@ TEST_F(ConfigFilesTest, ALaunchEndedMidDownloadDownloadsAgain) {
     ASSERT_TRUE(InitializeAndWait());
     // The download routine has not resumed yet: ending the launch now cuts it short.
     Launch();
-    ASSERT_EQ(ReadText(CdnFile("Spin.txt")), "spin v1");
-    EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v1") << "the md5 of the copy on disk";
+    EXPECT_FALSE(fs::exists(CdnFile("Spin.txt")));
 
     Listen();
+    ServeDocument(Document(3, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "v2")})));
     ASSERT_TRUE(InitializeAndWait());
-    PumpDownloads([this] { return downloaded.size() == 2; });
+    PumpDownloads([this] { return downloaded.size() == 1; });
     EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin v2");
     EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), "v2");
+}
+
+// Whatever goes wrong with the download of a changed file, the shipped copy serves and a later load
+// downloads again: after a failed transfer "0" is stored; after a body that does not decrypt or
+// inflate the listed md5 stays, and the missing copy brings the download back.
+TEST_F(ConfigFilesTest, AFailedDownloadLeavesTheShippedCopyAndALaterLoadTriesAgain) {
+    ShipFile("Spin.txt", "spin shipped");
+    const fs::path outside = root / "outside.txt";
+    WriteText(outside, "a local file, never to be copied");
+
+    struct Case {
+        const char* label;
+        int status;
+        std::string body;
+        json flags;
+        std::string url;    // empty: the file host's address
+        const char* stored; // the stored md5 once the download ended; null: the listed one
+    };
+    const Case cases[] = {
+        {"server error", 500, "spin broken", json::object(), "", "0"},
+        {"missing on the host", 404, "", json::object(), "", "0"},
+        {"empty body", 200, "", json::object(), "", "0"},
+        {"a local file address", 200, "", json::object(), "file://" + outside.string(), "0"},
+        {"a bare path", 200, "", json::object(), outside.string(), "0"},
+        {"does not decrypt", 200, "c3BpbiB2Mg==", {{"isEncrypted", "yes"}}, "", nullptr},
+        {"does not inflate", 200, "not zlib at all", {{"isCompressed", "yes"}}, "", nullptr},
+        {"decrypts but does not inflate",
+         200,
+         FromBase64(EncryptBytes("spin bad")),
+         {{"isEncrypted", "yes"}, {"isCompressed", "yes"}},
+         "",
+         nullptr},
+    };
+    float version = 0;
+    for (const Case& c : cases) {
+        const std::string good = std::string("good ") + c.label;
+        const std::string md5 = std::string("v-") + c.label;
+        // A copy in place from an earlier launch. Each step is a launch of its own: a file still
+        // missing holds back further starts within one launch.
+        Launch();
+        Listen();
+        ServeFile("Spin.txt", 200, "spin old");
+        ServeDocument(Document(++version, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), "old")})));
+        ASSERT_TRUE(InitializeAndWait()) << c.label;
+        PumpDownloads([this] { return downloaded.size() == 1; });
+        ASSERT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin old") << c.label;
+
+        Launch();
+        Listen();
+        ServeFile("Spin.txt", c.status, c.body);
+        const std::string url = c.url.empty() ? FileUrl("Spin.txt") : c.url;
+        ServeDocument(Document(++version, json::array({Entry("Spin.txt", url, md5, c.flags)})));
+        const auto ended = [this] {
+            return logs.count("MD5 reset to 0, because file was not downloaded successfully") +
+                   logs.count("DownloadFile_Bytes->>Exception: ");
+        };
+        const size_t before = ended();
+        ASSERT_TRUE(InitializeAndWait()) << c.label;
+        EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), md5) << c.label << ": taken at once";
+        EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin shipped") << c.label << ": meanwhile";
+        PumpDownloads([&] { return ended() > before; });
+        for (int i = 0; i < 3; ++i) rt->step(0.1);
+        EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), c.stored ? c.stored : md5) << c.label;
+        EXPECT_FALSE(fs::exists(CdnFile("Spin.txt"))) << c.label;
+        EXPECT_FALSE(fs::exists(CdnFile("Spin.txt.download"))) << c.label;
+        EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), "spin shipped") << c.label;
+        EXPECT_TRUE(downloaded.empty()) << c.label << ": no notification for a failed download";
+        EXPECT_FALSE(GameBalancingPlugin::IsAllFilesDownloaded()) << c.label;
+
+        // The same listing on the next launch downloads again.
+        Launch();
+        Listen();
+        ServeFile("Spin.txt", 200, good);
+        ServeDocument(Document(++version, json::array({Entry("Spin.txt", FileUrl("Spin.txt"), md5)})));
+        ASSERT_TRUE(InitializeAndWait()) << c.label;
+        PumpDownloads([this] { return downloaded.size() == 1; });
+        EXPECT_EQ(PluginsManager::GetFileData("Spin.txt"), good) << c.label;
+        EXPECT_EQ(VXPlayerPref::GetString("Spin.txt_local_md5"), md5) << c.label;
+    }
+    EXPECT_EQ(logs.count("DownloadFile_Bytes->>Error: Unsupported address: only http and https are fetched, "
+                         "fileName: Spin.txt"),
+              2u);
+    EXPECT_TRUE(logs.contains("UpdateFileInfo->>File is not present, Will download file: Spin.txt"))
+        << "after a body that did not decrypt or inflate";
+    for (const auto& entry : fs::recursive_directory_iterator(root / "save")) {
+        if (entry.is_regular_file()) {
+            EXPECT_NE(ReadText(entry.path()), "a local file, never to be copied") << entry.path();
+        }
+    }
 }
 
 TEST_F(ConfigFilesTest, ARequiredFileThatFailsHoldsBackTheOthers) {

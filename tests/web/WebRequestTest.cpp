@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequestModule.h"
@@ -299,20 +300,77 @@ TEST(WebRequest, RuntimeGoingAwayAbortsInFlightRequestsWithoutCallingBack) {
     req->abort(); // the runtime is gone: nothing to reach
 }
 
-TEST(WebRequest, FileUrlsReadLocalFiles) {
+TEST(WebRequest, LocalFilesAreReadOnlyByARequestMadeForThem) {
     Runtime rt;
     fs::path file = fs::path(Application::persistentDataPath()) / "picture.bin";
     std::string bytes("\x89PNG\r\n\x1a\n\0\1", 10);
     std::ofstream(file, std::ios::binary) << bytes;
-    auto found = WebRequest::get("file://" + file.string());
-    auto missing = WebRequest::get("file://" + (file.parent_path() / "none.bin").string());
+    auto found = WebRequest::readLocalFile("file://" + file.string());
+    auto missing = WebRequest::readLocalFile("file://" + (file.parent_path() / "none.bin").string());
+    auto plain = WebRequest::get("file://" + file.string());
     found->send();
     missing->send();
-    ASSERT_TRUE(pumpUntil(rt, [&] { return found->isDone() && missing->isDone(); }));
+    plain->send();
+    ASSERT_TRUE(pumpUntil(rt, [&] { return found->isDone() && missing->isDone() && plain->isDone(); }));
     EXPECT_EQ(found->result(), WebResult::Success);
     EXPECT_EQ(found->body(), bytes);
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_FALSE(missing->error().empty());
+    EXPECT_TRUE(plain->isNetworkError());
+    EXPECT_EQ(plain->error(), "Unsupported address: only http and https are fetched");
+    EXPECT_TRUE(plain->body().empty());
+}
+
+// Addresses from outside are fetched only over http and https; anything else fails like a network
+// error, a frame later, and never reaches libcurl (which would guess a scheme for a bare path).
+TEST(WebRequest, OnlyHttpAndHttpsAddressesAreFetched) {
+    Server server;
+    Runtime rt;
+    LogCapture logs;
+    fs::path file = fs::path(Application::persistentDataPath()) / "secret.txt";
+    std::ofstream(file) << "secret";
+    const std::string refused[] = {
+        "file://" + file.string(),
+        "FILE://" + file.string(),
+        file.string(),
+        "secret.txt",
+        "ftp://127.0.0.1/secret.txt",
+        "gopher://127.0.0.1:70/",
+        "dict://127.0.0.1/",
+        "",
+        "127.0.0.1:" + std::to_string(server.port()) + "/hello",
+    };
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (const std::string& url : refused) {
+        requests.push_back(WebRequest::get(url));
+        requests.back()->send();
+        EXPECT_FALSE(requests.back()->isDone()) << url << ": fails on a frame, as a network error would";
+    }
+    auto upper = WebRequest::get("HTTP://127.0.0.1:" + std::to_string(server.port()) + "/hello");
+    upper->send();
+    auto notLocal = WebRequest::readLocalFile(server.url("/hello"));
+    notLocal->send();
+    ASSERT_TRUE(pumpUntil(rt, [&] { return upper->isDone() && notLocal->isDone(); }));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        EXPECT_TRUE(request->isDone()) << refused[i];
+        EXPECT_TRUE(request->isNetworkError()) << refused[i];
+        EXPECT_EQ(request->responseCode(), 0) << refused[i];
+        EXPECT_TRUE(request->body().empty()) << refused[i];
+        EXPECT_EQ(request->error(), "Unsupported address: only http and https are fetched") << refused[i];
+    }
+    EXPECT_EQ(upper->text(), "hi there") << "the scheme is read without regard to case";
+    EXPECT_TRUE(notLocal->isNetworkError()) << "a local read takes file:// addresses only";
+    EXPECT_EQ(notLocal->error(), "Not a local file address");
+    EXPECT_EQ(logs.count("WebRequest: refused "), std::size(refused) + 1);
+    EXPECT_EQ(server.handled(), 1);
+
+    auto blocking = WebRequest::head("file://" + file.string());
+    std::thread worker([blocking] { blocking->sendBlocking(); });
+    worker.join();
+    EXPECT_TRUE(blocking->isNetworkError());
+    EXPECT_EQ(blocking->error(), "Unsupported address: only http and https are fetched");
+    EXPECT_TRUE(blocking->responseHeaders().empty());
 }
 
 TEST(WebRequest, BlockingSendWorksFromAWorkerThread) {

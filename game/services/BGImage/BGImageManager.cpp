@@ -85,7 +85,7 @@ engine::Routine BGImageManager::ReadImage(std::string imgName, bool display, onI
     const std::string address = engine::Application::platform() == engine::RuntimePlatform::Android
                                     ? StreamingAssets::Path() + relative
                                     : "file:///" + StreamingAssets::Path() + relative;
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(address);
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::readLocalFile(address);
     co_await request->send();
     platform::NativeBytes bytes;
     if (request->error().empty() && request->result() == engine::WebResult::Success) {

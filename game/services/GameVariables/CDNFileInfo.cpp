@@ -1,7 +1,12 @@
 #include "services/GameVariables/CDNFileInfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/web/WebRequest.h"
@@ -30,8 +35,35 @@ std::string TrimmedLowerText(const nlohmann::ordered_json& entry, const char* ke
     return text;
 }
 
-// Where a download is written before it replaces the copy in use.
+// Where a download is written before it is swapped in, so the copy's path never holds a torn file
+// that a later launch would take for a whole one.
 std::string TemporaryPath(const std::string& path) { return path + ".download"; }
+
+// The bytes must be on the disk before the rename makes them the copy; the rename itself after it.
+bool SyncToDisk(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+bool SwapIn(const std::string& temporary, const std::string& path) {
+    std::error_code ec;
+    if (!SyncToDisk(temporary, O_RDONLY)) {
+        Log("DownloadFile_Bytes->>Exception: {0}",
+            {"cannot flush " + temporary + ": " + std::strerror(errno)});
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        Log("DownloadFile_Bytes->>Exception: {0}", {ec.message()});
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    SyncToDisk(std::filesystem::path(path).parent_path().string(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
 
 } // namespace
 
@@ -76,10 +108,11 @@ void CDNFileInfo::UpdateFileInfo() {
     };
     if (md5_ != GetLocalMD5()) {
         markForDownload();
-        // The copy in place keeps serving until the new one has arrived whole: a failed download
-        // must not leave the game with less than it had. While such a copy is on disk its md5 stays
-        // stored, so a launch that ends mid-download does not take it for the listed version.
-        if (!IsFileExist()) UpdateLocalMD5(md5_);
+        // The old copy goes at once: until the new one is in place the shipped copy serves, and a
+        // launch that ends mid-download finds the listed md5 with no copy and downloads again. The
+        // copy goes before the md5 changes, so no moment pairs the new md5 with the old copy.
+        DeleteCDNFile();
+        UpdateLocalMD5(md5_);
         Log("UpdateFileInfo->>Md5 changed, Will download file: {0}", {name_});
     } else if (GameVariableAPI::IsMD5SameAsDefaultBuildData(*this) || IsFileExist()) {
         shouldDownloadFile = false;
@@ -139,28 +172,25 @@ engine::Routine CDNFileInfo::DownloadFile_Bytes(std::shared_ptr<CDNFileInfo> fil
             content = request->bytes();
         }
         if (failure.empty() && content && !content->empty()) {
-            // Written beside the copy in use and swapped in whole, so a failed write keeps the old copy.
             const std::string temporary = TemporaryPath(path);
             if (Util::WriteFile(temporary, content, "GameBalancing->>DownloadFile_Bytes->>")) {
+                written = SwapIn(temporary, path);
+            } else {
                 std::error_code ec;
-                std::filesystem::rename(temporary, path, ec);
-                written = !ec;
-                if (ec) {
-                    Log("DownloadFile_Bytes->>Exception: {0}", {ec.message()});
-                    std::filesystem::remove(temporary, ec);
-                }
+                std::filesystem::remove(temporary, ec);
             }
         }
     }
 
     if (!failure.empty()) {
+        // The listed md5 stays stored: with no copy in place the next load downloads again, unless
+        // the shipped copy is the listed one.
         Log("DownloadFile_Bytes->>Exception: " + failure);
-        // An older copy may still be in place: without this, the next load would take it for the
-        // listed version.
-        file->MarkDownloadFailed();
         co_return;
     }
     if (written) {
+        // Normally already stored by the decision; but a download for an earlier document that ends
+        // after a newer listing took over must name what it wrote, or the newer file is never fetched.
         file->UpdateLocalMD5(file->md5_);
         file->isFileDownloaded = true;
         Log("DownloadFile_Bytes->>File Downloaded Successfully, fileName: {0}", {file->name_});
