@@ -18,6 +18,8 @@ std::string usage() {
            "  --save DIR   folder for saves and caches (default: ./save)\n"
            "  --age N      store N as the player's age before start-up\n"
            "  --accept-eula  store the licence as accepted before start-up\n"
+           "  --deploy-settings FILE  deployment settings (default: $RUNNER_DEPLOY_SETTINGS, else the\n"
+           "               built-in test values)\n"
            "  --help       this text\n";
 }
 
@@ -53,7 +55,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.dataFolder = v;
         else if (flag == "--save")
             o.saveFolder = v;
-        else {
+        else if (flag == "--deploy-settings") {
+            ok = !v.empty();
+            o.deploySettings = v;
+        } else {
             error = "unknown option " + flag;
             return std::nullopt;
         }

@@ -14,6 +14,9 @@ struct Options {
     // Stand in for the player's answers on the legal screens: an age picked, the licence accepted.
     std::optional<int> age;
     bool acceptEula = false;
+    // The deployment settings file (keys, ids and addresses of the maker's services); without it the
+    // environment's RUNNER_DEPLOY_SETTINGS, else the built-in test values.
+    std::optional<std::string> deploySettings;
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "ads/AgeGate/AgeGateManager.h"
+#include "core/Deployment/DeploymentSettings.h"
 #include "core/Startup/StartupScenes.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -22,11 +23,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Before anything of the service layer starts.
+    DeploymentSettings::Load(DeploymentSettings::ResolvePath(options->deploySettings));
+
     engine::RuntimeSettings settings;
     settings.seed = options->seed;
     settings.dataFolder = options->dataFolder;
     settings.saveFolder = options->saveFolder;
-    // The headless game's network reaches this machine only; the service layer's addresses are local.
+    // Without deployment settings every address of the service layer is on this machine.
     engine::Runtime rt(settings);
     if (options->age) AgeGate::AgeGateManager::Age(static_cast<float>(*options->age));
     if (options->acceptEula) engine::Prefs::setInt("EULA_ACCEPTED", 1);

@@ -1,8 +1,48 @@
 #include "platform/GamesService.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace platform {
+
+namespace {
+constexpr const char* kPlayerKey = "signedInPlayer";
+constexpr const char* kPlayerId = "g-10001";
+} // namespace
+
+DesktopGamesService::DesktopGamesService(AnswerQueue& answers, std::string stateFile)
+    : answers_(answers), stateFile_(std::move(stateFile)) {
+    std::error_code ec;
+    if (stateFile_.empty() || !std::filesystem::exists(stateFile_, ec)) return;
+    std::ifstream in(stateFile_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!state.is_object()) {
+        engine::Log::warning("GamesService: " + stateFile_ + " is damaged; no player is remembered");
+        return;
+    }
+    auto player = state.find(kPlayerKey);
+    remembered_ = player != state.end() && player->is_string() && !player->get<std::string>().empty();
+}
+
+void DesktopGamesService::remember(bool signedIn) {
+    if (remembered_ == signedIn) return;
+    remembered_ = signedIn;
+    if (stateFile_.empty()) return;
+    nlohmann::json state = nlohmann::json::object();
+    if (signedIn) state[kPlayerKey] = kPlayerId;
+    if (!engine::writeFileAtomically(stateFile_, state.dump()))
+        engine::Log::warning("GamesService: could not write " + stateFile_ +
+                             "; the sign-in lasts this launch only");
+}
 
 void DesktopGamesService::setSignInAnswers(SignInStatus silent, SignInStatus interactive) {
     silent_ = silent;
@@ -11,9 +51,14 @@ void DesktopGamesService::setSignInAnswers(SignInStatus silent, SignInStatus int
 
 void DesktopGamesService::signIn(bool interactive, std::function<void(SignInStatus)> done) {
     calls_.record("signIn", {interactive ? "interactive" : "silent"});
-    SignInStatus status = interactive ? interactive_ : silent_;
+    SignInStatus status = interactive_;
+    if (!interactive)
+        status = silent_.value_or(remembered_ ? SignInStatus::Success : SignInStatus::InternalError);
     answers_.deliver(timing_, [this, status, done = std::move(done)] {
-        if (status == SignInStatus::Success) signedIn_ = true;
+        if (status == SignInStatus::Success) {
+            signedIn_ = true;
+            remember(true);
+        }
         if (done) done(status);
     });
 }
@@ -21,6 +66,7 @@ void DesktopGamesService::signIn(bool interactive, std::function<void(SignInStat
 void DesktopGamesService::signOut() {
     calls_.record("signOut");
     signedIn_ = false;
+    remember(false);
 }
 
 void DesktopGamesService::finish(Done done, bool ok) {

@@ -1,8 +1,11 @@
 #pragma once
-// The phone's games service: sign-in, achievements, leaderboards and its own screens.
+// The phone's games service: sign-in, achievements, leaderboards and its own screens. The service, not
+// the game, remembers who signed in: the desktop stand-in keeps that in its own small file in the
+// save folder, so a silent sign-in on a later launch succeeds as it does on a phone.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/AnswerQueue.h"
@@ -43,7 +46,10 @@ public:
         bool revealed = false;
     };
 
-    explicit DesktopGamesService(AnswerQueue& answers) : answers_(answers) {}
+    static constexpr const char* stateFileName = "games_service.json";
+
+    // stateFile: where the signed-in player is remembered across launches; empty keeps it in memory.
+    explicit DesktopGamesService(AnswerQueue& answers, std::string stateFile = {});
 
     void setDebugLogging(bool on) override { calls_.record("setDebugLogging", {on ? "1" : "0"}); }
     void activate() override { calls_.record("activate"); }
@@ -58,9 +64,11 @@ public:
     void showAchievementsUi() override;
     void showLeaderboardUi(const std::string& leaderboardId) override;
 
-    // Scripting: what a silent and an interactive sign-in answer (silent fails by default, as for a
-    // player who never signed in; interactive succeeds).
+    // Scripting: what a silent and an interactive sign-in answer. Unscripted, a silent sign-in succeeds
+    // for a remembered player and fails as for one who never signed in; interactive succeeds.
     void setSignInAnswers(SignInStatus silent, SignInStatus interactive);
+    // A player signed in on this device by an earlier launch (and not signed out since).
+    bool remembersPlayer() const { return remembered_; }
     void setTiming(AnswerTiming timing) { timing_ = timing; }
     // Steps an incremental achievement needs to unlock.
     void setStepsToUnlock(const std::string& achievementId, int steps) {
@@ -74,11 +82,14 @@ public:
 
 private:
     void finish(Done done, bool ok);
+    void remember(bool signedIn);
 
     AnswerQueue& answers_;
     AnswerTiming timing_;
+    std::string stateFile_;
     bool signedIn_ = false;
-    SignInStatus silent_ = SignInStatus::InternalError;
+    bool remembered_ = false;
+    std::optional<SignInStatus> silent_;
     SignInStatus interactive_ = SignInStatus::Success;
     std::map<std::string, Achievement> achievements_;
     std::map<std::string, int> stepsToUnlock_;

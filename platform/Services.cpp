@@ -1,10 +1,15 @@
 #include "platform/Services.h"
 
+#include <filesystem>
+
 namespace platform {
 
-Services::Services(engine::Runtime&)
-    : permissions_(answers_), social_(answers_), games_(answers_), ads_(answers_), adQuality_(answers_),
-      banners_(answers_), consent_(answers_, devicePreferences_) {
+Services::Services(engine::Runtime& runtime)
+    : permissions_(answers_), social_(answers_),
+      games_(answers_,
+             (std::filesystem::path(runtime.settings().saveFolder) / DesktopGamesService::stateFileName)
+                 .string()),
+      ads_(answers_), adQuality_(answers_), banners_(answers_), consent_(answers_, devicePreferences_) {
     // The device's default shared preferences, as the OS bridge reaches them.
     bridge_.registerMethod(
         DevicePreferences::managerClass, "getDefaultSharedPreferences", [](const NativeArgs&) {

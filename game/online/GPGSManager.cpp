@@ -27,6 +27,10 @@ const char* StatusName(platform::SignInStatus status) {
     return "Unknown";
 }
 
+void LogSignIn(const char* which, platform::SignInStatus status) {
+    engine::Log::info(std::string("GPGSManager: ") + which + " sign-in answered " + StatusName(status));
+}
+
 platform::GamesService::Done LogAnswer(std::string what) {
     return [what = std::move(what)](bool ok) {
         engine::Log::info("GPGSManager: " + what + (ok ? " succeeded" : " failed"));
@@ -45,6 +49,7 @@ void GPGSManager::Init() {
     games().activate();
     engine::Handle<GPGSManager> self(this);
     games().signIn(false, [self](platform::SignInStatus status) {
+        LogSignIn("silent", status);
         if (self) self->ProcessAuthentication(status);
     });
     if (engine::Prefs::getInt(KEY_IS_FIRST_LAUNCH, 0) == 0) isFirstLaunch = true;
@@ -58,12 +63,12 @@ void GPGSManager::Init() {
 }
 
 void GPGSManager::ProcessAuthentication(platform::SignInStatus status) {
-    engine::Log::info(std::string("GPGSManager: sign-in answered ") + StatusName(status));
     if (status != platform::SignInStatus::InternalError || iRetrycount != 0) return;
     // One manual retry per launch; its answer comes back here and is not retried again.
     ++iRetrycount;
     engine::Handle<GPGSManager> self(this);
     games().signIn(true, [self](platform::SignInStatus retried) {
+        LogSignIn("manual (retry)", retried);
         if (self) self->ProcessAuthentication(retried);
     });
 }
@@ -76,6 +81,7 @@ void GPGSManager::Login() {
     if (IsGPGSLoggedIn()) return;
     engine::Handle<GPGSManager> self(this);
     games().signIn(true, [self](platform::SignInStatus status) {
+        LogSignIn("manual", status);
         if (!self) return;
         engine::Prefs::setInt(KEY_IS_FIRST_LAUNCH, 1);
         if (status == platform::SignInStatus::Success)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ std::string toHex(const std::vector<std::uint8_t>& bytes) {
 struct SettingsGuard {
     DataManagerSettings saved = DataManagerSettings::Get();
     ~SettingsGuard() { DataManagerSettings::Set(saved); }
+};
+
+// Deploys a password for the migration, which waits while the placeholder is in place.
+struct DeployedPassword : SettingsGuard {
+    explicit DeployedPassword(const char* password = "abcdefg") {
+        DataManagerSettings settings = saved;
+        settings.encryptionKey = password;
+        DataManagerSettings::Set(settings);
+    }
+};
+
+// An OpenSSL without its legacy provider, until the guard goes.
+struct CipherMissing {
+    CipherMissing() { DESEncryption::ReloadCipherFrom("no-such-provider"); }
+    ~CipherMissing() { DESEncryption::ReloadCipherFrom("legacy"); }
 };
 
 // A legacy entry made outside our code (PBKDF2-HMAC-SHA1 and DES-CBC from other tools): password
@@ -161,6 +177,7 @@ TEST(SecurePlayerPrefs, PlainModeAndTheProtectedForm) {
 }
 
 TEST(LegacyPrefsMigration, NewInstallWritesDefaultsOnceAndSetsTheMarker) {
+    DeployedPassword deployed;
     engine::Runtime rt;
     LegacyPrefsMigration::SecurePlayerprefToPlayerPref();
     EXPECT_EQ(Prefs::getInt("FirstTimeLaunch"), 1);
@@ -178,11 +195,7 @@ TEST(LegacyPrefsMigration, NewInstallWritesDefaultsOnceAndSetsTheMarker) {
 }
 
 TEST(LegacyPrefsMigration, RewritesLegacyEntriesAndKeepsPlainValues) {
-    SettingsGuard guard;
-    DataManagerSettings settings = DataManagerSettings::Get();
-    settings.encryptionKey = "abcdefg";
-    DataManagerSettings::Set(settings);
-
+    DeployedPassword deployed;
     engine::Runtime rt;
     DESEncryption des;
     auto protect = [&](const std::string& key, const std::string& value) {
@@ -208,6 +221,42 @@ TEST(LegacyPrefsMigration, RewritesLegacyEntriesAndKeepsPlainValues) {
     EXPECT_EQ(Prefs::getString("HighScore"), "0") << "undecipherable counts as missing";
     EXPECT_EQ(Prefs::getInt("FirstTimeLaunch"), 1);
     EXPECT_TRUE(Prefs::hasKey(SecurePlayerPrefs::GenerateMD5("Coins"))) << "legacy entries are kept";
+}
+
+TEST(LegacyPrefsMigration, WithoutItsCipherOrTheDeployedPasswordItWaitsForALaterLaunch) {
+    struct Case {
+        const char* name;
+        bool cipherMissing;
+        const char* password;
+        const char* logLine;
+    };
+    for (const Case& c : {Case{"no cipher", true, "abcdefg", "the legacy cipher (DES) cannot be loaded"},
+                          Case{"placeholder password", false, DataManagerSettings::PlaceholderEncryptionKey,
+                               "the legacy password is not deployed"}}) {
+        SCOPED_TRACE(c.name);
+        DeployedPassword deployed(c.password);
+        engine::Runtime rt;
+        Prefs::setString(SecurePlayerPrefs::GenerateMD5("Coins"), GoldenEntry);
+        {
+            std::optional<CipherMissing> missing;
+            if (c.cipherMissing) missing.emplace();
+            EXPECT_EQ(DESEncryption::IsAvailable(), !c.cipherMissing);
+            engine::LogCapture log;
+            LegacyPrefsMigration::SecurePlayerprefToPlayerPref();
+            EXPECT_EQ(log.count(c.logLine), 1u) << log.text();
+            EXPECT_FALSE(Prefs::hasKey("FirstTimeLaunch")) << "nothing is marked done";
+            EXPECT_FALSE(Prefs::hasKey("Coins")) << "no default overwrites the legacy balance";
+            EXPECT_FALSE(Prefs::hasKey("reviveCount"));
+        }
+
+        // A later launch with the cipher and the real password migrates.
+        DataManagerSettings settings = DataManagerSettings::Get();
+        settings.encryptionKey = "abcdefg";
+        DataManagerSettings::Set(settings);
+        LegacyPrefsMigration::SecurePlayerprefToPlayerPref();
+        EXPECT_EQ(Prefs::getString("Coins"), "1250");
+        EXPECT_EQ(Prefs::getInt("FirstTimeLaunch"), 1);
+    }
 }
 
 TEST(RequestSignature, HmacMd5UnderTheConfiguredKey) {

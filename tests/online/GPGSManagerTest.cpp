@@ -145,3 +145,35 @@ TEST_F(GPGS, ScreensSignInFirstAndOpenOnSuccess) {
     Step();
     EXPECT_EQ(games().calls().count("showLeaderboardUi"), 0u) << "a failed sign-in leaves the screen closed";
 }
+
+TEST_F(GPGS, ASignedInPlayerIsKeptByTheServiceAcrossLaunches) {
+    // First launch: no player yet, so the silent sign-in fails and the manual one signs in.
+    GPGSManager::Instance()->Init();
+    Step(3);
+    EXPECT_TRUE(GPGSManager::Instance()->IsGPGSLoggedIn());
+    EXPECT_TRUE(logs.contains("GPGSManager: silent sign-in answered InternalError"));
+    EXPECT_TRUE(logs.contains("GPGSManager: manual sign-in answered Success"));
+
+    // The next launch on the same save folder: the service remembers the player.
+    Launch();
+    logs.clear();
+    EXPECT_FALSE(GPGSManager::Instance()->IsGPGSLoggedIn()) << "signed in only once the service answers";
+    GPGSManager::Instance()->Init();
+    Step(3);
+    EXPECT_TRUE(GPGSManager::Instance()->IsGPGSLoggedIn());
+    EXPECT_TRUE(logs.contains("GPGSManager: silent sign-in answered Success")) << logs.text();
+    EXPECT_FALSE(logs.contains("GPGSManager: manual"));
+    EXPECT_EQ(SignIns("interactive"), 0u);
+    EXPECT_EQ(GPGSManager::Instance()->iRetrycount, 0);
+
+    // A test can still make the remembered player's silent sign-in fail.
+    Launch();
+    logs.clear();
+    games().setSignInAnswers(SignInStatus::InternalError, SignInStatus::Canceled);
+    GPGSManager::Instance()->Init();
+    Step(3);
+    EXPECT_FALSE(GPGSManager::Instance()->IsGPGSLoggedIn());
+    EXPECT_TRUE(logs.contains("GPGSManager: silent sign-in answered InternalError"));
+    EXPECT_TRUE(logs.contains("GPGSManager: manual (retry) sign-in answered Canceled"));
+    EXPECT_TRUE(games().remembersPlayer()) << "a failed sign-in does not sign the player out";
+}

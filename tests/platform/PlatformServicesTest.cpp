@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/Log.h"
@@ -331,6 +336,51 @@ TEST(GamesService, SilentSignInFailsThenInteractiveSucceedsAndProgressIsKept) {
     EXPECT_TRUE(games.achievements().at("ach-2").unlocked);
     EXPECT_EQ(games.scores().at("board"), 500);
     EXPECT_EQ(games.calls().count("showLeaderboardUi"), 1u);
+}
+
+TEST(GamesService, TheSignedInPlayerIsRememberedInTheSaveFolderUntilSignOut) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("runner-games-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::RuntimeSettings settings;
+    settings.saveFolder = folder.string();
+    const std::filesystem::path stateFile = folder / DesktopGamesService::stateFileName;
+    auto silentAnswer = [&] {
+        engine::Runtime rt(settings);
+        std::optional<SignInStatus> answer;
+        Services::current().desktopGames().signIn(false, [&](SignInStatus s) { answer = s; });
+        rt.step(0.1);
+        return answer;
+    };
+
+    EXPECT_EQ(silentAnswer(), SignInStatus::InternalError) << "nobody signed in yet";
+    {
+        engine::Runtime rt(settings);
+        Services::current().desktopGames().signIn(true, nullptr);
+        rt.step(0.1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(stateFile));
+    EXPECT_EQ(silentAnswer(), SignInStatus::Success);
+    EXPECT_EQ(silentAnswer(), SignInStatus::Success) << "kept on every later launch";
+    {
+        engine::Runtime rt(settings);
+        Services::current().desktopGames().signOut();
+    }
+    EXPECT_EQ(silentAnswer(), SignInStatus::InternalError) << "signing out forgets the player";
+
+    // A damaged file remembers nobody, never a crash; a file that is not JSON says so.
+    struct Damaged {
+        const char* text;
+        bool notJson;
+    };
+    for (const Damaged& d : {Damaged{"", true}, Damaged{"{\"signedInPlayer\":", true}, Damaged{"[1,2]", true},
+                             Damaged{"{\"signedInPlayer\":7}", false}}) {
+        std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << d.text;
+        engine::LogCapture log;
+        EXPECT_EQ(silentAnswer(), SignInStatus::InternalError) << d.text;
+        EXPECT_EQ(log.contains("is damaged"), d.notJson) << d.text;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DeviceServices, PermissionsToastsNotificationsAndUrls) {

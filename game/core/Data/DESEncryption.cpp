@@ -1,6 +1,7 @@
 #include "core/Data/DESEncryption.h"
 
 #include <memory>
+#include <mutex>
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -18,12 +19,14 @@ constexpr std::size_t BlockSize = 8;
 // so the rest of the process keeps OpenSSL's implicit default provider untouched.
 class LegacyCipher {
 public:
-    LegacyCipher() {
+    explicit LegacyCipher(const std::string& provider) {
         ctx_ = OSSL_LIB_CTX_new();
         if (!ctx_) return;
-        legacy_ = OSSL_PROVIDER_load(ctx_, "legacy");
+        legacy_ = OSSL_PROVIDER_load(ctx_, provider.c_str());
         default_ = OSSL_PROVIDER_load(ctx_, "default");
         if (legacy_ && default_) cipher_ = EVP_CIPHER_fetch(ctx_, "DES-CBC", nullptr);
+        // A provider that is not installed leaves its reasons on the error queue.
+        ERR_clear_error();
     }
     ~LegacyCipher() {
         EVP_CIPHER_free(cipher_);
@@ -36,17 +39,26 @@ public:
 
     const EVP_CIPHER* cipher() const { return cipher_; }
 
-    static LegacyCipher& get() {
-        static LegacyCipher instance;
-        return instance;
-    }
-
 private:
     OSSL_LIB_CTX* ctx_ = nullptr;
     OSSL_PROVIDER* legacy_ = nullptr;
     OSSL_PROVIDER* default_ = nullptr;
     EVP_CIPHER* cipher_ = nullptr;
 };
+
+std::mutex cipherMutex;
+std::shared_ptr<LegacyCipher>& loadedCipher() {
+    static std::shared_ptr<LegacyCipher> cipher;
+    return cipher;
+}
+
+// Loaded on first use and kept; a caller holds its copy for the length of one operation.
+std::shared_ptr<LegacyCipher> legacyCipher() {
+    std::lock_guard lock(cipherMutex);
+    auto& cipher = loadedCipher();
+    if (!cipher) cipher = std::make_shared<LegacyCipher>("legacy");
+    return cipher;
+}
 
 std::string openSslError(std::string_view what) {
     std::string text(what);
@@ -61,6 +73,16 @@ std::string openSslError(std::string_view what) {
 }
 
 } // namespace
+
+bool DESEncryption::IsAvailable() {
+    return legacyCipher()->cipher() != nullptr;
+}
+
+void DESEncryption::ReloadCipherFrom(const std::string& provider) {
+    auto cipher = std::make_shared<LegacyCipher>(provider);
+    std::lock_guard lock(cipherMutex);
+    loadedCipher() = std::move(cipher);
+}
 
 std::optional<std::vector<std::uint8_t>> DESEncryption::DeriveKey(std::string_view password,
                                                                   std::span<const std::uint8_t> salt,
@@ -85,7 +107,8 @@ std::optional<std::vector<std::uint8_t>> DESEncryption::DesCbc(std::span<const s
         return std::nullopt;
     };
     if (key.size() != BlockSize || iv.size() != BlockSize) return fail("DES needs an 8-byte key and IV");
-    const EVP_CIPHER* cipher = LegacyCipher::get().cipher();
+    const std::shared_ptr<LegacyCipher> legacy = legacyCipher();
+    const EVP_CIPHER* cipher = legacy->cipher();
     if (!cipher) return fail("DES-CBC is not available");
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),

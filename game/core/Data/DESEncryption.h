@@ -20,6 +20,13 @@ public:
     bool TryDecrypt(std::optional<std::string_view> cipherText, std::optional<std::string_view> password,
                     std::string& plainText);
 
+    // Whether single DES can be used at all: OpenSSL's legacy provider loaded. Some installations ship
+    // OpenSSL without it.
+    static bool IsAvailable();
+    // Loads the cipher again from the named provider ("legacy"); a name that is not installed stands
+    // for an OpenSSL without the legacy provider.
+    static void ReloadCipherFrom(const std::string& provider);
+
     // The building blocks, kept callable so they can be checked against the published vectors.
     static std::optional<std::vector<std::uint8_t>> DeriveKey(std::string_view password,
                                                               std::span<const std::uint8_t> salt,

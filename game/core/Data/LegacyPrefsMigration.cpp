@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Data/DESEncryption.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Data/SecurePlayerPrefs.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 
 namespace {
@@ -20,7 +22,22 @@ void writeUnlessPresent(const std::string& key, int value, const std::string& pa
 
 void LegacyPrefsMigration::SecurePlayerprefToPlayerPref() {
     if (engine::Prefs::hasKey(MarkerKey)) return;
-    const std::string password = DataManagerSettings::Get().encryptionKey;
+    // Without the real password or without the cipher every legacy entry would read as missing and be
+    // overwritten by its default; left unmarked, a later launch that has both migrates them.
+    const DataManagerSettings settings = DataManagerSettings::Get();
+    if (!settings.IsEncryptionKeyDeployed()) {
+        engine::Log::warning(
+            "LegacyPrefsMigration->>SecurePlayerprefToPlayerPref->>the legacy password is not "
+            "deployed; legacy values are left for a later launch");
+        return;
+    }
+    if (!DESEncryption::IsAvailable()) {
+        engine::Log::error(
+            "LegacyPrefsMigration->>SecurePlayerprefToPlayerPref->>the legacy cipher (DES) cannot "
+            "be loaded; legacy values are left for a later launch");
+        return;
+    }
+    const std::string& password = settings.encryptionKey;
 
     static const std::pair<const char*, int> counters[] = {
         {"Coins", 0},

@@ -3,7 +3,7 @@
 # game_variable_<platform>.txt) from game_variable_default.json: compact JSON, AES-256-CBC with PKCS7
 # under the shared key and IV of game/services/VXPluginsSettings.h, as Base64 text on one line.
 # Run once after changing the source document or the key; the remote-configuration tests check that
-# the result decrypts with CryptoUtil.
+# the result decrypts with CryptoUtil. A deployment re-keys a copy with scripts/reencrypt-documents.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)

@@ -1,0 +1,235 @@
+#include "core/Deployment/DeploymentSettings.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Data/DataManagerSettings.h"
+#include "engine/Log.h"
+#include "online/GPGSAchievement.h"
+#include "services/ProjectConfig/ProjectManager.h"
+#include "services/ServerTime/VXInternetConfigData.h"
+#include "services/VXPluginsSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefix = "DeploymentSettings->>";
+constexpr const char* kDefaultsStand = "; the built-in test values stand";
+// Deeper than anything a settings file needs; bounds what parsing builds.
+constexpr int kMaxDepth = 128;
+
+struct TooDeep {};
+
+// Everything a file may set, staged before any of it is put in place.
+struct Values {
+    VXPluginsSettings services = VXPluginsSettings::Get();
+    DataManagerSettings saveData = DataManagerSettings::Get();
+    std::vector<std::string> timeServers = VXInternetConfigData::DefaultTimeServers();
+    std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
+    std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
+
+    void putInPlace() const {
+        VXPluginsSettings::Set(services);
+        DataManagerSettings::Set(saveData);
+        VXInternetConfigData::SetDefaultTimeServers(timeServers);
+        ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
+        GPGSAchievement::AchievementArray = gamesServiceIds;
+    }
+};
+
+bool isPrintableAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+bool isHttpUrl(const std::string& text) {
+    for (std::string_view scheme : {"http://", "https://"})
+        if (text.size() > scheme.size() && text.starts_with(scheme)) return isPrintableAscii(text);
+    return false;
+}
+
+// Each reader takes a good value into the staged ones, or says why not (never quoting the value).
+using Reader = const char* (*)(const nlohmann::json&, Values&);
+
+const char* readAsciiText(const nlohmann::json& value, std::string& into, size_t length, const char* why) {
+    if (!value.is_string()) return why;
+    const std::string text = value.get<std::string>();
+    if (text.size() != length || !isPrintableAscii(text)) return why;
+    into = text;
+    return nullptr;
+}
+
+const char* readText(const nlohmann::json& value, std::string& into) {
+    if (!value.is_string() || value.get<std::string>().empty()) return "must be a text that is not empty";
+    into = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readServerCryptoKey(const nlohmann::json& value, Values& values) {
+    return readAsciiText(value, values.services.serverCryptoKey, 32, "must be a text of 32 ASCII characters");
+}
+
+const char* readServerIV(const nlohmann::json& value, Values& values) {
+    return readAsciiText(value, values.services.serverIV, 16, "must be a text of 16 ASCII characters");
+}
+
+const char* readTimeServers(const nlohmann::json& value, Values& values) {
+    constexpr const char* why = "must be a list of addresses (http:// or https:// URLs, or NTP host names)";
+    if (!value.is_array() || value.empty()) return why;
+    std::vector<std::string> servers;
+    for (const nlohmann::json& entry : value) {
+        if (!entry.is_string()) return why;
+        const std::string server = entry.get<std::string>();
+        // The probe asks an entry starting with "http" over HTTP and any other by NTP.
+        const bool ok = server.starts_with("http") ? isHttpUrl(server)
+                                                   : !server.empty() && isPrintableAscii(server) &&
+                                                         server.find_first_of(" /") == std::string::npos;
+        if (!ok) return why;
+        servers.push_back(server);
+    }
+    values.timeServers = std::move(servers);
+    return nullptr;
+}
+
+const char* readDataTrackingBaseUrl(const nlohmann::json& value, Values& values) {
+    // The platform's script name is appended to it.
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
+        !value.get<std::string>().ends_with('/'))
+        return "must be an http:// or https:// address ending in /";
+    values.dataTrackingBaseUrl = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readLegacyPrefsPassword(const nlohmann::json& value, Values& values) {
+    return readText(value, values.saveData.encryptionKey);
+}
+
+const char* readRequestSignatureKey(const nlohmann::json& value, Values& values) {
+    return readText(value, values.saveData.signatureKey);
+}
+
+const char* readGamesServiceIds(const nlohmann::json& value, Values& values) {
+    constexpr const char* why = "must be a list of 20 ids (19 achievements, then the leaderboard)";
+    if (!value.is_array() || value.size() != GPGSAchievement::COUNT) return why;
+    std::array<std::string, GPGSAchievement::COUNT> ids;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!value[i].is_string() || value[i].get<std::string>().empty()) return why;
+        ids[i] = value[i].get<std::string>();
+    }
+    values.gamesServiceIds = std::move(ids);
+    return nullptr;
+}
+
+struct Key {
+    const char* name;
+    Reader read;
+};
+
+const std::array<Key, 7> kKeys{{
+    {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
+    {DeploymentSettings::KEY_SERVER_IV, readServerIV},
+    {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
+    {DeploymentSettings::KEY_DATA_TRACKING_BASE_URL, readDataTrackingBaseUrl},
+    {DeploymentSettings::KEY_LEGACY_PREFS_PASSWORD, readLegacyPrefsPassword},
+    {DeploymentSettings::KEY_REQUEST_SIGNATURE_KEY, readRequestSignatureKey},
+    {DeploymentSettings::KEY_GAMES_SERVICE_IDS, readGamesServiceIds},
+}};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "nothing" : text;
+}
+
+} // namespace
+
+std::optional<std::string> DeploymentSettings::ResolvePath(const std::optional<std::string>& flagPath) {
+    if (flagPath) return flagPath;
+    const char* fromEnvironment = std::getenv(EnvironmentVariable);
+    if (fromEnvironment && *fromEnvironment) return std::string(fromEnvironment);
+    return std::nullopt;
+}
+
+std::vector<std::string> DeploymentSettings::Load(const std::optional<std::string>& path) {
+    if (!path) {
+        engine::Log::info(std::string(kPrefix) + "no deployment settings file given (--deploy-settings or " +
+                          EnvironmentVariable + ")" + kDefaultsStand);
+        return {};
+    }
+    std::error_code ec;
+    if (!fs::exists(*path, ec)) {
+        engine::Log::warning(std::string(kPrefix) + *path + " does not exist" + kDefaultsStand);
+        return {};
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream text;
+    const bool regular = fs::is_regular_file(*path, ec);
+    if (regular && in) text << in.rdbuf();
+    if (!regular || !in || in.bad()) {
+        engine::Log::error(std::string(kPrefix) + *path + " could not be read" + kDefaultsStand);
+        return {};
+    }
+    return Apply(text.str(), *path);
+}
+
+std::vector<std::string> DeploymentSettings::Apply(std::string_view text, const std::string& source) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text around the fault, which may be a secret.
+        engine::Log::error(std::string(kPrefix) + source + " is not valid JSON (at byte " +
+                           std::to_string(e.byte) + ")" + kDefaultsStand);
+        return {};
+    } catch (const nlohmann::json::exception&) {
+        engine::Log::error(std::string(kPrefix) + source + " is not valid JSON" + kDefaultsStand);
+        return {};
+    } catch (const TooDeep&) {
+        engine::Log::error(std::string(kPrefix) + source + " is nested too deeply" + kDefaultsStand);
+        return {};
+    }
+    if (!doc.is_object()) {
+        engine::Log::error(std::string(kPrefix) + source + " is not a JSON object" + kDefaultsStand);
+        return {};
+    }
+
+    Values values;
+    std::vector<std::string> set;
+    std::vector<std::string> kept;
+    for (const Key& key : kKeys) {
+        auto found = doc.find(key.name);
+        if (found == doc.end()) {
+            kept.push_back(key.name);
+            continue;
+        }
+        if (const char* why = key.read(*found, values)) {
+            engine::Log::error(std::string(kPrefix) + source + ": " + key.name + " ignored, it " + why +
+                               "; its built-in test value stands");
+            kept.push_back(key.name);
+            continue;
+        }
+        set.push_back(key.name);
+    }
+    for (const auto& [name, value] : doc.items()) {
+        bool known = false;
+        for (const Key& key : kKeys) known = known || name == key.name;
+        if (!known)
+            engine::Log::warning(std::string(kPrefix) + source + ": unknown key " + name + " ignored");
+    }
+    values.putInPlace();
+
+    engine::Log::info(std::string(kPrefix) + "read " + source + "; set " + joined(set));
+    if (!kept.empty())
+        engine::Log::info(std::string(kPrefix) + "built-in test values kept for " + joined(kept));
+    return set;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The values a deployment gives the maker's services in place of the shipped loopback and test ones:
+// the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
+// password, the request-signing key and the games-service ids. They come from one JSON file named by
+// --deploy-settings or the environment; addresses the project configuration holds stay there.
+// Values are never logged, only which keys were taken or refused.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DeploymentSettings {
+public:
+    static constexpr const char* EnvironmentVariable = "RUNNER_DEPLOY_SETTINGS";
+
+    // Keys of the file.
+    static constexpr const char* KEY_SERVER_CRYPTO_KEY = "serverCryptoKey";
+    static constexpr const char* KEY_SERVER_IV = "serverIV";
+    static constexpr const char* KEY_DEFAULT_TIME_SERVERS = "defaultTimeServers";
+    static constexpr const char* KEY_DATA_TRACKING_BASE_URL = "dataTrackingBaseUrl";
+    static constexpr const char* KEY_LEGACY_PREFS_PASSWORD = "legacyPrefsPassword";
+    static constexpr const char* KEY_REQUEST_SIGNATURE_KEY = "requestSignatureKey";
+    static constexpr const char* KEY_GAMES_SERVICE_IDS = "gamesServiceIds";
+
+    // The flag's path when one is given, else the environment variable's when set and not empty.
+    static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);
+
+    // Reads the file once at launch, before the service layer starts, and puts each good value in
+    // place; returns the keys it set. No path, a missing or unreadable file, a file that is not a JSON
+    // object: every built-in value stands. A bad value is logged and skipped; the others still apply.
+    static std::vector<std::string> Load(const std::optional<std::string>& path);
+
+    // The same for a text already in hand; source names it in the log.
+    static std::vector<std::string> Apply(std::string_view text, const std::string& source);
+};
