@@ -55,7 +55,8 @@ void WebRequestModule::ensureWorker() {
 
 void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
     request->module_ = this;
-    if (runtime_.settings().reachability == NetworkReachability::NotReachable) {
+    // A local file is read offline too; only the network is out of reach.
+    if (runtime_.settings().reachability == NetworkReachability::NotReachable && !request->readsLocalFile()) {
         failNextFrame_.emplace_back(request, "Cannot resolve destination host");
         return;
     }

@@ -319,6 +319,14 @@ TEST(WebRequest, LocalFilesAreReadOnlyByARequestMadeForThem) {
     EXPECT_TRUE(plain->isNetworkError());
     EXPECT_EQ(plain->error(), "Unsupported address: only http and https are fetched");
     EXPECT_TRUE(plain->body().empty());
+
+    // Offline, the network is out of reach but the device's own files are not.
+    Application::setInternetReachability(NetworkReachability::NotReachable);
+    auto offline = WebRequest::readLocalFile("file://" + file.string());
+    offline->send();
+    ASSERT_TRUE(pumpUntil(rt, [&] { return offline->isDone(); }));
+    EXPECT_EQ(offline->result(), WebResult::Success);
+    EXPECT_EQ(offline->body(), bytes);
 }
 
 // Addresses from outside are fetched only over http and https; anything else fails like a network
