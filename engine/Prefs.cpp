@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -53,7 +54,7 @@ void PrefsStore::load() {
     dirty_ = false;
     auto text = readFile(path());
     if (!text) return;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = parseJson(*text);
     bool damaged = doc.is_discarded() || !doc.is_object();
     std::map<std::string, Value, std::less<>> loaded;
     if (!damaged) {
