@@ -9,6 +9,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -191,7 +192,7 @@ void PrefsStore::load() {
     dirty_ = false;
     auto text = readFile(path());
     if (!text) return;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = parseJson(*text);
     if (doc.is_discarded() || !doc.is_object()) {
         // Keep the damaged file for inspection instead of overwriting it with the next save.
         const std::string aside = asideName(path());

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -24,7 +25,7 @@ DesktopGamesService::DesktopGamesService(AnswerQueue& answers, std::string state
     std::ifstream in(stateFile_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json state = engine::parseJson(text.str());
     if (!state.is_object()) {
         engine::Log::warning("GamesService: " + stateFile_ + " is damaged; no player is remembered");
         return;

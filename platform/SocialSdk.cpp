@@ -1,5 +1,6 @@
 #include "platform/SocialSdk.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -116,7 +117,7 @@ void DesktopSocialSdk::graphRequest(const std::string& path, SocialHttpMethod me
         if (r.rawResult.empty())
             r.error = "Desktop social network: scripted graph failure";
         else
-            r.data = nlohmann::json::parse(r.rawResult, nullptr, false);
+            r.data = engine::parseJson(r.rawResult);
     } else {
         std::string bare = path.substr(0, path.find('?'));
         if (bare == "/me/friends" || bare == "me/friends") {

@@ -193,6 +193,33 @@ TEST(SyncManager, NothingReadableGivesTheDefaultRecord) {
     EXPECT_TRUE(log.contains("ReadDataFromLocalFile->>Config/none.json did not parse, using defaults"));
 }
 
+// The engine's form of a record: exact member names; a file nested too deeply or holding a number
+// its member cannot hold is not read.
+TEST(SyncManager, NamesMatchExactlyAndUnreadableNumbersOrNestingGiveDefaults) {
+    DataFolder data;
+    data.write(std::string(ShippedFolder) + "Words.txt", R"({"VERSION":3,"Title":"shipped","words":["A"]})");
+    data.write("Config/deep.json",
+               R"({"version":9,"unused":)" + std::string(128, '[') + std::string(128, ']') + "}");
+    data.write("Config/deepest.json",
+               R"({"version":9,"unused":)" + std::string(127, '[') + std::string(127, ']') + "}");
+    data.write("Config/big.json", R"({"version":1e10,"title":"big"})");
+    engine::Runtime rt(data.settings());
+    engine::LogCapture log;
+
+    const WordData shipped = SyncManager::ReadDataFromPlugin<WordData>("Words.txt", false);
+    EXPECT_EQ(shipped.version, 1);
+    EXPECT_EQ(shipped.title, "none");
+    EXPECT_EQ(shipped.words, (std::vector<std::string>{"A"}));
+
+    EXPECT_EQ(SyncManager::ReadDataFromLocalFile<WordData>("Config/deepest.json", false).version, 9);
+    for (const char* path : {"Config/deep.json", "Config/big.json"}) {
+        const WordData record = SyncManager::ReadDataFromLocalFile<WordData>(path, false);
+        EXPECT_EQ(record.version, 1) << path;
+        EXPECT_EQ(record.title, "none") << path;
+        EXPECT_TRUE(log.contains(std::string("ReadDataFromLocalFile->>") + path + " did not parse")) << path;
+    }
+}
+
 TEST(SyncManager, SaveDataReplacesTheFile) {
     DataFolder data;
     data.write("Tools/words.json", "old");

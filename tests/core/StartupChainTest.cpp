@@ -1,8 +1,7 @@
 // The start-up chain on the fixed-step runtime: which scene is current when, for each route.
 #include <gtest/gtest.h>
 
-#include "support/NtpResponder.h"
-
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "platform/Services.h"
+#include "support/NtpResponder.h"
 
 namespace {
 
@@ -159,8 +159,12 @@ TEST_F(StartupPermissionTest, APromptThatIsNeverAnsweredHoldsTheChain) {
 TEST(StartupPlayerAge, RoundsHalvesToEvenAndDefaultsTo16) {
     engine::Runtime rt;
     EXPECT_EQ(LoadMainSceneFromSplash::PlayerAge(), 16);
-    for (auto [stored, expected] : {std::pair{0.0f, 16}, std::pair{12.5f, 12}, std::pair{13.5f, 14},
-                                    std::pair{20.0f, 20}, std::pair{17.4f, 17}}) {
+    for (auto [stored, expected] :
+         {std::pair{0.0f, 16}, std::pair{12.5f, 12}, std::pair{13.5f, 14}, std::pair{20.0f, 20},
+          std::pair{17.4f, 17},
+          // No whole number holds these: no age.
+          std::pair{std::numeric_limits<float>::infinity(), 16}, std::pair{3e9f, 16},
+          std::pair{std::numeric_limits<float>::quiet_NaN(), 16}}) {
         AgeGate::AgeGateManager::Age(stored);
         EXPECT_EQ(LoadMainSceneFromSplash::PlayerAge(), expected) << stored;
     }

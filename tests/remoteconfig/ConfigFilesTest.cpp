@@ -1,5 +1,7 @@
 #include "RemoteConfigSupport.h"
 
+#include <zlib.h>
+
 #include "services/Utils/Util.h"
 
 namespace remoteconfig {
@@ -22,6 +24,39 @@ std::string EncryptBytes(std::string_view plain) {
     return CryptoUtil::EncryptData(plain, VXPluginsSettings::Get().serverCryptoKey, VXPluginsSettings::Get().serverIV,
                                    PaddingMode::PKCS7)
         .value_or("");
+}
+
+// A zlib stream of that many MiB of zeros, about a thousandth of their size, made without holding
+// them: after a full flush every MiB packs to the same bytes, so one packed MiB is repeated and the
+// trailer is made for the whole.
+std::string ZerosBomb(unsigned mebibytes) {
+    const std::vector<unsigned char> zeros(1 << 20);
+    z_stream zs{};
+    deflateInit(&zs, 9);
+    const auto pack = [&zs](const unsigned char* in, std::size_t size, int flush) {
+        std::string out;
+        unsigned char chunk[1 << 16];
+        zs.next_in = const_cast<Bytef*>(in);
+        zs.avail_in = static_cast<uInt>(size);
+        do {
+            zs.next_out = chunk;
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            out.append(reinterpret_cast<char*>(chunk), sizeof chunk - zs.avail_out);
+        } while (zs.avail_out == 0);
+        return out;
+    };
+    std::string stream = pack(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+    const std::string mebibyte = pack(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+    for (unsigned i = 1; i < mebibytes; ++i) stream += mebibyte;
+    std::string tail = pack(nullptr, 0, Z_FINISH);
+    deflateEnd(&zs);
+    // Adler-32 of zeros: the low half stays 1, the high half counts the bytes.
+    const std::uint32_t adler =
+        static_cast<std::uint32_t>(((std::uint64_t(mebibytes) << 20) % 65521) << 16 | 1);
+    tail.resize(tail.size() - 4);
+    for (int shift = 24; shift >= 0; shift -= 8) tail += static_cast<char>(adler >> shift);
+    return stream + tail;
 }
 
 std::string FromBase64(const std::string& text) {
@@ -311,6 +346,27 @@ TEST_F(ConfigFilesTest, NamesFromTheServerNeverLeaveTheDownloadFolder) {
             EXPECT_NE(ReadText(entry.path()), "should never be written") << entry.path();
         }
     }
+}
+
+// 1.36 MB of Base64 that inflates to 1 GiB: refused once the inflation passes the limit, and the
+// copy shipped in the build keeps serving.
+TEST_F(ConfigFilesTest, AFileThatInflatesPastTheLimitIsRefused) {
+    Listen();
+    ShipFile("Bomb.txt", "shipped bomb");
+    const std::string bomb = VXEncoding::ToBase64(ZerosBomb(1024));
+    ASSERT_LT(bomb.size(), 1'500'000u);
+    ServeFile("Bomb.txt", 200, bomb);
+    ServeDocument(
+        Document(1, json::array({Entry("Bomb.txt", FileUrl("Bomb.txt"), "b1",
+                                       {{"isCompressed", "yes"}, {"isContentInBytes", "false"}})})));
+    ASSERT_TRUE(InitializeAndWait());
+    PumpDownloads(
+        [this] { return logs.contains("DownloadFile_Bytes->>Exception: Unable to decompress file data"); });
+    EXPECT_TRUE(
+        logs.contains("Util.DecompressBytes->>Exception: the inflated data is larger than 33554432 bytes"));
+    EXPECT_TRUE(downloaded.empty());
+    EXPECT_FALSE(fs::exists(CdnFile("Bomb.txt")));
+    EXPECT_EQ(PluginsManager::GetFileData("Bomb.txt"), "shipped bomb");
 }
 
 TEST_F(ConfigFilesTest, ABuildChangeResetsTheStoredMd5TextsToTheShippedOnes) {

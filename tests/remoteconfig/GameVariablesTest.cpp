@@ -159,6 +159,54 @@ TEST_F(RemoteConfigTest, UnusableRepliesFallBackToTheCachedDocument) {
     }
 }
 
+// A reply nested ~47,000 deep once ran the game out of stack when its tree was copied and written
+// to the cache; past 128 levels a reply is refused like any unreadable one.
+TEST_F(RemoteConfigTest, RepliesNestedTooDeeplyFallBackToTheCachedDocument) {
+    json cachedDoc = BaseDocument(5, 1);
+    cachedDoc["gameVariables"] = {{"source", "cache"}};
+    ServeDocument(cachedDoc);
+    ASSERT_TRUE(InitializeAndWait());
+
+    const std::string tooDeep =
+        ReadText(fs::path(RUNNER_FIXTURES_DIR) / "json" / "remote_config_nested_129.json");
+    const std::string huge =
+        R"({"status":"ok","gameVariableVersion":8,"gameVariables":{"source":"server","deep":)" +
+        std::string(47000, '[') + std::string(47000, ']') + "}}";
+    for (const std::string& reply : {tooDeep, huge}) {
+        logs.clear();
+        ServeRaw(200, CryptoUtil::EncryptData(std::string_view(reply)).value_or(""));
+        ASSERT_TRUE(InitializeAndWait());
+        EXPECT_TRUE(
+            logs.contains("GetJSONFromServer->>Exception: The reply is not JSON: the document is nested "
+                          "deeper than 128 levels"));
+        EXPECT_EQ(PluginsManager::GetVariableValue("source"), "cache");
+        EXPECT_EQ(GameVariableAPI::GetLocalGameVariablesVersion(), 5.0f);
+    }
+
+    // One level less is a document like any other.
+    std::string deepest = tooDeep;
+    deepest.erase(deepest.find('['), 1);
+    deepest.erase(deepest.rfind(']'), 1);
+    ServeRaw(200, CryptoUtil::EncryptData(std::string_view(deepest)).value_or(""));
+    ASSERT_TRUE(InitializeAndWait());
+    EXPECT_EQ(PluginsManager::GetVariableValue("source"), "server");
+    EXPECT_EQ(GameVariableAPI::GetLocalGameVariablesVersion(), 7.0f);
+}
+
+TEST_F(RemoteConfigTest, ACacheNestedTooDeeplyFallsBackToTheShippedDocument) {
+    json shipped = BaseDocument(0, 0);
+    shipped["gameVariables"] = {{"source", "shipped"}};
+    ShipDocument(shipped);
+    const std::string tooDeep =
+        ReadText(fs::path(RUNNER_FIXTURES_DIR) / "json" / "remote_config_nested_129.json");
+    WriteText(DataFolder() / "GameVariable_JSON.bin",
+              CryptoUtil::EncryptData(std::string_view(tooDeep)).value_or(""));
+    engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);
+    ASSERT_TRUE(InitializeAndWait());
+    EXPECT_EQ(PluginsManager::GetVariableValue("source"), "shipped");
+    EXPECT_TRUE(logs.contains("Json.Deserialize->>Exception: the document is nested deeper than 128 levels"));
+}
+
 TEST_F(RemoteConfigTest, StatusIsCheckedWithoutLetterCaseAndMayBeMissing) {
     const std::pair<json, bool> cases[] = {
         {"OK", true}, {"Ok", true}, {"ok", true}, {"NOT OK", false}, {"", false}, {json(), true}};

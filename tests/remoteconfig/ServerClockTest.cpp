@@ -164,9 +164,23 @@ TEST_F(ServerClockTest, TheConfigurationFileIsReadAfterTheRemoteConfigurationSta
     EXPECT_FALSE(internet.ConfigData().invalidHttpCodes);
     EXPECT_TRUE(internet.ConfigData().IsHttpCodeValid(404));
 
-    ShipFile("vx_internet_check_config.json", R"({"timeoutInMillis": "not a number"})");
-    internet.UpdateConfigData();
-    EXPECT_EQ(internet.ConfigData().timeoutInMillis, 5000) << "a file that does not parse gives the defaults";
+    // A file that does not read into the record gives the defaults, whole.
+    const std::string unreadable[] = {
+        R"({"timeoutInMillis": "not a number"})",
+        ReadText(fs::path(RUNNER_FIXTURES_DIR) / "json" / "internet_config_timeout_1e10.json"),
+        R"({"timeoutInMillis": 4294967297, "timeServersList": ["127.0.0.1"]})",
+        R"({"updateIntervalInMillisIfNotReachable": -3e9})",
+    };
+    for (const std::string& text : unreadable) {
+        ShipFile("vx_internet_check_config.json", R"({"timeoutInMillis": 1234})");
+        internet.UpdateConfigData();
+        ASSERT_EQ(internet.ConfigData().timeoutInMillis, 1234);
+        ShipFile("vx_internet_check_config.json", text);
+        internet.UpdateConfigData();
+        EXPECT_EQ(internet.ConfigData().timeoutInMillis, 5000) << text;
+        EXPECT_EQ(internet.ConfigData().updateIntervalInMillisIfNotReachable, 3000) << text;
+        EXPECT_EQ(internet.ConfigData().timeServersList->size(), 1u) << text << " (the test's default list)";
+    }
 }
 
 TEST_F(ServerClockTest, AServerAnsweringInHalfASecondIsInTimeForARefreshSteppedAtFixedFrames) {

@@ -1,5 +1,8 @@
-#include "services/Utils/Json.h"
+#include <map>
+#include <set>
+
 #include "ServicesTestSupport.h"
+#include "services/Utils/Json.h"
 #include "services/Utils/Util.h"
 #include "services/Utils/VXJsonHelper.h"
 #include "services/Utils/VXStringExtension.h"
@@ -17,6 +20,19 @@ struct Offer {
     std::vector<int> slots;
 };
 VX_JSON_RECORD(Offer, name, count, active, price, tier, slots)
+
+struct Shelf {
+    std::optional<Offer> offer;
+    std::vector<Offer> offers;
+    std::map<std::string, std::int32_t> stock;
+    std::set<std::uint16_t> codes;
+    std::optional<ordered_json> extra;
+};
+VX_JSON_RECORD(Shelf, offer, offers, stock, codes, extra)
+
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 } // namespace
 
 using JsonTest = ServicesTest;
@@ -128,4 +144,90 @@ TEST_F(JsonTest, FieldReadersConvertByTheirRules) {
     logs.clear();
     EXPECT_TRUE(Util::GetBoolFromJson(doc, "word", true));
     EXPECT_EQ(logs.count("Util.GetBoolFromJson: String 'yes'"), 1u);
+}
+
+TEST_F(JsonTest, MemberNamesMatchIgnoringCaseWithTheExactNameFirst) {
+    const std::pair<const char*, int> cases[] = {
+        {R"({"COUNT":3})", 3},
+        {R"({"Count":3,"count":4})", 4},
+        {R"({"count":4,"COUNT":3})", 4},
+        {R"({"Count":3,"COUNT":5})", 3}, // no exact name: the first in the text
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(VXJsonHelper::Deserialize<Offer>(text)->count, count) << text;
+
+    const auto shelf = VXJsonHelper::Deserialize<Shelf>(R"({"OFFER":{"Name":"Box","ACTIVE":true},
+        "Offers":[{"COUNT":2}],"Stock":{"Apples":3}})");
+    ASSERT_TRUE(shelf && shelf->offer);
+    EXPECT_EQ(shelf->offer->name, "Box");
+    EXPECT_TRUE(shelf->offer->active);
+    EXPECT_EQ(shelf->offers.at(0).count, 2);
+    EXPECT_EQ(shelf->stock, (std::map<std::string, std::int32_t>{{"Apples", 3}}))
+        << "map keys are data, kept as written";
+
+    // The engine's form of a record keeps exact names.
+    const auto exact = VXJsonHelper::DeserializeExactNames<Offer>(R"({"COUNT":3,"Name":"x","active":true})");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->count, 7);
+    EXPECT_EQ(exact->name, std::nullopt);
+    EXPECT_TRUE(exact->active);
+}
+
+// A number its member cannot hold fails the read as a whole, like any value of the wrong type.
+TEST_F(JsonTest, NumbersOutsideTheirMembersRangeGiveTheDefault) {
+    for (const char* bad :
+         {R"({"count":1e10})", R"({"count":4294967297})", R"({"count":-2147483649})",
+          R"({"count":18446744073709551615})", R"({"count":2147483648.0})", R"({"count":-1e300})",
+          R"({"price":1e39})", R"({"tier":1e10})", R"({"slots":[1,3000000000]})"}) {
+        logs.clear();
+        EXPECT_EQ(VXJsonHelper::Deserialize<Offer>(bad), std::nullopt) << bad;
+        EXPECT_TRUE(logs.contains("does not fit a")) << bad << logs.text();
+    }
+    for (const char* bad : {R"({"offer":{"count":1e10}})", R"({"offers":[{"count":5e9}]})",
+                            R"({"stock":{"a":3000000000}})", R"({"codes":[1,65536]})", R"({"codes":[-1]})"}) {
+        logs.clear();
+        EXPECT_EQ(VXJsonHelper::Deserialize<Shelf>(bad), std::nullopt) << bad;
+        EXPECT_TRUE(logs.contains("VXJsonHelper->Deserialize->>InnerException: the number ")) << bad;
+    }
+
+    const std::pair<const char*, int> edges[] = {{R"({"count":2147483647})", 2147483647},
+                                                 {R"({"count":-2147483648})", -2147483648},
+                                                 {R"({"count":-2147483648.9})", -2147483648},
+                                                 {R"({"count":2.9})", 2},
+                                                 {R"({"count":true})", 1}};
+    for (const auto& [text, count] : edges)
+        EXPECT_EQ(VXJsonHelper::Deserialize<Offer>(text)->count, count) << text;
+    EXPECT_FLOAT_EQ(VXJsonHelper::Deserialize<Offer>(R"({"price":-3.4e38})")->price, -3.4e38f);
+    EXPECT_EQ(VXJsonHelper::Deserialize<Shelf>(R"({"codes":[65535,0]})")->codes,
+              (std::set<std::uint16_t>{0, 65535}));
+}
+
+TEST_F(JsonTest, DocumentsNestedDeeperThan128LevelsAreRefused) {
+    // The record's root object is the first level; the free-form member holds the rest.
+    const std::string deepest = R"({"extra":)" + nestedArrays(127) + "}";
+    const std::string tooDeep = R"({"extra":)" + nestedArrays(128) + "}";
+    EXPECT_TRUE(VXJsonHelper::Deserialize<Shelf>(deepest));
+    EXPECT_TRUE(Json::Deserialize(deepest));
+    EXPECT_TRUE(VXJsonHelper::DeserializeObject_Bytes<Shelf>(VXEncoding::ToBytes(deepest)));
+    EXPECT_EQ(logs.text(), "");
+
+    EXPECT_EQ(VXJsonHelper::Deserialize<Shelf>(tooDeep), std::nullopt);
+    EXPECT_TRUE(
+        logs.contains("VXJsonHelper->Deserialize->>InnerException: the document is nested deeper than 128"));
+    EXPECT_EQ(VXJsonHelper::DeserializeObject_Bytes<Shelf>(VXEncoding::ToBytes(tooDeep)), std::nullopt);
+    EXPECT_TRUE(
+        logs.contains("VXJsonHelper->DeserializeObject_Bytes->>InnerException: the document is nested"));
+    const std::string huge = R"({"extra":)" + nestedArrays(47000) + "}";
+    EXPECT_EQ(Json::Deserialize(huge), std::nullopt);
+    EXPECT_TRUE(logs.contains("Json.Deserialize->>Exception: the document is nested deeper than 128 levels"));
+}
+
+TEST_F(JsonTest, DecimalFieldsBeyondTheFloatRangeDoNotConvert) {
+    const auto doc = *Json::Deserialize(R"({"huge":1e39,"text":"-1e39","top":3.4e38})");
+    for (const char* key : {"huge", "text"}) {
+        logs.clear();
+        EXPECT_EQ(Util::GetFloatFromJson(doc, key, 0), std::nullopt) << key;
+        EXPECT_TRUE(logs.contains("Util.GetFloatFromJson->>Exception: ")) << key;
+    }
+    EXPECT_FLOAT_EQ(*Util::GetFloatFromJson(doc, "top", 0), 3.4e38f);
 }

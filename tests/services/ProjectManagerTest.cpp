@@ -68,6 +68,14 @@ TEST_F(ProjectManagerTest, KeysMatchIgnoringCaseAndUnknownKeysAreSkipped) {
     EXPECT_EQ(pm->gameIdAndroid, "g-1");
     EXPECT_EQ(pm->countryUrl, "http://127.0.0.1:9/country");
     EXPECT_EQ(pm->gameIdIOS, "");
+
+    // The exact name wins wherever it stands; a variant beside it is not read at all.
+    pm = ProjectManager::ReadJsonData(
+        R"({"GameName":"variant","gameName":"exact","COUNTRYURL":5,"countryUrl":"c","PLATFORM":"Mars","platform":3})");
+    ASSERT_TRUE(pm);
+    EXPECT_EQ(pm->gameName, "exact");
+    EXPECT_EQ(pm->countryUrl, "c");
+    EXPECT_EQ(pm->platform, Plateform::Amazon);
 }
 
 TEST_F(ProjectManagerTest, OnAndroidTheGameIdIsTheAndroidOneWhateverTheFileSays) {
@@ -109,10 +117,15 @@ TEST_F(ProjectManagerTest, DefaultSendAddressFallsBackToTheDataTrackingService) 
 }
 
 TEST_F(ProjectManagerTest, BadConfigurationIsLoggedAndGivesNoRecord) {
-    const char* bad[] = {R"({"gameIdAndroid": 5})",       R"({"gameName": {"nested": true}})",
-                         R"({"platform": "Mars"})",       "[1, 2, 3]",
-                         R"({"gameName": "unterminated)", "\"just text\""};
-    for (const char* text : bad) {
+    const std::string bad[] = {R"({"gameIdAndroid": 5})",
+                               R"({"gameName": {"nested": true}})",
+                               R"({"platform": "Mars"})",
+                               "[1, 2, 3]",
+                               R"({"gameName": "unterminated)",
+                               "\"just text\"",
+                               R"({"gameName":"deep","x":)" + std::string(128, '[') + std::string(128, ']') +
+                                   "}"};
+    for (const std::string& text : bad) {
         logs.clear();
         EXPECT_FALSE(ProjectManager::ReadJsonData(text)) << text;
         EXPECT_TRUE(logs.contains("Project configuration could not be read")) << text;

@@ -1,6 +1,7 @@
 #include "services/Utils/Util.h"
 #include "ServicesTestSupport.h"
 #include "services/Utils/VXStringExtension.h"
+#include "services/VXPluginsSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,30 @@ TEST_F(UtilTest, ZlibInflatesRealStreamsAndAbsorbsDamage) {
         EXPECT_EQ(Util::DecompressBytes(bad), std::nullopt);
         EXPECT_TRUE(logs.contains("Util.DecompressBytes->>Exception: ")) << logs.text();
     }
+}
+
+// The fixture inflates to 2 MiB of zeros and ends in a wrong checksum: a refusal for size shows that
+// inflation stopped at the limit, long before the end of the stream.
+TEST_F(UtilTest, InflationStopsAtTheLimit) {
+    const Bytes packed = ReadAll(Fixture("zlib/zeros_2mib_bad_check.zlib"));
+    ASSERT_LT(packed.size(), 4096u);
+    const VXPluginsSettings saved = VXPluginsSettings::Get();
+    VXPluginsSettings limited = saved;
+    limited.maxInflatedBytes = 1 << 20;
+    VXPluginsSettings::Set(limited);
+    EXPECT_EQ(Util::DecompressBytes(packed), std::nullopt);
+    EXPECT_TRUE(
+        logs.contains("Util.DecompressBytes->>Exception: the inflated data is larger than 1048576 bytes"));
+    const auto text = VXStringExtension::DecompressToString(VXEncoding::ToBase64(packed));
+    EXPECT_EQ(text, std::nullopt);
+    EXPECT_EQ(logs.count("larger than 1048576 bytes"), 2u);
+
+    limited.maxInflatedBytes = 4 << 20;
+    VXPluginsSettings::Set(limited);
+    logs.clear();
+    EXPECT_EQ(Util::DecompressBytes(packed), std::nullopt);
+    EXPECT_TRUE(logs.contains("incorrect data check")) << logs.text();
+    VXPluginsSettings::Set(saved);
 }
 
 TEST_F(UtilTest, CompressedTextRoundTripsAtLevelNine) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Data/DataManagerSettings.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* kPrefix = "DeploymentSettings->>";
 constexpr const char* kDefaultsStand = "; the built-in test values stand";
-// Deeper than anything a settings file needs; bounds what parsing builds.
-constexpr int kMaxDepth = 128;
-
-struct TooDeep {};
-
 // Everything a file may set, staged before any of it is put in place.
 struct Values {
     VXPluginsSettings services = VXPluginsSettings::Get();
@@ -180,22 +176,13 @@ std::vector<std::string> DeploymentSettings::Load(const std::optional<std::strin
 }
 
 std::vector<std::string> DeploymentSettings::Apply(std::string_view text, const std::string& source) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxDepth) throw TooDeep{};
-            return true;
-        });
-    } catch (const nlohmann::json::parse_error& e) {
+    std::string why;
+    const nlohmann::json doc = engine::parseJson(text, &why);
+    if (doc.is_discarded()) {
         // The parser's own message quotes the text around the fault, which may be a secret.
-        engine::Log::error(std::string(kPrefix) + source + " is not valid JSON (at byte " +
-                           std::to_string(e.byte) + ")" + kDefaultsStand);
-        return {};
-    } catch (const nlohmann::json::exception&) {
-        engine::Log::error(std::string(kPrefix) + source + " is not valid JSON" + kDefaultsStand);
-        return {};
-    } catch (const TooDeep&) {
-        engine::Log::error(std::string(kPrefix) + source + " is nested too deeply" + kDefaultsStand);
+        const bool tooDeep = why.find("nested deeper") != std::string::npos;
+        engine::Log::error(std::string(kPrefix) + source + (tooDeep ? " is nested too deeply" : " is not valid JSON") +
+                           kDefaultsStand);
         return {};
     }
     if (!doc.is_object()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ads/AgeGate/AgeGateManager.h"
 #include "ads/Consent/VXGoogleMobileAds.h"
@@ -16,7 +17,9 @@
 
 int LoadMainSceneFromSplash::PlayerAge() {
     const float age = AgeGate::AgeGateManager::Age();
-    return age > 0 ? static_cast<int>(std::nearbyint(age)) : 16;
+    // An age no whole number can hold is no age at all.
+    const double rounded = std::nearbyint(static_cast<double>(age));
+    return age > 0 && rounded <= std::numeric_limits<int>::max() ? static_cast<int>(rounded) : 16;
 }
 
 void LoadMainSceneFromSplash::awake() {

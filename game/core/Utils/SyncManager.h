@@ -1,6 +1,7 @@
 #pragma once
-// Typed JSON read and write of configuration files. A record type declares its members with
-// VX_JSON_RECORD (services/Utils/VXJsonHelper.h). Reads never fail: a file that does not parse
+// Typed JSON read and write of configuration files, in the engine's form of a record: member names
+// match exactly. A record type declares its members with VX_JSON_RECORD
+// (services/Utils/VXJsonHelper.h). Reads never fail: a file that does not parse
 // falls back to the copy shipped in the build, then to the record's defaults, each step logged.
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ public:
 private:
     template <class T> static std::optional<T> Parse(const std::optional<std::string>& text) {
         if (!text) return std::nullopt;
-        return VXJsonHelper::Deserialize<T>(*text);
+        return VXJsonHelper::DeserializeExactNames<T>(*text);
     }
     static std::optional<std::string> FileData(const std::string& fileName);
     static std::optional<std::string> DefaultFileData(const std::string& fileName);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/Services.h"
 #include "services/BGImage/BGImageManager.h"
@@ -26,7 +27,7 @@ std::string pluginClass(const char* simpleName) { return AndroidNativeSettings::
 std::vector<std::string> parsePermissionList(const std::string& text) {
     std::vector<std::string> out;
     if (text.empty()) return out;
-    const auto tree = nlohmann::json::parse(text, nullptr, false);
+    const auto tree = engine::parseJson(text);
     if (!tree.is_array()) {
         engine::Log::warning("DesktopAndroidPlugin: permission list is not a JSON array: " + text);
         return out;
@@ -223,7 +224,7 @@ void DesktopAndroidPlugin::registerPushMethods() {
         n.content = nativeArgString(a, 1);
         n.delayMillis = nativeArgInt(a, 2);
         n.picturePath = nativeArgString(a, 3);
-        const auto record = nlohmann::json::parse(n.content, nullptr, false);
+        const auto record = engine::parseJson(n.content);
         if (record.is_object() && record.contains("pnid") && record["pnid"].is_number_integer())
             n.id = record["pnid"].get<int32_t>();
         notifications.schedule(n);
@@ -261,7 +262,7 @@ void DesktopAndroidPlugin::registerPictureMethods() {
 void DesktopAndroidPlugin::registerAnalyticsMethods() {
     services_.bridge().registerMethod(pluginClass("VXFirebaseAnalyticsManager"), "logFirebaseEvent",
                                       [this](const NativeArgs& a) {
-                                          auto params = nlohmann::json::parse(nativeArgString(a, 2), nullptr, false);
+                                          auto params = engine::parseJson(nativeArgString(a, 2));
                                           if (!params.is_object()) params = nlohmann::json::object();
                                           services_.analytics().logEvent(nativeArgString(a, 1), params);
                                           return NativeValue();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
@@ -152,8 +153,9 @@ std::optional<GameVariableAPI::JsonObject> GameVariableAPI::HandleServerReply(co
         const auto plain = CryptoUtil::DecryptData(text);
         if (!plain) throw std::runtime_error("The reply does not decrypt");
         Debug::SaveServerResponse("GVServerResponse", *plain);
-        auto parsed = JsonObject::parse(*plain, nullptr, false);
-        if (parsed.is_discarded()) throw std::runtime_error("The reply is not JSON");
+        std::string error;
+        auto parsed = engine::parseJson<JsonObject>(*plain, &error);
+        if (parsed.is_discarded()) throw std::runtime_error("The reply is not JSON: " + error);
         if (!parsed.is_object()) throw std::runtime_error("The reply is not a JSON object");
         if (parsed.contains("status") && Lower(Util::JsonValueToText(parsed["status"])) != "ok") return std::nullopt;
         return parsed;

@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/Utils/Debug.h"
 #include "services/Utils/Util.h"
+#include "services/Utils/VXJsonHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -60,45 +62,38 @@ const std::array<std::pair<std::string_view, TextField>, 27> kTextFields{{
     {"baseCDNUrlForImages", &ProjectManager::baseCDNUrlForImages},
 }};
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Fills the record from one JSON object; the error text names the first key of the wrong kind.
-bool fillRecord(const nlohmann::json& doc, ProjectManager& record, std::string& error) {
-    for (const auto& [key, value] : doc.items()) {
-        if (equalsIgnoreCase(key, "platform")) {
-            if (value.is_null()) continue;
-            if (value.is_number_integer()) {
-                record.platform = static_cast<Plateform>(value.get<long long>());
-                continue;
-            }
-            if (value.is_string()) {
-                bool found = false;
-                for (int p = 0; p <= static_cast<int>(Plateform::TIZEN); ++p)
-                    if (value.get<std::string>() == PlateformName(static_cast<Plateform>(p))) {
-                        record.platform = static_cast<Plateform>(p);
-                        found = true;
-                    }
-                if (found) continue;
-            }
-            error = "the value of \"" + key + "\" is not a platform";
+// Fills the record from one JSON object; the error text names the first field of the wrong kind.
+bool fillRecord(const nlohmann::ordered_json& doc, ProjectManager& record, std::string& error) {
+    const auto find = [&doc](std::string_view name) {
+        return VXJsonReader::FindMember(doc, name, VXJsonNames::IgnoreCase);
+    };
+    if (const nlohmann::ordered_json* value = find("platform"); value && !value->is_null()) {
+        bool found = false;
+        if (value->is_number_integer()) {
+            record.platform = static_cast<Plateform>(value->get<long long>());
+            found = true;
+        } else if (value->is_string()) {
+            for (int p = 0; p <= static_cast<int>(Plateform::TIZEN); ++p)
+                if (value->get<std::string>() == PlateformName(static_cast<Plateform>(p))) {
+                    record.platform = static_cast<Plateform>(p);
+                    found = true;
+                }
+        }
+        if (!found) {
+            error = "the value of \"platform\" is not a platform";
             return false;
         }
-        for (const auto& [name, field] : kTextFields) {
-            if (!equalsIgnoreCase(key, name)) continue;
-            if (value.is_string())
-                record.*field = value.get<std::string>();
-            else if (value.is_null())
-                (record.*field).clear();
-            else {
-                error = "the value of \"" + key + "\" is not a text";
-                return false;
-            }
-            break;
+    }
+    for (const auto& [name, field] : kTextFields) {
+        const nlohmann::ordered_json* value = find(name);
+        if (!value) continue;
+        if (value->is_string())
+            record.*field = value->get<std::string>();
+        else if (value->is_null())
+            (record.*field).clear();
+        else {
+            error = "the value of \"" + std::string(name) + "\" is not a text";
+            return false;
         }
     }
     return true;
@@ -148,10 +143,10 @@ std::optional<ProjectManager> ProjectManager::ReadJsonData(std::string_view json
         return std::nullopt;
     }
     originalJsonData = std::string(jsonData);
-    const nlohmann::json doc = nlohmann::json::parse(jsonData, nullptr, false);
     std::string error;
+    const auto doc = engine::parseJson<nlohmann::ordered_json>(jsonData, &error);
     if (doc.is_discarded())
-        error = "the text is not JSON";
+        error = "the text is not JSON: " + error;
     else if (!doc.is_object())
         error = "the text is not a JSON object";
     ProjectManager record;

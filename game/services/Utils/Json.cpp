@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/Json.h"
 #include "services/Utils/Debug.h"
 
 namespace {
@@ -27,14 +28,14 @@ void normaliseNumbers(nlohmann::ordered_json& root) {
 
 std::optional<nlohmann::ordered_json> Json::Deserialize(std::optional<std::string_view> json) {
     if (!json) return std::nullopt;
-    try {
-        auto tree = nlohmann::ordered_json::parse(json->begin(), json->end());
-        normaliseNumbers(tree);
-        return tree;
-    } catch (const std::exception& e) {
-        Debug::Log(std::string("Json.Deserialize->>Exception: ") + e.what());
+    std::string error;
+    auto tree = engine::parseJson<nlohmann::ordered_json>(*json, &error);
+    if (tree.is_discarded()) {
+        Debug::Log("Json.Deserialize->>Exception: " + error);
         return std::nullopt;
     }
+    normaliseNumbers(tree);
+    return tree;
 }
 
 std::string Json::Serialize(const nlohmann::ordered_json& obj) {

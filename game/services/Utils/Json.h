@@ -9,7 +9,7 @@
 
 class Json {
 public:
-    // Nothing for an absent text; nothing (logged) for text that is not JSON.
+    // Nothing for an absent text; nothing (logged) for text that is not JSON or is nested too deeply.
     static std::optional<nlohmann::ordered_json> Deserialize(std::optional<std::string_view> json);
     // Compact JSON text; texts that are not valid UTF-8 are written with U+FFFD.
     static std::string Serialize(const nlohmann::ordered_json& obj);

@@ -15,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "services/VXPluginsSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,7 @@ bool writeAtomically(const std::string& path, std::span<const std::uint8_t> data
 }
 
 std::optional<Bytes> inflateZlib(std::span<const std::uint8_t> in, std::string& error) {
+    const std::size_t limit = VXPluginsSettings::Get().maxInflatedBytes;
     z_stream zs{};
     if (inflateInit2(&zs, 15) != Z_OK) {
         error = "inflateInit failed";
@@ -85,6 +87,11 @@ std::optional<Bytes> inflateZlib(std::span<const std::uint8_t> in, std::string& 
         zs.avail_out = static_cast<uInt>(chunk.size());
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
+        if (out.size() + (chunk.size() - zs.avail_out) > limit) {
+            inflateEnd(&zs);
+            error = "the inflated data is larger than " + std::to_string(limit) + " bytes";
+            return std::nullopt;
+        }
         out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
             rc = Z_BUF_ERROR; // input ran out before the stream's end

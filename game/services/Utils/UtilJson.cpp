@@ -31,6 +31,12 @@ std::optional<double> parseNumber(std::string_view text) {
     return out;
 }
 
+// A double beyond the float range does not convert: casting it would be undefined.
+std::optional<float> toFloat(double value) {
+    if (std::abs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(value);
+}
+
 } // namespace
 
 std::string Util::JsonValueToText(const ordered_json& value) {
@@ -119,9 +125,11 @@ std::optional<float> Util::GetFloatFromJson(const ordered_json& jsonData, std::s
     case ordered_json::value_t::number_integer:
     case ordered_json::value_t::number_unsigned:
     case ordered_json::value_t::number_float:
-        return static_cast<float>(entry->get<double>());
+        if (auto f = toFloat(entry->get<double>())) return f;
+        break;
     case ordered_json::value_t::string:
-        if (auto n = parseNumber(entry->get<std::string>())) return static_cast<float>(*n);
+        if (auto n = parseNumber(entry->get<std::string>()))
+            if (auto f = toFloat(*n)) return f;
         break;
     default:
         break;
