@@ -112,8 +112,11 @@ TEST(NrbfCodecTest, NoSingleByteChangeCrashesTheReader) {
 namespace {
 // The stream header (root id 1), then the given records.
 Bytes StreamOf(std::initializer_list<std::uint8_t> records) {
-    Bytes out = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
-    out.insert(out.end(), records.begin(), records.end());
+    static constexpr std::uint8_t header[] = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    Bytes out;
+    out.reserve(sizeof header + records.size());
+    for (std::uint8_t b : header) out.push_back(b);
+    for (std::uint8_t b : records) out.push_back(b);
     return out;
 }
 } // namespace

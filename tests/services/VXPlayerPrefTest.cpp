@@ -209,7 +209,10 @@ TEST_F(VXPlayerPrefTest, ThreadsShareOneConsistentStore) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 20; ++i) {
-                const std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+                std::string key = "t";
+                key += std::to_string(t);
+                key += '_';
+                key += std::to_string(i);
                 VXPlayerPref::SetInt(key, i);
                 if (VXPlayerPref::GetInt(key, -1) != i) ADD_FAILURE() << key;
             }
