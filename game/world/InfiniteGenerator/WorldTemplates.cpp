@@ -43,7 +43,7 @@ const KindRule& kindRule(int kind) {
         t[1] = {{"SceneObject"}, {"SceneAppearanceRules"}};
         t[2] = {obstacles, collidableRules};
         t[3] = {{"PowerUpObject"}, {"PowerUpAppearanceRules"}};
-        t[4] = {{"CoinObject"}, collidableRules};
+        t[4] = {{"CoinObject", "CollidableObject"}, collidableRules};
         t[5] = {obstacles, collidableRules};
         t[6] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
         t[7] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
