@@ -7,7 +7,7 @@
 
 struct Options {
     int64_t frames = 3600; // 0: until the game quits
-    double fps = 30;
+    double fps = 60;
     uint64_t seed = 1;
     std::string dataFolder;
     std::string saveFolder = "save";

@@ -1,0 +1,238 @@
+#include "engine/Template.h"
+
+#include "engine/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+GameObject* TemplateCopy::find(std::string_view path) const {
+    if (path.empty()) return &root_;
+    Transform* t = root_.transform().find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+void readTemplateValue(const TemplateJson& j, bool& out) {
+    if (!j.is_boolean()) throw TemplateError("expected true or false");
+    out = j.get<bool>();
+}
+
+void readTemplateValue(const TemplateJson& j, int& out) {
+    if (!j.is_number_integer()) throw TemplateError("expected a whole number");
+    const auto v = j.get<long long>();
+    if (v < INT32_MIN || v > INT32_MAX) throw TemplateError("number out of range");
+    out = static_cast<int>(v);
+}
+
+void readTemplateValue(const TemplateJson& j, float& out) {
+    if (!j.is_number()) throw TemplateError("expected a number");
+    out = j.get<float>();
+}
+
+void readTemplateValue(const TemplateJson& j, double& out) {
+    if (!j.is_number()) throw TemplateError("expected a number");
+    out = j.get<double>();
+}
+
+void readTemplateValue(const TemplateJson& j, std::string& out) {
+    if (!j.is_string()) throw TemplateError("expected a text");
+    out = j.get<std::string>();
+}
+
+void readTemplateValue(const TemplateJson& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) throw TemplateError("expected three numbers [x, y, z]");
+    for (const auto& n : j)
+        if (!n.is_number()) throw TemplateError("expected three numbers [x, y, z]");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+void requireOnlyKeys(const TemplateJson& j, std::initializer_list<std::string_view> keys) {
+    if (!j.is_object()) throw TemplateError("expected an object");
+    for (const auto& [key, value] : j.items()) {
+        bool known = false;
+        for (std::string_view k : keys) known = known || k == key;
+        if (!known) throw TemplateError("unknown key \"" + key + "\"");
+    }
+}
+
+std::vector<ComponentKind::Assign> ComponentKind::compile(const TemplateJson& values) const {
+    std::vector<Assign> out;
+    for (const auto& [key, value] : values.items()) {
+        if (key == "kind") continue;
+        auto it = fields_.find(key);
+        if (it == fields_.end()) throw TemplateError(name_ + ": unknown key \"" + key + "\"");
+        try {
+            out.push_back(it->second(value));
+        } catch (const TemplateError& e) {
+            throw TemplateError(name_ + "." + key + ": " + e.what());
+        } catch (const std::exception& e) {
+            throw TemplateError(name_ + "." + key + ": " + e.what());
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// A local box given as centre and size, the way the template files write bounds.
+struct BoxValue {
+    Vector3 center{};
+    Vector3 size = Vector3::one();
+};
+
+BoxValue readBox(const TemplateJson& j) {
+    requireOnlyKeys(j, {"center", "size"});
+    BoxValue b;
+    if (j.contains("center")) readTemplateValue(j["center"], b.center);
+    if (j.contains("size")) readTemplateValue(j["size"], b.size);
+    return b;
+}
+
+void defineEngineKinds(ComponentKinds& kinds) {
+    kinds.define<BoxCollider>("BoxCollider")
+        .setter<bool>("isTrigger", [](BoxCollider& c, const bool& v) { c.setIsTrigger(v); })
+        .setter<Vector3>("center", [](BoxCollider& c, const Vector3& v) { c.setCenter(v); })
+        .setter<Vector3>("size", [](BoxCollider& c, const Vector3& v) { c.setSize(v); });
+    kinds.define<SphereCollider>("SphereCollider")
+        .setter<bool>("isTrigger", [](SphereCollider& c, const bool& v) { c.setIsTrigger(v); })
+        .setter<Vector3>("center", [](SphereCollider& c, const Vector3& v) { c.setCenter(v); })
+        .setter<float>("radius", [](SphereCollider& c, const float& v) { c.setRadius(v); });
+    kinds.define<CapsuleCollider>("CapsuleCollider")
+        .setter<bool>("isTrigger", [](CapsuleCollider& c, const bool& v) { c.setIsTrigger(v); })
+        .setter<Vector3>("center", [](CapsuleCollider& c, const Vector3& v) { c.setCenter(v); })
+        .setter<float>("radius", [](CapsuleCollider& c, const float& v) { c.setRadius(v); })
+        .setter<float>("height", [](CapsuleCollider& c, const float& v) { c.setHeight(v); })
+        .setter<int>("direction", [](CapsuleCollider& c, const int& v) { c.setDirection(v); });
+    kinds.define<MeshRenderer>("MeshRenderer")
+        .custom("bounds",
+                [](const TemplateJson& j) {
+                    const BoxValue b = readBox(j);
+                    return [b](MeshRenderer& r, const TemplateCopy&) {
+                        r.setLocalBounds({b.center, b.size * 0.5f});
+                    };
+                })
+        .setter<bool>("enabled", [](MeshRenderer& r, const bool& v) { r.setEnabled(v); });
+    kinds.define<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::mesh);
+    kinds.define<Rigidbody>("Rigidbody")
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity);
+    kinds.define<ParticleSystem>("ParticleSystem")
+        .field("duration", &ParticleSystem::duration)
+        .field("loop", &ParticleSystem::loop)
+        .field("playOnAwake", &ParticleSystem::playOnAwake);
+}
+
+Quaternion readRotation(const TemplateJson& j) {
+    Vector3 euler;
+    readTemplateValue(j, euler);
+    return Quaternion::euler(euler);
+}
+
+TemplateNode readNode(const TemplateJson& j, const std::string& where) {
+    TemplateNode node;
+    try {
+        requireOnlyKeys(
+            j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
+        if (!j.contains("name")) throw TemplateError("an object needs a name");
+        readTemplateValue(j["name"], node.name);
+        if (node.name.empty()) throw TemplateError("an object needs a name");
+        if (j.contains("tag")) readTemplateValue(j["tag"], node.tag);
+        if (j.contains("layer")) {
+            std::string layer;
+            readTemplateValue(j["layer"], layer);
+            node.layer = LayerMask::nameToLayer(layer);
+            if (node.layer < 0) throw TemplateError("unknown layer \"" + layer + "\"");
+        }
+        if (j.contains("active")) readTemplateValue(j["active"], node.active);
+        if (j.contains("position")) readTemplateValue(j["position"], node.position);
+        if (j.contains("rotation")) node.rotation = readRotation(j["rotation"]);
+        if (j.contains("scale")) readTemplateValue(j["scale"], node.scale);
+    } catch (const TemplateError& e) {
+        throw TemplateError(where + ": " + e.what());
+    }
+    const std::string here = where.empty() ? node.name : where + "/" + node.name;
+    if (j.contains("components")) {
+        const auto& list = j["components"];
+        if (!list.is_array()) throw TemplateError(here + ": components must be a list");
+        for (const auto& c : list) {
+            if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string())
+                throw TemplateError(here + ": a component needs a kind");
+            const std::string kindName = c["kind"].get<std::string>();
+            const ComponentKind* kind = ComponentKinds::instance().find(kindName);
+            if (!kind) throw TemplateError(here + ": unknown component kind \"" + kindName + "\"");
+            try {
+                node.components.push_back({kind, kind->compile(c)});
+            } catch (const TemplateError& e) {
+                throw TemplateError(here + "/" + e.what());
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const auto& list = j["children"];
+        if (!list.is_array()) throw TemplateError(here + ": children must be a list");
+        for (const auto& child : list) node.children.push_back(readNode(child, here));
+    }
+    return node;
+}
+
+struct PendingAssign {
+    Component* component;
+    const std::vector<ComponentKind::Assign>* assigns;
+};
+
+GameObject& build(const TemplateNode& node, Transform* parent, std::string name,
+                  std::vector<PendingAssign>& pending) {
+    GameObject& object = GameObject::create(std::move(name));
+    object.setTag(node.tag);
+    object.setLayer(node.layer);
+    Transform& t = object.transform();
+    if (parent) t.setParent(parent, false);
+    t.setLocalPosition(node.position);
+    t.setLocalRotation(node.rotation);
+    t.setLocalScale(node.scale);
+    if (!node.active) object.setActive(false);
+    for (const TemplateNode::Part& part : node.components)
+        pending.push_back({&part.kind->add(object), &part.assigns});
+    for (const TemplateNode& child : node.children) build(child, &t, child.name, pending);
+    return object;
+}
+
+} // namespace
+
+ComponentKinds::ComponentKinds() {
+    defineEngineKinds(*this);
+}
+
+ComponentKinds& ComponentKinds::instance() {
+    static ComponentKinds kinds;
+    return kinds;
+}
+
+const ComponentKind* ComponentKinds::find(std::string_view name) const {
+    auto it = kinds_.find(name);
+    return it == kinds_.end() ? nullptr : it->second.get();
+}
+
+Template Template::fromJson(const TemplateJson& json) {
+    Template t;
+    t.root_ = readNode(json, "");
+    return t;
+}
+
+GameObject& instantiate(const Template& source, Transform* parent, bool cloneName) {
+    Runtime::WakeBatch batch(Runtime::current());
+    std::vector<PendingAssign> pending;
+    const TemplateNode& root = source.root();
+    GameObject& copy = build(root, nullptr, cloneName ? root.name + "(Clone)" : root.name, pending);
+    const TemplateCopy view(copy);
+    for (const PendingAssign& p : pending)
+        for (const auto& assign : *p.assigns) assign(*p.component, view);
+    if (parent) copy.transform().setParent(parent, true);
+    return copy;
+}
+
+} // namespace engine

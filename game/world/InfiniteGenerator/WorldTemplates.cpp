@@ -1,0 +1,335 @@
+#include "world/InfiniteGenerator/WorldTemplates.h"
+
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "runner/PowerUps/PowerUpTypes.h"
+#include "runner/Triggers/TutorialTrigger.h"
+#include "world/InfiniteGenerator/AppearanceRules.h"
+#include "world/InfiniteGenerator/InfiniteObjectPersistence.h"
+#include "world/InfiniteGenerator/SectionSelection.h"
+#include "world/InfiniteObjects/CoinObject.h"
+#include "world/InfiniteObjects/CollidableObject.h"
+#include "world/InfiniteObjects/ObstacleObject.h"
+#include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/PortalObject.h"
+#include "world/InfiniteObjects/PowerUpObject.h"
+#include "world/InfiniteObjects/SceneObject.h"
+#include "world/WorldJson.h"
+
+using engine::TemplateJson;
+
+namespace {
+
+constexpr std::array<const char*, WorldTemplates::Kinds> kindNames = {
+    "Platform", "Scene",       "Obstacle",     "PowerUp",        "Coin",
+    "Word",     "Collectible", "FestivalItem", "specialObstacle"};
+
+// What the root of a template of each kind must carry: its streamed class and its rule.
+struct KindRule {
+    std::set<std::string, std::less<>> objects;
+    std::set<std::string, std::less<>> rules;
+};
+
+const KindRule& kindRule(int kind) {
+    static const std::array<KindRule, WorldTemplates::Kinds> table = [] {
+        const std::set<std::string, std::less<>> collidableRules = {"CollidableAppearanceRules",
+                                                                    "AppearanceRules"};
+        const std::set<std::string, std::less<>> obstacles = {"ObstacleObject", "PortalObject"};
+        std::array<KindRule, WorldTemplates::Kinds> t;
+        t[0] = {{"PlatformObject"}, {"PlatformAppearanceRules"}};
+        t[1] = {{"SceneObject"}, {"SceneAppearanceRules"}};
+        t[2] = {obstacles, collidableRules};
+        t[3] = {{"PowerUpObject"}, {"PowerUpAppearanceRules"}};
+        t[4] = {{"CoinObject", "CollidableObject"}, collidableRules};
+        t[5] = {obstacles, collidableRules};
+        t[6] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
+        t[7] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
+        t[8] = {obstacles, collidableRules};
+        return t;
+    }();
+    return table[kind];
+}
+
+const TemplateJson* componentOf(const TemplateJson& node, std::string_view kind) {
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) return nullptr;
+    for (const auto& c : *it)
+        if (c.is_object() && c.value("kind", std::string()) == kind) return &c;
+    return nullptr;
+}
+
+bool rootHasAny(const TemplateJson& node, const std::set<std::string, std::less<>>& kinds) {
+    for (const std::string& k : kinds)
+        if (componentOf(node, k)) return true;
+    return false;
+}
+
+// The persistence component anywhere in a tree.
+const TemplateJson* findPersistence(const TemplateJson& node) {
+    if (const TemplateJson* p = componentOf(node, "InfiniteObjectPersistence")) return p;
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (const auto& child : *it)
+            if (const TemplateJson* p = findPersistence(child)) return p;
+    return nullptr;
+}
+
+size_t listSize(const TemplateJson& component, const char* key) {
+    auto it = component.find(key);
+    return it != component.end() && it->is_array() ? it->size() : 0;
+}
+
+// Template names that the appearance rules of a template refer to.
+void namedByRules(const TemplateJson& node, std::vector<std::string>& out) {
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) return;
+    for (const auto& c : *it) {
+        for (const char* maps : {"avoidObjectRuleMaps", "probabilityAdjustmentMaps"})
+            if (auto m = c.find(maps); m != c.end() && m->is_array())
+                for (const auto& map : *m)
+                    if (map.is_object() && map.contains("targetObject") && map["targetObject"].is_string())
+                        out.push_back(map["targetObject"].get<std::string>());
+        for (const char* rules : {"avoidPlatforms", "linkedPlatforms"})
+            if (auto r = c.find(rules); r != c.end() && r->is_array())
+                for (const auto& rule : *r)
+                    if (rule.is_object() && rule.contains("platform") && rule["platform"].is_string())
+                        out.push_back(rule["platform"].get<std::string>());
+    }
+}
+
+int intOf(const TemplateJson* component, const char* key, int fallback) {
+    if (!component) return fallback;
+    auto it = component->find(key);
+    return it != component->end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+std::string conventions(const std::array<TemplateJson, WorldTemplates::Kinds>& kinds,
+                        const std::vector<std::string>& letterMeshes) {
+    const auto size = [&kinds](ObjectType t) { return kinds[static_cast<int>(t)].size(); };
+    const auto at = [&kinds](ObjectType t, size_t i) -> const TemplateJson& {
+        return kinds[static_cast<int>(t)][i];
+    };
+    const auto name = [](const TemplateJson& t) { return t.value("name", std::string()); };
+
+    const PowerUpTypes order[] = {PowerUpTypes::CoinMagnet, PowerUpTypes::DoubleCoin,
+                                  PowerUpTypes::SpeedIncrease, PowerUpTypes::Invincibility,
+                                  PowerUpTypes::JetPack};
+    if (size(ObjectType::PowerUp) < 5) return "there must be five power-ups";
+    for (size_t i = 0; i < 5; ++i)
+        if (intOf(componentOf(at(ObjectType::PowerUp, i), "PowerUpObject"), "powerUpType", -1) !=
+            static_cast<int>(order[i]))
+            return "power-up " + std::to_string(i) +
+                   " is out of the order CoinMagnet, DoubleCoin, SpeedIncrease, "
+                   "Invincibility, JetPack";
+    if (size(ObjectType::Collectible) < 2 ||
+        intOf(componentOf(at(ObjectType::Collectible, 1), "PowerUpObject"), "powerUpType", -1) !=
+            static_cast<int>(PowerUpTypes::MysteryBox))
+        return "collectible 1 must be the mystery box";
+    int caps = 0;
+    for (size_t i = 0; i < size(ObjectType::Collectible); ++i)
+        if (intOf(componentOf(at(ObjectType::Collectible, i), "PowerUpObject"), "powerUpType", -1) ==
+            static_cast<int>(PowerUpTypes::Cap))
+            ++caps;
+    if (caps != 1) return "exactly one collectible must be the character token";
+    if (size(ObjectType::specialObstacle) < 3) return "special obstacles 0 to 2 must be the boss projectiles";
+    if (size(ObjectType::Coin) <= 14 || at(ObjectType::Coin, 14).contains("children"))
+        return "coin 14 must be the single coin";
+    if (size(ObjectType::Word) < 1 || name(at(ObjectType::Word, 0)).find("21_Letter") == std::string::npos)
+        return "letter template 0 must be a \"21_Letter\" object";
+    if (letterMeshes.size() != 26) return "there must be one letter mesh per letter";
+    for (size_t i = 0; i < letterMeshes.size(); ++i)
+        if (letterMeshes[i].size() <= 17 || letterMeshes[i][17] != static_cast<char>('A' + i))
+            return "letter mesh " + letterMeshes[i] + " must show its letter at position 17";
+    bool ramp = false, box = false, entry = false, exit = false;
+    std::set<std::string> triggers;
+    for (size_t i = 0; i < size(ObjectType::Obstacle); ++i) {
+        const TemplateJson& t = at(ObjectType::Obstacle, i);
+        ramp = ramp || name(t) == "TruckSlantedPlatform";
+        box = box || name(t).find("17_Box") != std::string::npos;
+        const int portal = intOf(componentOf(t, "PortalObject"), "portalType", 0);
+        entry = entry || portal == 1;
+        exit = exit || portal == 2;
+        if (componentOf(t, "TutorialTrigger")) triggers.insert(name(t));
+    }
+    if (!ramp) return "the ramp \"TruckSlantedPlatform\" is missing";
+    if (!box) return "the breakable \"17_Box\" is missing";
+    if (!entry || !exit) return "the entry and exit portals are missing";
+    for (const char* t : {"TutorialTriggerUp", "TutorialTriggerDown", "TutorialTriggerLeft",
+                          "TutorialTriggerRight", "TutorialTriggerEnd"})
+        if (!triggers.count(t)) return std::string("the tutorial trigger ") + t + " is missing";
+    bool full = false;
+    for (size_t i = 0; i < size(ObjectType::Coin); ++i)
+        full = full || name(at(ObjectType::Coin, i)).find("CoinGroupFull") != std::string::npos;
+    if (!full) return "no \"CoinGroupFull\" coin group";
+    return {};
+}
+
+struct CatalogueModule : engine::RuntimeModule {
+    explicit CatalogueModule(engine::Runtime&) {}
+    std::shared_ptr<const WorldTemplates> catalogue;
+};
+
+} // namespace
+
+const char* WorldTemplates::KindName(ObjectType type) {
+    const int k = static_cast<int>(type);
+    return k >= 0 && k < Kinds ? kindNames[k] : "";
+}
+
+int WorldTemplates::count(ObjectType type) const {
+    const int k = static_cast<int>(type);
+    return k >= 0 && k < Kinds ? static_cast<int>(templates[k].size()) : 0;
+}
+
+int WorldTemplates::totalCount() const {
+    int n = 0;
+    for (const auto& list : templates) n += static_cast<int>(list.size());
+    return n;
+}
+
+const engine::Template* WorldTemplates::find(ObjectType type, int localIndex) const {
+    const int k = static_cast<int>(type);
+    if (k < 0 || k >= Kinds || localIndex < 0 || localIndex >= static_cast<int>(templates[k].size()))
+        return nullptr;
+    return &templates[k][localIndex];
+}
+
+const engine::Template* WorldTemplates::sceneObject(std::string_view name) const {
+    for (const auto& t : sceneObjects)
+        if (t.name() == name) return &t;
+    return nullptr;
+}
+
+void WorldTemplates::DefineKinds() {
+    static bool defined = false;
+    if (defined) return;
+    defined = true;
+    auto& kinds = engine::ComponentKinds::instance();
+    PlatformObject::defineKind(kinds);
+    SceneObject::defineKind(kinds);
+    CollidableObject::defineKind(kinds);
+    ObstacleObject::defineKind(kinds);
+    PortalObject::defineKind(kinds);
+    CoinObject::defineKind(kinds);
+    PowerUpObject::defineKind(kinds);
+    AppearanceProbability::defineKind(kinds);
+    AppearanceRules::defineKind(kinds);
+    CollidableAppearanceRules::defineKind(kinds);
+    PlatformAppearanceRules::defineKind(kinds);
+    PowerUpAppearanceRules::defineKind(kinds);
+    SceneAppearanceRules::defineKind(kinds);
+    InfiniteObjectPersistence::defineKind(kinds);
+    SectionSelection::defineKind(kinds);
+    TutorialTrigger::defineKind(kinds);
+}
+
+std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, std::string_view source) {
+    DefineKinds();
+    const std::string what = "WorldTemplates: " + std::string(source);
+    const auto json = WorldJson::Parse(text, what);
+    if (!json) return std::nullopt;
+    const auto fail = [&what](const std::string& why) -> std::optional<WorldTemplates> {
+        engine::Log::error(what + " is not used: " + why);
+        return std::nullopt;
+    };
+    WorldTemplates out;
+    try {
+        engine::requireOnlyKeys(*json,
+                                {"templates", "FlyCoins", "startupObjects", "sceneObjects", "letterMeshes"});
+        if (!json->contains("templates")) return fail("it has no templates");
+        const TemplateJson& lists = (*json)["templates"];
+        if (!lists.is_object()) return fail("templates must be an object of kinds");
+        for (const auto& [key, value] : lists.items()) {
+            bool known = false;
+            for (const char* k : kindNames) known = known || key == k;
+            if (!known) return fail("unknown kind \"" + key + "\"");
+        }
+        std::array<TemplateJson, Kinds> raw;
+        std::set<std::string> names;
+        std::vector<std::string> referenced;
+        for (int k = 0; k < Kinds; ++k) {
+            raw[k] = lists.contains(kindNames[k]) ? lists[kindNames[k]] : TemplateJson::array();
+            if (!raw[k].is_array()) return fail(std::string(kindNames[k]) + " must be a list");
+            for (size_t i = 0; i < raw[k].size(); ++i) {
+                const std::string where = std::string(kindNames[k]) + "[" + std::to_string(i) + "]";
+                engine::Template t = engine::Template::fromJson(raw[k][i]);
+                const KindRule& rule = kindRule(k);
+                if (!rootHasAny(raw[k][i], rule.objects))
+                    return fail(where + " (" + t.name() + ") has no " + *rule.objects.begin());
+                if (!rootHasAny(raw[k][i], rule.rules))
+                    return fail(where + " (" + t.name() + ") has no " + *rule.rules.begin());
+                if (!componentOf(raw[k][i], "AppearanceProbability"))
+                    return fail(where + " (" + t.name() + ") has no AppearanceProbability");
+                if (!names.insert(t.name()).second) return fail("two templates are named " + t.name());
+                namedByRules(raw[k][i], referenced);
+                out.templates[k].push_back(std::move(t));
+            }
+        }
+        for (const std::string& name : referenced)
+            if (!names.count(name)) return fail("a rule names " + name + ", which is not a template");
+        engine::readTemplateMember(*json, "letterMeshes", out.letterMeshes);
+        if (json->contains("FlyCoins")) {
+            const TemplateJson& fly = (*json)["FlyCoins"];
+            if (!fly.is_array()) return fail("FlyCoins must be a list");
+            for (const auto& t : fly) out.flyCoins.push_back(engine::Template::fromJson(t));
+        }
+        if (json->contains("sceneObjects")) {
+            const TemplateJson& scene = (*json)["sceneObjects"];
+            if (!scene.is_array()) return fail("sceneObjects must be a list");
+            for (const auto& t : scene) out.sceneObjects.push_back(engine::Template::fromJson(t));
+        }
+        if (json->contains("startupObjects")) {
+            const TemplateJson& startup = (*json)["startupObjects"];
+            engine::Template track = engine::Template::fromJson(startup);
+            const TemplateJson* persistence = findPersistence(startup);
+            const size_t n = static_cast<size_t>(out.totalCount());
+            bool holds = false;
+            for (const auto& child : track.root().children) holds = holds || child.name == "Platforms";
+            if (!persistence)
+                engine::Log::error(what + ": the start-up track has no persistence records; it is not used");
+            else if (!holds)
+                engine::Log::error(what + ": the start-up track has no \"Platforms\"; it is not used");
+            else if (listSize(*persistence, "objectSpawnIndex") != 3 * n ||
+                     listSize(*persistence, "lastObjectSpawnDistance") != 3 * n)
+                engine::Log::error(what + ": the start-up track's records were written for " +
+                                   std::to_string(listSize(*persistence, "objectSpawnIndex") / 3) +
+                                   " templates, not " + std::to_string(n) +
+                                   "; the track is laid from the origin instead");
+            else
+                out.startupObjects = std::move(track);
+        }
+        out.conventions_ = conventions(raw, out.letterMeshes);
+    } catch (const engine::TemplateError& e) {
+        return fail(e.what());
+    }
+    return out;
+}
+
+std::string WorldTemplates::CheckConventions() const {
+    return conventions_;
+}
+
+std::shared_ptr<const WorldTemplates> WorldTemplates::Current() {
+    auto& module = engine::Runtime::current().module<CatalogueModule>();
+    if (module.catalogue) return module.catalogue;
+    std::optional<WorldTemplates> read;
+    if (auto text = engine::Resources::loadText(FileName))
+        read = FromText(*text, FileName);
+    else
+        engine::Log::error("WorldTemplates: " + std::string(FileName) + " is missing from the data folder");
+    if (read) {
+        if (const std::string broken = read->CheckConventions(); !broken.empty()) {
+            engine::Log::error("WorldTemplates: " + std::string(FileName) + " is not used: " + broken);
+            read.reset();
+        }
+    }
+    if (!read) engine::Log::error("WorldTemplates: the world has no templates and lays nothing");
+    module.catalogue = std::make_shared<const WorldTemplates>(read ? std::move(*read) : WorldTemplates{});
+    return module.catalogue;
+}
+
+void WorldTemplates::Use(std::shared_ptr<const WorldTemplates> catalogue) {
+    engine::Runtime::current().module<CatalogueModule>().catalogue = std::move(catalogue);
+}

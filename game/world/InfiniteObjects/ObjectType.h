@@ -1,0 +1,14 @@
+#pragma once
+// The kinds of streamed world objects.
+enum class ObjectType : int {
+    Platform = 0,
+    Scene = 1,
+    Obstacle = 2,
+    PowerUp = 3,
+    Coin = 4,
+    Word = 5,
+    Collectible = 6,
+    FestivalItem = 7,
+    specialObstacle = 8,
+    Last = 9,
+};

@@ -1,0 +1,52 @@
+#include "world/InfiniteObjects/SceneObject.h"
+
+#include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
+#include "world/WorldNeighbours.h"
+
+namespace {
+constexpr int IndependenceDay = 1;
+constexpr int Janmasthami = 2;
+constexpr int RepublicDay = 5;
+constexpr int Diwali = 7;
+
+void showAll(std::vector<engine::Handle<engine::GameObject>>& objects, bool visible) {
+    for (auto& o : objects)
+        if (o) o->setActive(visible);
+}
+} // namespace
+
+void SceneObject::init() {
+    InfiniteObject::init();
+    objectType = ObjectType::Scene;
+}
+
+void SceneObject::awake() {
+    InfiniteObject::awake();
+    showAll(flags, false);
+}
+
+void SceneObject::onEnable() {
+    stopRoutine("decorations");
+    startRoutine("decorations", showFestivalDecorations());
+}
+
+engine::Routine SceneObject::showFestivalDecorations() {
+    co_await engine::waitSeconds(0.2f);
+    const int festival = WorldNeighbours::ActiveFestival();
+    showAll(flags, festival == IndependenceDay || festival == RepublicDay);
+    showAll(janmashtamiDecorations, festival == Janmasthami);
+    showAll(diwaliDecorations, festival == Diwali);
+}
+
+void SceneObject::defineKind(engine::ComponentKinds& kinds) {
+    auto kind = kinds.define<SceneObject>("SceneObject");
+    InfiniteObject::defineFields(kind);
+    kind.field("overrideSize", &SceneObject::overrideSize)
+        .field("independenceDayOn", &SceneObject::independenceDayOn)
+        .field("janmashtamiOn", &SceneObject::janmashtamiOn)
+        .field("sectionTransition", &SceneObject::sectionTransition)
+        .objectRefs("flags", &SceneObject::flags)
+        .objectRefs("janmashtamiDecorations", &SceneObject::janmashtamiDecorations)
+        .objectRefs("diwaliDecorations", &SceneObject::diwaliDecorations)
+        .field("centerOffset", &SceneObject::centerOffset);
+}
