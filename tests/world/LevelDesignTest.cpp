@@ -10,6 +10,7 @@
 #include "world/LevelDesignSystem/LevelDesign.h"
 #include "world/LevelDesignSystem/LevelDesignCheck.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
+#include "services/Utils/VXJsonHelper.h"
 #include "world/WorldJson.h"
 
 using namespace worldtest;
@@ -17,7 +18,9 @@ using namespace worldtest;
 namespace {
 
 LevelDesign parse(const std::string& text) {
-    return WorldJson::Parse(text, "test")->get<LevelDesign>();
+    auto design = VXJsonHelper::DeserializeExactNames<LevelDesign>(text);
+    EXPECT_TRUE(design) << text;
+    return design.value_or(LevelDesign{});
 }
 
 // A document that holds against the small catalogue: a start node, a portal entry, a portal exit and

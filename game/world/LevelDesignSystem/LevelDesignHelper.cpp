@@ -1,14 +1,12 @@
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
-#include <exception>
-
 #include "core/Utils/SyncManager.h"
 #include "engine/Log.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
 #include "world/LevelDesignSystem/LevelDesignCheck.h"
-#include "world/WorldJson.h"
+#include "services/Utils/VXJsonHelper.h"
 
 namespace {
 
@@ -16,16 +14,9 @@ std::optional<LevelDesign> shippedCopy() {
     const auto text =
         VXPlugins::GameBalancing::GameBalancingPlugin::GetDefaultFileData(LevelDesignHelper::FileName, false);
     if (!text) return std::nullopt;
-    const auto json = WorldJson::Parse(*text, "LevelDesignHelper: the copy of LevelDesign.txt in the build");
-    if (!json) return std::nullopt;
-    try {
-        return json->get<LevelDesign>();
-    } catch (const std::exception& e) {
-        engine::Log::error(
-            std::string("LevelDesignHelper: the copy of LevelDesign.txt in the build does not read: ") +
-            e.what());
-        return std::nullopt;
-    }
+    auto design = VXJsonHelper::DeserializeExactNames<LevelDesign>(*text);
+    if (!design) engine::Log::error("LevelDesignHelper: the copy of LevelDesign.txt in the build does not read");
+    return design;
 }
 
 template <class Nodes> int firstOfKind(const Nodes& nodes, PlatformNodeType type) {
