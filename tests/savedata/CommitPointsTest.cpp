@@ -1,6 +1,7 @@
 // When the save data reaches the disk: a phone kills a background game without a destroy step, so
 // what a kill keeps is what was committed at pause, focus loss, the end of a run or a purchase.
 #include "SaveDataTestSupport.h"
+#include "engine/GameObject.h"
 
 using engine::Prefs;
 using savedatatest::SaveDataTest;
@@ -129,4 +130,21 @@ TEST_F(CommitPoints, DestroyingTheStoreCommits) {
     rt->loadScene("Splash");
     Step(3);
     EXPECT_EQ(OnDisk().getInt("Coins_Left"), 9);
+}
+
+TEST_F(CommitPoints, AStoreDestroyedBeforeItsStartWritesNothingOverTheSave) {
+    dm().SetAdRemoval(1);
+    dm().SetNextFriendsScore(900);
+    dm().Commit();
+    rt.reset();
+
+    engine::RuntimeSettings settings;
+    settings.saveFolder = folder.string();
+    rt = std::make_unique<engine::Runtime>(settings);
+    engine::GameObject::create("DataManager").addComponent<DataManager>();
+    rt.reset();
+
+    Launch();
+    EXPECT_EQ(dm().getAdRemoval(), 1);
+    EXPECT_EQ(dm().GetNextFriendsScore(), 900);
 }
