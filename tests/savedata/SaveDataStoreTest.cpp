@@ -380,3 +380,19 @@ TEST_F(SaveDataStore, PowerUpLevelsAndTheirCosts) {
     Launch();
     EXPECT_EQ(dm().getPowerUpLevel(PowerUpTypes::Invincibility), top);
 }
+
+TEST_F(SaveDataStore, TheSaveDataWakesBeforeTheRunFlowController) {
+    // Created in the opposite order, they still wake in execution order.
+    Launch("Reversed", [](engine::Runtime& runtime) {
+        runtime.registerScene("Reversed", [](engine::Scene&) {
+            engine::GameObject::create("GameManager").addComponent<GameManager>();
+            engine::GameObject::create("DataManager").addComponent<DataManager>();
+        });
+    });
+    std::vector<std::string> order;
+    rt->forEachComponent([&order](engine::Component& c) {
+        if (dynamic_cast<DataManager*>(&c)) order.push_back("DataManager");
+        if (dynamic_cast<GameManager*>(&c)) order.push_back("GameManager");
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"DataManager", "GameManager"}));
+}
