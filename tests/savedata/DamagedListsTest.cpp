@@ -23,15 +23,19 @@ protected:
 };
 
 TEST_F(DamagedLists, TheMilestoneTableIsRebuiltFromTheDataAsset) {
-    for (const char* text : {"{not json", "", "{\"milestone\":5}", "[1,2]", "[{\"milestone\":\"far\"}]",
-                             "[{\"milestone\":5,\"m_character\":9}]"}) {
+    const std::string texts[] = {"{not json", "", "{\"milestone\":5}", "[1,2]", "[{\"milestone\":\"far\"}]",
+                                 "[{\"milestone\":5,\"m_character\":9}]",
+                                 // Nested far deeper than any list of ours.
+                                 std::string(100000, '[') + std::string(100000, ']')};
+    for (const std::string& text : texts) {
         log.clear();
         RelaunchWith("MileStoneData", text);
-        EXPECT_TRUE(log.contains("MileStoneData")) << text;
+        const std::string shown = text.substr(0, 40);
+        EXPECT_TRUE(log.contains("MileStoneData")) << shown;
         const auto rebuilt = nlohmann::json::parse(Prefs::getString("MileStoneData"));
-        EXPECT_EQ(rebuilt.size(), dm().m_datahandler->m_Add_on_reward.size()) << text;
-        EXPECT_EQ(dm().m_mileStone_AdonsDataList.size(), rebuilt.size()) << text;
-        EXPECT_EQ(Prefs::getString("MileStoneData.damaged"), text) << "the damaged text is kept aside";
+        EXPECT_EQ(rebuilt.size(), dm().m_datahandler->m_Add_on_reward.size()) << shown;
+        EXPECT_EQ(dm().m_mileStone_AdonsDataList.size(), rebuilt.size()) << shown;
+        EXPECT_TRUE(Prefs::getString("MileStoneData.damaged") == text) << "the damaged text is kept aside";
         EXPECT_EQ(dm().getCharacterCost(0), -1) << "the start step ran";
     }
 }

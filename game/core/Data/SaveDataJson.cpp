@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace SaveDataJson {
 
 std::optional<nlohmann::json> Parse(std::string_view text, std::string_view what) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        engine::Log::error("DataManager: " + std::string(what) + " is not JSON (" + e.what() + ")");
-    }
+    std::string error;
+    nlohmann::json doc = engine::parseJson(text, &error);
+    if (!doc.is_discarded()) return doc;
+    engine::Log::error("DataManager: " + std::string(what) + " is not JSON (" + error + ")");
     return std::nullopt;
 }
 
