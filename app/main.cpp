@@ -1,10 +1,12 @@
 // The headless game: boots through the start-up scenes at a fixed frame time and reports as it goes.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Options.h"
 #include "ads/AgeGate/AgeGateManager.h"
+#include "core/Data/SaveDataPrefs.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Startup/StartupScenes.h"
 #include "engine/Log.h"
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     settings.saveFolder = options->saveFolder;
     // Without deployment settings every address of the service layer is on this machine.
     engine::Runtime rt(settings);
+    std::printf("save folder: %s\n", std::filesystem::absolute(rt.settings().saveFolder).c_str());
     if (options->age) AgeGate::AgeGateManager::Age(static_cast<float>(*options->age));
     if (options->acceptEula) engine::Prefs::setInt("EULA_ACCEPTED", 1);
     if (options->age || options->acceptEula) engine::Prefs::save();
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
         if (rt.quitRequested() && rt.quitting()) break;
     }
     rt.prefs().save();
+    std::printf("saved balances: coins=%d tokens=%d\n", SaveDataPrefs::GetIntText("Coins", 0),
+                SaveDataPrefs::GetIntText("reviveCount", 5));
     std::printf("summary: frames=%lld game-time=%.1fs scene=%s objects=%zu\n", static_cast<long long>(frame),
                 engine::Time::timeAsDouble(), scene.c_str(), rt.objectCount());
     return 0;

@@ -2,6 +2,7 @@
 
 #include "ads/AgeGate/AgeGateScreen.h"
 #include "core/Startup/LoadMainSceneFromSplash.h"
+#include "core/Startup/MainScene.h"
 #include "core/Startup/QualityCheck.h"
 #include "core/Startup/VXPermissionPlugin.h"
 #include "engine/ui/Sprite.h"
@@ -36,8 +37,7 @@ void buildSplash(engine::Scene&) {
     splash.addComponent<LoadMainSceneFromSplash>().progressBar = engine::Handle<engine::ui::ProgressBar>(progress);
 }
 
-// The main scene's managers arrive with the run flow; until then the scene stands empty.
-void buildMain(engine::Scene&) {}
+void buildMain(engine::Scene&) { MainScene::Build(); }
 
 } // namespace
 

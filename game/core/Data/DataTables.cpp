@@ -1,0 +1,370 @@
+#include "core/Data/DataTables.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "core/Data/SaveDataJson.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Thrown inside the reader only; the Read functions turn it into their error text.
+struct Invalid : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Enumerator names by value, as the authored files write them.
+constexpr std::array<std::string_view, 17> PowerUpNames = {
+    "DoubleCoin", "CoinMagnet", "Invincibility", "SpeedIncrease", "HeadStart", "MegaHeadStart",
+    "Revive",     "MegaCoin",   "MysteryBox",    "ScoreBooster",  "MileStone", "JetPack",
+    "HoverBoard", "Dovuv",      "Modak",         "Cap",           "None"};
+constexpr std::array<std::string_view, 6> CatalogueCharacterNames = {
+    "NONE", "SOLVANI", "SOLVANI_WARRIOR", "SOLVANI_MIGHTY", "SOLVANI_SUPREME", "YELNA"};
+constexpr std::array<std::string_view, 7> OlderLineNames = {
+    "SOLVANI", "SOLVANI_WARRIOR", "SOLVANI_MIGHTY", "SOLVANI_SUPREME", "YELNA", "WARRIOR_SOLVANI", "DEFAULT"};
+constexpr std::array<std::string_view, 8> AddOnNames = {"NONE",  "CROWN", "BRACELET",    "BOTTOM_PIECE",
+                                                        "BOOTS", "BELTS", "CHEST_PIECE", "ANKLET"};
+constexpr std::array<std::string_view, 12> RewardNames = {
+    "NONE",         "COINS",         "SHIELD",        "SPEEDBOOST",       "HEADSTART", "COIN_MAGNET",
+    "COIN_DOUBLER", "SCORE_BOOSTER", "MEGAHEADSTART", "PREMIUM_CURRENCY", "CAP",       "MAX"};
+constexpr std::array<std::string_view, 3> BoxTypeNames = {"NONE", "MYSTERY_BOX", "SUPER_MYSTERY_BOX"};
+constexpr std::array<std::string_view, 4> RarityNames = {"NONE", "COMMON", "SPECIAL", "RARE"};
+
+// One value of the document with the path that leads to it, for the error messages.
+class Node {
+public:
+    Node(const json& value, std::string path) : value_(value), path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+    [[noreturn]] void fail(const std::string& what) const { throw Invalid(path_ + ": " + what); }
+
+    Node member(const char* name) const {
+        if (!value_.is_object()) fail("is not an object");
+        const auto it = value_.find(name);
+        if (it == value_.end()) fail(std::string("has no \"") + name + "\"");
+        return Node(*it, path_ + "." + name);
+    }
+
+    int integer(int low, int high) const {
+        if (!value_.is_number_integer()) fail("is not a whole number");
+        const auto v = value_.get<long long>();
+        if (v < low || v > high)
+            fail("is " + std::to_string(v) + ", outside " + std::to_string(low) + ".." +
+                 std::to_string(high));
+        return static_cast<int>(v);
+    }
+    float number(float low) const {
+        if (!value_.is_number()) fail("is not a number");
+        const double v = value_.get<double>();
+        if (!(v >= low) || v > 1e9) fail("is out of range");
+        return static_cast<float>(v);
+    }
+    std::string text() const {
+        if (!value_.is_string()) fail("is not a text");
+        return value_.get<std::string>();
+    }
+    template <size_t N> int name(const std::array<std::string_view, N>& names) const {
+        const std::string given = text();
+        for (size_t i = 0; i < N; ++i)
+            if (names[i] == given) return static_cast<int>(i);
+        fail("\"" + given + "\" is not a known name");
+    }
+    std::vector<Node> items() const {
+        if (!value_.is_array()) fail("is not a list");
+        std::vector<Node> out;
+        for (size_t i = 0; i < value_.size(); ++i)
+            out.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]");
+        return out;
+    }
+
+    int integer(const char* field, int low, int high) const { return member(field).integer(low, high); }
+    std::string text(const char* field) const { return member(field).text(); }
+    std::vector<Node> items(const char* field) const { return member(field).items(); }
+    template <size_t N> int name(const char* field, const std::array<std::string_view, N>& names) const {
+        return member(field).name(names);
+    }
+
+private:
+    const json& value_;
+    std::string path_;
+};
+
+template <class Read>
+auto readDocument(std::string_view text, std::string_view what, std::string& error, Read read)
+    -> std::optional<decltype(read(std::declval<const Node&>()))> {
+    const auto doc = SaveDataJson::Parse(text, what);
+    if (!doc) {
+        error = std::string(what) + " is not JSON";
+        return std::nullopt;
+    }
+    try {
+        return read(Node(*doc, std::string(what)));
+    } catch (const Invalid& invalid) {
+        error = invalid.what();
+    }
+    return std::nullopt;
+}
+
+// ---- static tables --------------------------------------------------------------------------------
+
+StaticDataTables readStaticData(const Node& root) {
+    StaticDataTables tables;
+    tables.totalPowerUpLevels = root.integer("totalPowerUpLevels", 1, 20);
+    const int steps = tables.totalPowerUpLevels;
+
+    const std::vector<Node> powerUps = root.items("powerUps");
+    // One entry per levelled type, in type order.
+    if (powerUps.size() != PowerUpNames.size() - 1)
+        root.member("powerUps")
+            .fail("must list the " + std::to_string(PowerUpNames.size() - 1) + " power-up types");
+    for (size_t t = 0; t < powerUps.size(); ++t) {
+        const Node& entry = powerUps[t];
+        if (entry.name("type", PowerUpNames) != static_cast<int>(t))
+            entry.member("type").fail("must be " + std::string(PowerUpNames[t]) + " at this place");
+        tables.powerUpTitle.push_back(entry.text("title"));
+        tables.powerUpDescription.push_back(entry.text("description"));
+        tables.powerUpPrefab.push_back(entry.text("prefab"));
+
+        const std::vector<Node> durations = entry.items("durations");
+        if (durations.size() != static_cast<size_t>(steps + 1))
+            entry.member("durations").fail("must hold one duration per level, " + std::to_string(steps + 1));
+        float previous = 0;
+        for (const Node& d : durations) {
+            const float seconds = d.number(0);
+            if (seconds < previous) d.fail("is shorter than the level below");
+            tables.powerUpLength.push_back(previous = seconds);
+        }
+        const std::vector<Node> costs = entry.items("costs");
+        if (costs.size() != static_cast<size_t>(steps))
+            entry.member("costs").fail("must hold one price per upgrade step, " + std::to_string(steps));
+        int previousCost = 0;
+        for (const Node& c : costs) {
+            const int price = c.integer(1, 10000000);
+            if (price < previousCost) c.fail("is cheaper than the step below");
+            tables.powerUpCost.push_back(previousCost = price);
+        }
+    }
+
+    const std::vector<Node> characters = root.items("characters");
+    if (characters.empty()) root.member("characters").fail("is empty");
+    for (const Node& character : characters) {
+        tables.characterTitle.push_back(character.text("title"));
+        tables.characterDescription.push_back(character.text("description"));
+        tables.characterPrefab.push_back(character.text("prefab"));
+    }
+    tables.characterCount = static_cast<int>(characters.size());
+    tables.chaseObjectPrefab = root.text("chaseObjectPrefab");
+    return tables;
+}
+
+// ---- data asset -----------------------------------------------------------------------------------
+
+std::vector<MysteryBoxData> readBoxes(const Node& list) {
+    std::vector<MysteryBoxData> boxes;
+    bool hasMysteryBox = false;
+    for (const Node& entry : list.items()) {
+        MysteryBoxData box;
+        box.m_MysteryBoxType =
+            static_cast<MysteryBoxData::eMysteryBoxType>(entry.name("m_MysteryBoxType", BoxTypeNames));
+        int shares = 0;
+        for (const Node& tierNode : entry.items("m_MysteryBoxReward")) {
+            MysteryBoxData::MysteryBoxReward tier;
+            tier.m_Rarity = static_cast<MysteryBoxData::MysteryBoxReward::eRarity>(
+                tierNode.name("m_Rarity", RarityNames));
+            tier.m_Probability = tierNode.integer("m_Probability", 0, 100);
+            shares += tier.m_Probability;
+            const std::vector<Node> rewards = tierNode.items("m_MysteryBoxRewardData");
+            if (rewards.empty())
+                tierNode.member("m_MysteryBoxRewardData").fail("a tier needs at least one reward");
+            for (const Node& rewardNode : rewards) {
+                MysteryBoxData::MysteryBoxReward::MysteryBoxRewardData reward;
+                reward.m_RewardType = static_cast<PowerUpDataManager::eRewardType>(
+                    rewardNode.name("m_RewardType", RewardNames));
+                const Node range = rewardNode.member("m_MinMax");
+                reward.m_MinMax.Min = range.integer("Min", 0, 1000000);
+                reward.m_MinMax.Max = range.integer("Max", reward.m_MinMax.Min, 1000000);
+                reward.m_Value = rewardNode.integer("m_Value", 0, 1000000);
+                tier.m_MysteryBoxRewardData.push_back(reward);
+            }
+            box.m_MysteryBoxReward.push_back(std::move(tier));
+        }
+        if (box.m_MysteryBoxType == MysteryBoxData::eMysteryBoxType::MYSTERY_BOX) {
+            if (!hasMysteryBox && shares != 100)
+                entry.member("m_MysteryBoxReward").fail("the tier shares must add up to 100");
+            hasMysteryBox = true;
+        }
+        boxes.push_back(std::move(box));
+    }
+    if (!hasMysteryBox) list.fail("needs a MYSTERY_BOX entry");
+    return boxes;
+}
+
+std::vector<Add_On_Rewards> readMilestones(const Node& list) {
+    std::vector<Add_On_Rewards> milestones;
+    int previous = 0;
+    for (const Node& entry : list.items()) {
+        Add_On_Rewards reward;
+        reward.m_Character =
+            static_cast<CharacterData::eCharacter>(entry.name("m_Character", CatalogueCharacterNames));
+        if (reward.m_Character == CharacterData::eCharacter::NONE)
+            entry.member("m_Character").fail("names no character");
+        reward.m_AddOns = static_cast<Add_On_Rewards::eAddOns>(entry.name("m_AddOns", AddOnNames));
+        if (reward.m_AddOns == Add_On_Rewards::eAddOns::NONE)
+            entry.member("m_AddOns").fail("names no add-on");
+        reward.m_Distance = entry.integer("m_Distance", 1, 100000000);
+        // Milestones are passed in list order.
+        if (reward.m_Distance <= previous)
+            entry.member("m_Distance").fail("must be farther than the milestone before");
+        previous = reward.m_Distance;
+        milestones.push_back(reward);
+    }
+    return milestones;
+}
+
+std::vector<AddOnsType> readAddOnList(const Node& list) {
+    std::vector<AddOnsType> addOns;
+    for (const Node& item : list.items()) {
+        const auto addOn = static_cast<AddOnsType>(item.name(AddOnNames));
+        if (addOn == AddOnsType::NONE) item.fail("names no add-on");
+        addOns.push_back(addOn);
+    }
+    return addOns;
+}
+
+std::vector<CharacterData> readCharacters(const Node& list) {
+    std::vector<CharacterData> characters;
+    for (const Node& entry : list.items()) {
+        CharacterData character;
+        character.m_character =
+            static_cast<CharacterData::eCharacter>(entry.name("m_character", CatalogueCharacterNames));
+        for (const CharacterData& earlier : characters)
+            if (earlier.m_character == character.m_character)
+                entry.member("m_character").fail("is listed twice");
+        character.m_price = entry.integer("m_price", 0, 1000000);
+        const std::vector<Node> stages = entry.items("m_characterUnlockandRewards");
+        if (stages.size() > 2)
+            entry.member("m_characterUnlockandRewards").fail("a character has at most two stages");
+        for (const Node& stageNode : stages) {
+            CharacterData::CharacterUnlockandRewards stage;
+            stage.m_adonsType = readAddOnList(stageNode.member("m_adonsType"));
+            if (stage.m_adonsType.empty()) stageNode.member("m_adonsType").fail("a stage needs its add-ons");
+            for (const Node& extraNode : stageNode.items("m_extraRewards")) {
+                CharacterData::CharacterUnlockandRewards::ExtraRewards extra;
+                extra.m_PowerUp =
+                    static_cast<PowerUpDataManager::eRewardType>(extraNode.name("m_PowerUp", RewardNames));
+                extra.extra_time_duration = extraNode.integer("extra_time_duration", 0, 3600);
+                extra.Count = extraNode.integer("Count", 0, 1000);
+                stage.m_extraRewards.push_back(extra);
+            }
+            character.m_characterUnlockandRewards.push_back(std::move(stage));
+        }
+        characters.push_back(std::move(character));
+    }
+    return characters;
+}
+
+std::vector<MileStoneRewards> readDropTables(const Node& list) {
+    std::vector<MileStoneRewards> tables;
+    for (const Node& entry : list.items()) {
+        MileStoneRewards table;
+        table.m_Character =
+            static_cast<LittleSolvaniManager::Character>(entry.name("m_Character", OlderLineNames));
+        for (const Node& stageNode : entry.items("m_AdonsDataList")) {
+            MileStoneRewards::AdonsData stage;
+            stage.probability = stageNode.integer("probability", 0, 100);
+            for (const Node& addOnNode : stageNode.items("m_UnlockAdonsDatalist")) {
+                MileStoneRewards::UnlockAdonsData addOn;
+                addOn.m_adons = static_cast<AddOnsType>(addOnNode.name("m_adons", AddOnNames));
+                addOn.count = addOnNode.integer("count", 1, 1000);
+                stage.m_UnlockAdonsDatalist.push_back(addOn);
+            }
+            table.m_AdonsDataList.push_back(std::move(stage));
+        }
+        tables.push_back(std::move(table));
+    }
+    // A milestone box may draw any variant at either stage.
+    for (int v = 1; v <= 3; ++v) {
+        const auto variant = static_cast<LittleSolvaniManager::Character>(v);
+        bool found = false;
+        for (const MileStoneRewards& table : tables)
+            if (table.m_Character == variant && !found) {
+                found = true;
+                if (table.m_AdonsDataList.size() != 2)
+                    list.fail(std::string(OlderLineNames[v]) + " needs two stages");
+            }
+        if (!found) list.fail("has no drop table for " + std::string(OlderLineNames[v]));
+    }
+    return tables;
+}
+
+std::vector<ProbabilityData> readVariantOdds(const Node& list) {
+    std::vector<ProbabilityData> odds;
+    for (const Node& entry : list.items()) {
+        ProbabilityData data;
+        for (const Node& rowNode : entry.items("m_probability")) {
+            ProbabilityData::Probability row;
+            for (const Node& share : rowNode.items("m_probability"))
+                row.m_probability.push_back({share.integer("probability", 0, 100)});
+            data.m_probability.push_back(std::move(row));
+        }
+        odds.push_back(std::move(data));
+    }
+    // Row n is read when n variants are fully unlocked: one share per variant still locked.
+    if (odds.empty() || odds[0].m_probability.size() != 3) list.fail("entry 0 needs three rows");
+    for (size_t n = 0; n < 3; ++n)
+        if (odds[0].m_probability[n].m_probability.size() != 3 - n)
+            list.fail("row " + std::to_string(n) + " of entry 0 needs " + std::to_string(3 - n) + " shares");
+    return odds;
+}
+
+DataHandler readDataHandler(const Node& root) {
+    DataHandler data;
+    data.m_MysteryBoxData = readBoxes(root.member("m_MysteryBoxData"));
+    data.m_Add_on_reward = readMilestones(root.member("m_Add_on_reward"));
+    data.m_characterDataList = readCharacters(root.member("m_characterDataList"));
+    data.m_MileStoneReward = readDropTables(root.member("m_MileStoneReward"));
+    data.m_ProbabilityData = readVariantOdds(root.member("m_ProbabilityData"));
+    return data;
+}
+
+template <class T>
+std::optional<T> loadShipped(const char* name, std::optional<T> (*read)(std::string_view, std::string&)) {
+    const std::optional<std::string> text = engine::Resources::loadText(name);
+    if (!text) {
+        engine::Log::error(std::string("DataTables: ") + name +
+                           " is missing from the data folder; its tables stay empty");
+        return std::nullopt;
+    }
+    std::string error;
+    auto tables = read(*text, error);
+    if (!tables) engine::Log::error(std::string("DataTables: ") + error + "; the tables stay empty");
+    return tables;
+}
+
+} // namespace
+
+namespace DataTables {
+
+std::optional<StaticDataTables> ReadStaticData(std::string_view text, std::string& error) {
+    return readDocument(text, STATIC_DATA, error, readStaticData);
+}
+
+std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& error) {
+    return readDocument(text, DATA_HANDLER, error, readDataHandler);
+}
+
+StaticDataTables LoadStaticData() {
+    if (auto tables = loadShipped<StaticDataTables>(STATIC_DATA, ReadStaticData)) return std::move(*tables);
+    return {};
+}
+
+std::shared_ptr<DataHandler> LoadDataHandler() {
+    if (auto data = loadShipped<DataHandler>(DATA_HANDLER, ReadDataHandler))
+        return std::make_shared<DataHandler>(std::move(*data));
+    return std::make_shared<DataHandler>();
+}
+
+} // namespace DataTables

@@ -1,0 +1,28 @@
+#pragma once
+// The loader of the authored tables the main scene hands to the save data: the static power-up and
+// character tables and the data asset of milestones, add-on stages and box odds, both JSON files in
+// data/SaveData/. Each document is checked whole when it is read, so a mistake is reported where the
+// file is read, with the path of the value at fault; a document that fails the check is not used
+// at all and the game goes on with empty tables (logged).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Data/DataHandler.h"
+#include "core/Data/StaticData.h"
+
+namespace DataTables {
+
+constexpr const char* STATIC_DATA = "SaveData/StaticData";
+constexpr const char* DATA_HANDLER = "SaveData/DataHandler";
+
+// Nothing, with the reason in `error`, when the text is not a valid document.
+std::optional<StaticDataTables> ReadStaticData(std::string_view text, std::string& error);
+std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& error);
+
+// The shipped documents; empty tables (logged) when one is missing or invalid.
+StaticDataTables LoadStaticData();
+std::shared_ptr<DataHandler> LoadDataHandler();
+
+} // namespace DataTables

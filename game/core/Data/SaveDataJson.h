@@ -1,0 +1,14 @@
+#pragma once
+// The one place where the save data and its authored tables turn text into JSON (nesting bounded as
+// for all outside JSON). A text that does not parse is logged with what it was meant to be and gives
+// nothing.
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace SaveDataJson {
+
+std::optional<nlohmann::json> Parse(std::string_view text, std::string_view what);
+
+} // namespace SaveDataJson

@@ -1,0 +1,57 @@
+#include "core/Startup/MainScene.h"
+
+#include "core/Data/DataManager.h"
+#include "core/Data/DataTables.h"
+#include "core/Data/StaticData.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Tween.h"
+#include "online/SocialManager.h"
+#include "progression/AchievementManager.h"
+#include "progression/MissionManager.h"
+#include "store/StoreData.h"
+#include "ui/GUIManager.h"
+
+namespace MainScene {
+
+namespace {
+
+engine::ui::Label& inRunLabel(engine::GameObject& parent, const char* name, bool pulses) {
+    engine::GameObject& object = engine::GameObject::create(name);
+    object.transform().setParent(&parent.transform(), false);
+    auto& label = object.addComponent<engine::ui::Label>();
+    label.setText("0");
+    if (pulses) {
+        auto& pulse = object.addComponent<engine::ui::TweenScale>();
+        pulse.from = engine::Vector3(1.25f, 1.25f, 1.25f);
+        pulse.to = engine::Vector3::one();
+        pulse.setDuration(0.25f);
+        pulse.setEnabled(false);
+    }
+    return label;
+}
+
+} // namespace
+
+void Build() {
+    engine::GameObject& data = engine::GameObject::create("DataManager");
+    data.addComponent<DataManager>().m_datahandler = DataTables::LoadDataHandler();
+    engine::GameObject::create("StaticData")
+        .addComponent<StaticData>()
+        .setTables(DataTables::LoadStaticData());
+    engine::GameObject::create("GameManager").addComponent<GameManager>();
+
+    engine::GameObject& screens = engine::GameObject::create("GUIManager");
+    auto& gui = screens.addComponent<GUIManager>();
+    gui.inGameScore = &inRunLabel(screens, "InGameScore", false);
+    gui.inGameCoins = &inRunLabel(screens, "InGameCoins", true);
+    gui.inGameCurrency = &inRunLabel(screens, "InGameCurrency", true);
+
+    engine::GameObject::create("MissionManager").addComponent<MissionManager>();
+    engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
+    engine::GameObject::create("StoreData").addComponent<StoreData>();
+    engine::GameObject::create("SocialManager").addComponent<SocialManager>();
+}
+
+} // namespace MainScene

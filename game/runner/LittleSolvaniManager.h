@@ -1,0 +1,18 @@
+#pragma once
+// Manager of the older character line: the hero, his three variants and the heroine.
+#include "core/Singletons/MBSingleton.h"
+
+class LittleSolvaniManager : public MBSingleton<LittleSolvaniManager> {
+public:
+    // The older line's character numbers; the catalogue's CharacterData::eCharacter is this plus one
+    // for the first five.
+    enum class Character {
+        SOLVANI = 0,
+        SOLVANI_WARRIOR = 1,
+        SOLVANI_MIGHTY = 2,
+        SOLVANI_SUPREME = 3,
+        YELNA = 4,
+        WARRIOR_SOLVANI = 5,
+        DEFAULT = 6
+    };
+};

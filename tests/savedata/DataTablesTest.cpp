@@ -1,0 +1,158 @@
+// The authored tables: the shipped documents pass their check and play sensibly; a document that
+// fails it is reported with the place of the fault and the game goes on with empty tables.
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "SaveDataTestSupport.h"
+#include "core/Data/DataTables.h"
+#include "core/Data/StaticData.h"
+
+using engine::Prefs;
+using savedatatest::SaveDataTest;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string shipped(const char* name) {
+    std::ifstream in(std::string(RUNNER_SOURCE_DIR) + "/data/" + name + ".json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The shipped document with one change; the check must refuse it, naming the path given.
+struct Fault {
+    const char* what;
+    std::function<void(json&)> change;
+    const char* path;
+};
+
+} // namespace
+
+class DataTablesTest : public SaveDataTest {};
+
+TEST_F(DataTablesTest, TheShippedStaticTablesRiseLevelByLevel) {
+    std::string error;
+    const auto tables = DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), error);
+    ASSERT_TRUE(tables) << error;
+    EXPECT_EQ(tables->totalPowerUpLevels, 5) << "six levels, 0 to 5";
+    const int n = tables->totalPowerUpLevels;
+    ASSERT_EQ(tables->powerUpLength.size(), static_cast<size_t>(16 * (n + 1)));
+    ASSERT_EQ(tables->powerUpCost.size(), static_cast<size_t>(16 * n));
+    for (int t = 0; t < 16; ++t) {
+        EXPECT_FALSE(tables->powerUpTitle[static_cast<size_t>(t)].empty()) << t;
+        for (int level = 1; level < n; ++level)
+            EXPECT_GT(tables->powerUpCost[static_cast<size_t>(t * n + level)],
+                      tables->powerUpCost[static_cast<size_t>(t * n + level - 1)])
+                << "type " << t << " level " << level;
+    }
+    // The coin doubler lasts longer at each level.
+    for (int level = 1; level <= n; ++level)
+        EXPECT_GT(tables->powerUpLength[static_cast<size_t>(level)],
+                  tables->powerUpLength[static_cast<size_t>(level - 1)]);
+    EXPECT_EQ(tables->characterCount, 5);
+}
+
+TEST_F(DataTablesTest, TheShippedDataAssetHoldsWhatTheBoxesAndMilestonesNeed) {
+    std::string error;
+    const auto data = DataTables::ReadDataHandler(shipped(DataTables::DATA_HANDLER), error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_FALSE(data->m_Add_on_reward.empty());
+    for (size_t i = 1; i < data->m_Add_on_reward.size(); ++i)
+        EXPECT_GT(data->m_Add_on_reward[i].m_Distance, data->m_Add_on_reward[i - 1].m_Distance);
+    // Every add-on of every variant can be earned at a milestone.
+    for (auto variant :
+         {CharacterData::eCharacter::SOLVANI_WARRIOR, CharacterData::eCharacter::SOLVANI_MIGHTY,
+          CharacterData::eCharacter::SOLVANI_SUPREME})
+        for (int a = 1; a <= 7; ++a) {
+            bool found = false;
+            for (const auto& m : data->m_Add_on_reward)
+                found = found || (m.m_Character == variant && static_cast<int>(m.m_AddOns) == a);
+            EXPECT_TRUE(found) << CharacterData::Name(variant) << " add-on " << a;
+        }
+    EXPECT_EQ(data->m_MysteryBoxData[0].m_MysteryBoxType, MysteryBoxData::eMysteryBoxType::MYSTERY_BOX);
+    EXPECT_EQ(data->m_ProbabilityData[0].m_probability.size(), 3u);
+}
+
+TEST_F(DataTablesTest, AFaultyStaticTableIsRefusedWithItsPlace) {
+    const Fault faults[] = {
+        {"a duration missing", [](json& d) { d["powerUps"][1]["durations"].erase(0); },
+         "powerUps[1].durations"},
+        {"a cheaper step", [](json& d) { d["powerUps"][2]["costs"][3] = 10; }, "powerUps[2].costs[3]"},
+        {"types out of order", [](json& d) { std::swap(d["powerUps"][0], d["powerUps"][1]); },
+         "powerUps[0].type"},
+        {"an unknown type", [](json& d) { d["powerUps"][4]["type"] = "Rocket"; }, "powerUps[4].type"},
+        {"a title that is a number", [](json& d) { d["characters"][0]["title"] = 3; }, "characters[0].title"},
+        {"no pursuer", [](json& d) { d.erase("chaseObjectPrefab"); }, "chaseObjectPrefab"},
+    };
+    for (const Fault& f : faults) {
+        json doc = json::parse(shipped(DataTables::STATIC_DATA));
+        f.change(doc);
+        std::string error;
+        EXPECT_FALSE(DataTables::ReadStaticData(doc.dump(), error)) << f.what;
+        EXPECT_NE(error.find(f.path), std::string::npos) << f.what << ": " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(DataTables::ReadStaticData("{\"totalPowerUpLevels\": ", error));
+}
+
+TEST_F(DataTablesTest, AFaultyDataAssetIsRefusedWithItsPlace) {
+    const Fault faults[] = {
+        {"milestones out of order", [](json& d) { d["m_Add_on_reward"][1]["m_Distance"] = 10; },
+         "m_Add_on_reward[1].m_Distance"},
+        {"tier shares not 100",
+         [](json& d) { d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][0]["m_Probability"] = 10; },
+         "m_MysteryBoxData[0].m_MysteryBoxReward"},
+        {"a tier without rewards",
+         [](json& d) {
+             d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][1]["m_MysteryBoxRewardData"] = json::array();
+         },
+         "m_MysteryBoxReward[1].m_MysteryBoxRewardData"},
+        {"an unknown add-on",
+         [](json& d) {
+             d["m_characterDataList"][1]["m_characterUnlockandRewards"][0]["m_adonsType"][0] = "HAT";
+         },
+         "m_adonsType[0]"},
+        {"a variant without a drop table", [](json& d) { d["m_MileStoneReward"].erase(2); },
+         "m_MileStoneReward"},
+        {"a short odds row",
+         [](json& d) { d["m_ProbabilityData"][0]["m_probability"][1]["m_probability"].erase(0); },
+         "m_ProbabilityData"},
+        {"a box range upside down",
+         [](json& d) {
+             d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][0]["m_MysteryBoxRewardData"][0]["m_MinMax"]
+              ["Max"] = 1;
+         },
+         "m_MinMax.Max"},
+    };
+    for (const Fault& f : faults) {
+        json doc = json::parse(shipped(DataTables::DATA_HANDLER));
+        f.change(doc);
+        std::string error;
+        EXPECT_FALSE(DataTables::ReadDataHandler(doc.dump(), error)) << f.what;
+        EXPECT_NE(error.find(f.path), std::string::npos) << f.what << ": " << error;
+    }
+}
+
+TEST_F(DataTablesTest, TheGameStartsWithEmptyTablesWhenAShippedDocumentIsBad) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "SaveData");
+    std::ofstream(data / "SaveData" / "StaticData.json") << "{\"totalPowerUpLevels\": 5}";
+    // The data asset is missing altogether.
+    engine::LogCapture log;
+    Launch(StartupScenes::MAIN, nullptr, data.string());
+    EXPECT_TRUE(log.contains("SaveData/StaticData"));
+    EXPECT_TRUE(log.contains("SaveData/DataHandler"));
+    DataManager& d = dm();
+    EXPECT_EQ(d.getPowerUpCost(PowerUpTypes::CoinMagnet), -1);
+    EXPECT_EQ(d.getPowerUpTitle(PowerUpTypes::CoinMagnet), "");
+    EXPECT_EQ(d.getCharacterCount(), 0);
+    EXPECT_EQ(Prefs::getString("MileStoneData"), "[]");
+    d.UpdateMilestone(1e6f);
+    EXPECT_EQ(d.milestoneIndex, 0);
+    EXPECT_EQ(d.GetExtraRewardInfo(LittleSolvaniManager::Character::SOLVANI_WARRIOR,
+                                   PowerUpDataManager::eRewardType::SHIELD),
+              0);
+}
