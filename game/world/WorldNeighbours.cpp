@@ -1,13 +1,22 @@
 #include "world/WorldNeighbours.h"
 
-int WorldNeighbours::PowerUpLevel(PowerUpTypes) {
-    return 1;
+#include "core/Data/DataManager.h"
+
+int WorldNeighbours::PowerUpLevel(PowerUpTypes type) {
+    DataManager* data = DataManager::instance.get();
+    return data ? data->getPowerUpLevel(type) : 0;
 }
 int WorldNeighbours::NumOfMysteryBoxCollected() {
-    return 0;
+    DataManager* data = DataManager::instance.get();
+    return data ? data->GetNumOfMysteryBoxCollected() : 0;
 }
 int WorldNeighbours::SolvaniAddOnsCollected() {
-    return 0;
+    DataManager* data = DataManager::instance.get();
+    if (!data) return 0;
+    size_t count = 0;
+    for (const char* key : {"SOLVANI_WARRIORadons", "SOLVANI_MIGHTYadons", "SOLVANI_SUPREMEadons"})
+        count += data->GetadonsCollection(key).size();
+    return static_cast<int>(count);
 }
 bool WorldNeighbours::ActiveMissionContainsPowerUp(PowerUpTypes) {
     return false;

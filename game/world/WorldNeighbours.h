@@ -1,7 +1,7 @@
 #pragma once
 // The few values the world reads of the save data, the missions, the run flow and the hero, in one
-// place. Until those classes offer them, each answers a neutral value (noted per line); each then
-// becomes a plain call into its class.
+// place. The save data's are read from DataManager (0 while there is none); the others answer a
+// neutral value (noted per line) until their classes offer them.
 #include "runner/PowerUps/PowerUpTypes.h"
 
 namespace engine {
@@ -10,12 +10,12 @@ class ParticleSystem;
 
 class WorldNeighbours {
 public:
-    // DataManager::getPowerUpLevel; 1 meanwhile, so every power-up may appear.
+    // DataManager::getPowerUpLevel.
     static int PowerUpLevel(PowerUpTypes type);
-    // DataManager::GetNumOfMysteryBoxCollected; 0 meanwhile.
+    // DataManager::GetNumOfMysteryBoxCollected.
     static int NumOfMysteryBoxCollected();
     // The entries of DataManager::GetadonsCollection for "SOLVANI_WARRIORadons",
-    // "SOLVANI_MIGHTYadons" and "SOLVANI_SUPREMEadons" together; 0 meanwhile.
+    // "SOLVANI_MIGHTYadons" and "SOLVANI_SUPREMEadons" together.
     static int SolvaniAddOnsCollected();
     // MissionManager::DoesActiveMissionContainPowerUp; false meanwhile.
     static bool ActiveMissionContainsPowerUp(PowerUpTypes type);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
+#include "core/Data/DataManager.h"
 #include "engine/Log.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectHistory.h"
@@ -115,12 +116,26 @@ TEST(Pools, ObjectIndicesNumberTheKindsInTheirOwnOrder) {
 TEST(Pools, MysteryBoxCopiesAreCounted) {
     World w;
     InfiniteObjectManager& m = *w.manager;
-    // The cap needs two collected boxes as well; until the save data answers, none are collected.
+    // The cap needs two collected boxes as well; with no save data, none are collected.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m.objectFromPool(1, ObjectType::Collectible)->gameObject().name(), "SafeBox(Clone)");
     EXPECT_EQ(m.mysterybox_SpawnCount, 3);
     m.objectFromPool(0, ObjectType::Collectible);
     EXPECT_EQ(m.mysterybox_SpawnCount, 3) << "only mystery boxes count";
+}
+
+TEST(Pools, TwoCollectedAndTwoMadeMysteryBoxesGiveTheFirstCollectibleInstead) {
+    World w;
+    DataManager& data = engine::GameObject::create("DataManager").addComponent<DataManager>();
+    data.SetNumOfMysteryBoxCollected(2);
+    InfiniteObjectManager& m = *w.manager;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(m.objectFromPool(1, ObjectType::Collectible)->gameObject().name(), "SafeBox(Clone)");
+    InfiniteObject* third = m.objectFromPool(1, ObjectType::Collectible);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->gameObject().name(), "SafeBox(Clone)");
+    EXPECT_EQ(third->getLocalIndex(), 0);
+    EXPECT_EQ(m.mysterybox_SpawnCount, 2);
 }
 
 TEST(Pools, SizesComeFromTheTemplates) {

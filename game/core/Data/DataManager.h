@@ -21,7 +21,7 @@
 #include "progression/Add_On_Rewards.h"
 #include "runner/CharacterData.h"
 #include "runner/LittleSolvaniManager.h"
-#include "runner/PowerUpTypes.h"
+#include "runner/PowerUps/PowerUpTypes.h"
 
 class GUIManager;
 class SocialManager;

@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "runner/PowerUpTypes.h"
+#include "runner/PowerUps/PowerUpTypes.h"
 
 struct StaticDataTables {
     // Upgrade steps N of every power-up: levels run from 0 to N.
