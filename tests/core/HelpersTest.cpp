@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/DataFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,29 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data folder of the test's own, removed afterwards.
-struct DataFolder {
-    fs::path root;
-    DataFolder() {
-        root = fs::temp_directory_path() / ("core_data_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void write(const std::string& relative, const std::string& text) const {
-        const fs::path path = root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    engine::RuntimeSettings settings() const {
-        engine::RuntimeSettings s;
-        s.dataFolder = root.string();
-        return s;
-    }
+struct DataFolder : testsupport::DataFolder {
+    DataFolder() : testsupport::DataFolder("core_data") {}
 };
 
 struct CategoryGuard {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/DataFolder.h"
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -89,29 +91,8 @@ inline std::shared_ptr<const WorldTemplates> install(const json& catalogue) {
     return shared;
 }
 
-// A data folder of the test's own, removed afterwards.
-struct DataFolder {
-    fs::path root;
-    DataFolder() {
-        root = fs::temp_directory_path() / ("world_data_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void write(const std::string& relative, const std::string& text) const {
-        const fs::path path = root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    engine::RuntimeSettings settings() const {
-        engine::RuntimeSettings s;
-        s.dataFolder = root.string();
-        return s;
-    }
+struct DataFolder : testsupport::DataFolder {
+    DataFolder() : testsupport::DataFolder("world_data") {}
 };
 
 inline engine::RuntimeSettings shippedData() {
