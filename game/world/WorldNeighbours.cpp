@@ -1,6 +1,7 @@
 #include "world/WorldNeighbours.h"
 
 #include "core/Data/DataManager.h"
+#include "runner/Characters/CharacterManager.h"
 
 int WorldNeighbours::PowerUpLevel(PowerUpTypes type) {
     DataManager* data = DataManager::instance.get();
@@ -31,11 +32,14 @@ engine::ParticleSystem* WorldNeighbours::HeroCollisionParticles() {
     return nullptr;
 }
 PowerUpTypes WorldNeighbours::SelectedCharacterLinkedPowerUp() {
-    return PowerUpTypes::None;
+    CharacterManager* roster = CharacterManager::instance.get();
+    return roster ? roster->GetLinkedPowerup(roster->CurrentSelChar()) : PowerUpTypes::None;
 }
 int WorldNeighbours::SelectedCharacterPowerUpFrequency() {
-    return 0;
+    CharacterManager* roster = CharacterManager::instance.get();
+    return roster ? roster->GetPowerupFrequency(roster->CurrentSelChar()) : 0;
 }
 bool WorldNeighbours::AllCharactersUnlocked() {
-    return false;
+    CharacterManager* roster = CharacterManager::instance.get();
+    return roster && roster->IsAllCharacterUnlocked();
 }

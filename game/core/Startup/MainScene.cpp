@@ -10,6 +10,7 @@
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
+#include "runner/Characters/CharacterManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
 
@@ -37,6 +38,7 @@ engine::ui::Label& inRunLabel(engine::GameObject& parent, const char* name, bool
 void Build() {
     engine::GameObject& data = engine::GameObject::create("DataManager");
     data.addComponent<DataManager>().m_datahandler = DataTables::LoadDataHandler();
+    data.addComponent<CharacterManager>();
     engine::GameObject::create("StaticData")
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
