@@ -1,6 +1,7 @@
 #include "world/WorldNeighbours.h"
 
 #include "core/Data/DataManager.h"
+#include "progression/MissionManager.h"
 #include "runner/Characters/CharacterManager.h"
 
 int WorldNeighbours::PowerUpLevel(PowerUpTypes type) {
@@ -19,11 +20,13 @@ int WorldNeighbours::SolvaniAddOnsCollected() {
         count += data->GetadonsCollection(key).size();
     return static_cast<int>(count);
 }
-bool WorldNeighbours::ActiveMissionContainsPowerUp(PowerUpTypes) {
-    return false;
+bool WorldNeighbours::ActiveMissionContainsPowerUp(PowerUpTypes type) {
+    const MissionManager* missions = MissionManager::instance.get();
+    return missions && missions->DoesActiveMissionContainPowerUp(type);
 }
 bool WorldNeighbours::ActiveMissionsContainAnyPowerUp() {
-    return false;
+    const MissionManager* missions = MissionManager::instance.get();
+    return missions && missions->DoesActiveMissionsContainAnyPowerUp();
 }
 int WorldNeighbours::ActiveFestival() {
     return 0;
