@@ -234,7 +234,7 @@ void DataManager::SaveCollectedAdons(const Add_On_Rewards& reward) {
     m_characteradonscollected = GetadonsCollection(key);
     if (!contains(m_characteradonscollected, reward.m_AddOns)) {
         m_characteradonscollected.push_back(reward.m_AddOns);
-        m_unseenRewards(m_unseenRewards() + 1);
+        m_unseenRewards(SaveDataPrefs::Sum(m_unseenRewards(), 1));
         StoreAdonsCollection(key);
     }
     engine::Log::info("DataManager: " + key + " holds " + std::to_string(m_characteradonscollected.size()));
@@ -245,7 +245,7 @@ void DataManager::SaveCollectedAdons(std::string_view characterName, AddOn addOn
     m_characteradonscollected = GetadonsCollection(key);
     if (!contains(m_characteradonscollected, addOn)) {
         m_characteradonscollected.push_back(addOn);
-        m_unseenRewards(m_unseenRewards() + 1);
+        m_unseenRewards(SaveDataPrefs::Sum(m_unseenRewards(), 1));
         StoreAdonsCollection(key);
     }
     engine::Log::info("DataManager: " + key + " holds " + std::to_string(m_characteradonscollected.size()));
