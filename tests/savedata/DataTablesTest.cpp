@@ -203,10 +203,18 @@ TEST_F(DataTablesTest, TheGameStartsWithEmptyTablesWhenAShippedDocumentIsBad) {
     EXPECT_EQ(d.getPowerUpCost(PowerUpTypes::CoinMagnet), -1);
     EXPECT_EQ(d.getPowerUpTitle(PowerUpTypes::CoinMagnet), "");
     EXPECT_EQ(d.getCharacterCount(), 0);
-    EXPECT_EQ(Prefs::getString("MileStoneData"), "[]");
+    EXPECT_TRUE(d.m_mileStone_AdonsDataList.empty());
     d.UpdateMilestone(1e6f);
     EXPECT_EQ(d.milestoneIndex, 0);
     EXPECT_EQ(d.GetExtraRewardInfo(LittleSolvaniManager::Character::SOLVANI_WARRIOR,
                                    PowerUpDataManager::eRewardType::SHIELD),
               0);
+
+    // Nothing was saved from the empty tables: the next build's good asset still makes the table.
+    EXPECT_FALSE(Prefs::hasKey("MileStoneData"));
+    Launch();
+    ASSERT_FALSE(dm().m_datahandler->m_Add_on_reward.empty());
+    EXPECT_EQ(dm().m_mileStone_AdonsDataList.size(), dm().m_datahandler->m_Add_on_reward.size());
+    EXPECT_EQ(nlohmann::json::parse(Prefs::getString("MileStoneData")).size(),
+              dm().m_datahandler->m_Add_on_reward.size());
 }
