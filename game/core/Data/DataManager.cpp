@@ -559,6 +559,8 @@ void DataManager::setLanguage(int language) {
 void DataManager::SetAdRemoval(int value) {
     engine::Log::info("$$$ Setting AdRemoval");
     AdRemoval = value;
+    // Only a purchase sets it.
+    RequestCommit();
 }
 
 bool DataManager::StarterPackPurchased() {
@@ -568,6 +570,7 @@ bool DataManager::StarterPackPurchased() {
 void DataManager::StarterPackPurchased(bool value) {
     _staterPackPurchased = value ? 1 : 0;
     Prefs::setInt("staterPackPurchased", _staterPackPurchased);
+    RequestCommit();
 }
 
 int DataManager::RunNumber() {
