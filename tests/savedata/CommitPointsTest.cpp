@@ -48,6 +48,10 @@ TEST_F(CommitPoints, EveryKindOfPurchaseCommits) {
          [](DataManager& d) { return d.getCharacterCost(3); }, -1},
         {"coins spent", [](DataManager& d) { d.adjustTotalCoins(-40); },
          [](DataManager& d) { return d.GetTotalCoins(); }, -40},
+        {"ad removal", [](DataManager& d) { d.SetAdRemoval(1); },
+         [](DataManager& d) { return d.getAdRemoval(); }, 1},
+        {"the starter pack", [](DataManager& d) { d.StarterPackPurchased(true); },
+         [](DataManager& d) { return d.StarterPackPurchased() ? 1 : 0; }, 1},
     };
     for (const Case& c : cases) {
         Launch();

@@ -64,6 +64,19 @@ TEST_F(DamagedLists, TheClearedListIsRebuiltFromTheNextMilestone) {
     EXPECT_EQ(dm().milestoneIndex, 3);
 }
 
+TEST_F(DamagedLists, ADamagedNextMilestoneRebuildsNoMoreThanTheTableHolds) {
+    Launch();
+    const size_t milestones = dm().m_datahandler->m_Add_on_reward.size();
+    Prefs::setInt("LastMileStone", 2000000000);
+    Prefs::deleteKey("TotalMilestoneCleared");
+    dm().Commit();
+    Launch();
+    EXPECT_EQ(dm().m_TotalMileStoneClearedList.size(), milestones);
+    dm().UpdateMilestone(1e9f);
+    EXPECT_EQ(dm().m_TotalMileStoneClearedList.size(), milestones)
+        << "past the last milestone nothing passes";
+}
+
 TEST_F(DamagedLists, ADamagedAddOnListReadsEmptyUntilTheNextAddOnRebuildsIt) {
     RelaunchWith("SOLVANI_MIGHTYadons", "[1, \"crown\"]");
     DataManager& d = dm();

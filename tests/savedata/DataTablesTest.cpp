@@ -48,11 +48,28 @@ TEST_F(DataTablesTest, TheShippedStaticTablesRiseLevelByLevel) {
                       tables->powerUpCost[static_cast<size_t>(t * n + level - 1)])
                 << "type " << t << " level " << level;
     }
-    // The coin doubler lasts longer at each level.
-    for (int level = 1; level <= n; ++level)
-        EXPECT_GT(tables->powerUpLength[static_cast<size_t>(level)],
-                  tables->powerUpLength[static_cast<size_t>(level - 1)]);
+    // A timed power-up lasts longer at each level; the coin doubler is one.
+    auto length = [&](int t, int level) {
+        return tables->powerUpLength[static_cast<size_t>(t * (n + 1) + level)];
+    };
+    ASSERT_GT(length(0, 0), 0.0f);
+    for (int t = 0; t < 16; ++t)
+        for (int level = 1; level <= n; ++level)
+            if (length(t, n) != length(t, 0)) {
+                EXPECT_GT(length(t, level), length(t, level - 1)) << t << " " << level;
+            }
     EXPECT_EQ(tables->characterCount, 5);
+
+    // A power-up's template is the one the world lays.
+    const json world = json::parse(shipped("World/WorldTemplates"));
+    size_t laid = 0;
+    for (const json& templ : world["templates"]["PowerUp"])
+        for (const json& component : templ["components"])
+            if (component["kind"] == "PowerUpObject") {
+                ++laid;
+                EXPECT_EQ(tables->powerUpPrefab[component["powerUpType"].get<size_t>()], templ["name"]);
+            }
+    EXPECT_GT(laid, 0u);
 }
 
 TEST_F(DataTablesTest, TheShippedDataAssetHoldsWhatTheBoxesAndMilestonesNeed) {
@@ -85,6 +102,10 @@ TEST_F(DataTablesTest, AFaultyStaticTableIsRefusedWithItsPlace) {
          "powerUps[0].type"},
         {"an unknown type", [](json& d) { d["powerUps"][4]["type"] = "Rocket"; }, "powerUps[4].type"},
         {"a title that is a number", [](json& d) { d["characters"][0]["title"] = 3; }, "characters[0].title"},
+        {"an upgrade that lasts no longer", [](json& d) { d["powerUps"][4]["durations"][2] = 6; },
+         "powerUps[4].durations[2]"},
+        {"an upgrade that costs the same", [](json& d) { d["powerUps"][0]["costs"][1] = 500; },
+         "powerUps[0].costs[1]"},
         {"no pursuer", [](json& d) { d.erase("chaseObjectPrefab"); }, "chaseObjectPrefab"},
     };
     for (const Fault& f : faults) {
@@ -120,6 +141,39 @@ TEST_F(DataTablesTest, AFaultyDataAssetIsRefusedWithItsPlace) {
         {"a short odds row",
          [](json& d) { d["m_ProbabilityData"][0]["m_probability"][1]["m_probability"].erase(0); },
          "m_ProbabilityData"},
+        {"a tier share over 100 in another box",
+         [](json& d) {
+             json box = d["m_MysteryBoxData"][0];
+             box["m_MysteryBoxType"] = "SUPER_MYSTERY_BOX";
+             box["m_MysteryBoxReward"][2]["m_Probability"] = 20;
+             d["m_MysteryBoxData"].push_back(box);
+         },
+         "m_MysteryBoxData[1].m_MysteryBoxReward"},
+        {"a character token in a box",
+         [](json& d) {
+             d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][0]["m_MysteryBoxRewardData"][1]["m_RewardType"] =
+                 "CAP";
+         },
+         "m_MysteryBoxRewardData[1].m_RewardType"},
+        {"a coin prize that can be nothing",
+         [](json& d) {
+             d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][0]["m_MysteryBoxRewardData"][0]["m_MinMax"]
+              ["Min"] = 5;
+         },
+         "m_MinMax.Min"},
+        {"a booster prize of none",
+         [](json& d) {
+             d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][1]["m_MysteryBoxRewardData"][1]["m_Value"] = 0;
+         },
+         "m_MysteryBoxRewardData[1].m_Value"},
+        {"stage shares not 100",
+         [](json& d) { d["m_MileStoneReward"][1]["m_AdonsDataList"][0]["probability"] = 60; },
+         "m_MileStoneReward[1].m_AdonsDataList"},
+        {"variant odds not 100",
+         [](json& d) {
+             d["m_ProbabilityData"][0]["m_probability"][1]["m_probability"][0]["probability"] = 50;
+         },
+         "m_ProbabilityData"},
         {"a box range upside down",
          [](json& d) {
              d["m_MysteryBoxData"][0]["m_MysteryBoxReward"][0]["m_MysteryBoxRewardData"][0]["m_MinMax"]
@@ -149,10 +203,18 @@ TEST_F(DataTablesTest, TheGameStartsWithEmptyTablesWhenAShippedDocumentIsBad) {
     EXPECT_EQ(d.getPowerUpCost(PowerUpTypes::CoinMagnet), -1);
     EXPECT_EQ(d.getPowerUpTitle(PowerUpTypes::CoinMagnet), "");
     EXPECT_EQ(d.getCharacterCount(), 0);
-    EXPECT_EQ(Prefs::getString("MileStoneData"), "[]");
+    EXPECT_TRUE(d.m_mileStone_AdonsDataList.empty());
     d.UpdateMilestone(1e6f);
     EXPECT_EQ(d.milestoneIndex, 0);
     EXPECT_EQ(d.GetExtraRewardInfo(LittleSolvaniManager::Character::SOLVANI_WARRIOR,
                                    PowerUpDataManager::eRewardType::SHIELD),
               0);
+
+    // Nothing was saved from the empty tables: the next build's good asset still makes the table.
+    EXPECT_FALSE(Prefs::hasKey("MileStoneData"));
+    Launch();
+    ASSERT_FALSE(dm().m_datahandler->m_Add_on_reward.empty());
+    EXPECT_EQ(dm().m_mileStone_AdonsDataList.size(), dm().m_datahandler->m_Add_on_reward.size());
+    EXPECT_EQ(nlohmann::json::parse(Prefs::getString("MileStoneData")).size(),
+              dm().m_datahandler->m_Add_on_reward.size());
 }

@@ -17,10 +17,14 @@ namespace {
 
 enum class Kind { Int, IntText, Float, Text };
 
-// One persisted value: how to set it, how to read it back, where and how it is stored.
+// One persisted value: its key exactly as stored, its kind, what it reads on an empty store, the
+// value the round trip gives it, and how the save data sets and reads it. A float row stores
+// value + 0.5 and reads back its whole part.
 struct Entry {
     const char* key;
     Kind kind;
+    int fallback;
+    int value;
     std::function<void(DataManager&, int)> set;
     std::function<int(DataManager&)> get;
 };
@@ -28,169 +32,294 @@ struct Entry {
 std::vector<Entry> entries() {
     using D = DataManager;
     return {
-        {"Coins", Kind::IntText, [](D& d, int v) { d.adjustTotalCoins(v); },
+        // ---- balances
+        {"Coins", Kind::IntText, 0, 1200, [](D& d, int v) { d.adjustTotalCoins(v); },
          [](D& d) { return d.GetTotalCoins(); }},
-        {"SpentCoins", Kind::Int, [](D& d, int v) { d.SpentCoinOnShopping(v); },
+        {"SpentCoins", Kind::Int, 0, 340, [](D& d, int v) { d.SpentCoinOnShopping(v); },
          [](D& d) { return d.GetTotalSpentCoins(); }},
-        {"reviveCount", Kind::IntText, [](D& d, int v) { d.UpdateReviveCount(v - 5); },
+        {"reviveCount", Kind::IntText, 5, 17, [](D& d, int v) { d.UpdateReviveCount(v - 5); },
          [](D& d) { return d.GetReviveCount(); }},
-        {"FeatherSync", Kind::Int, [](D& d, int v) { d.SetFeatherSync(v); },
+        {"FeatherSync", Kind::Int, 0, 23, [](D& d, int v) { d.SetFeatherSync(v); },
          [](D& d) { return d.GetFeatherSync(); }},
-        {"megaHeadStartCount", Kind::IntText, [](D& d, int v) { d.UpdateMegaHeadStartCount(v); },
+        // ---- inventory
+        {"megaHeadStartCount", Kind::IntText, 0, 2, [](D& d, int v) { d.UpdateMegaHeadStartCount(v); },
          [](D& d) { return d.GetMegaHeadStartCount(); }},
-        {"headStartCount", Kind::IntText, [](D& d, int v) { d.UpdateHeadStartCount(v); },
+        {"headStartCount", Kind::IntText, 0, 3, [](D& d, int v) { d.UpdateHeadStartCount(v); },
          [](D& d) { return d.GetHeadStartCount(); }},
-        {"scoreBoosterCount", Kind::IntText, [](D& d, int v) { d.UpdateScoreBoosterCount(v); },
+        {"scoreBoosterCount", Kind::IntText, 0, 4, [](D& d, int v) { d.UpdateScoreBoosterCount(v); },
          [](D& d) { return d.GetScoreBoosterCount(); }},
-        {"hoverBoardCount", Kind::IntText, [](D& d, int v) { d.UpdateHoverBoardCount(v); },
+        {"hoverBoardCount", Kind::IntText, 0, 5, [](D& d, int v) { d.UpdateHoverBoardCount(v); },
          [](D& d) { return d.GetHoverBoardCount(); }},
-        {"ShielCount", Kind::IntText, [](D& d, int v) { d.UpdateShieldCount(v); },
+        {"ShielCount", Kind::IntText, 0, 6, [](D& d, int v) { d.UpdateShieldCount(v); },
          [](D& d) { return d.GetShieldCount(); }},
-        {"SpeedBoost", Kind::IntText, [](D& d, int v) { d.UpdateSpeedBoostCount(v); },
+        {"SpeedBoost", Kind::IntText, 0, 7, [](D& d, int v) { d.UpdateSpeedBoostCount(v); },
          [](D& d) { return d.GetSpeedBoostCount(); }},
-        {"Magnet", Kind::IntText, [](D& d, int v) { d.UpdateMagnetCount(v); },
+        {"Magnet", Kind::IntText, 0, 8, [](D& d, int v) { d.UpdateMagnetCount(v); },
          [](D& d) { return d.GetMagnetCount(); }},
         // Look-alike keys: the stock and the active flag differ only in case.
-        {"CoinDoubler", Kind::IntText, [](D& d, int v) { d.UpdateCoinDoublerCount(v); },
+        {"CoinDoubler", Kind::IntText, 0, 9, [](D& d, int v) { d.UpdateCoinDoublerCount(v); },
          [](D& d) { return d.GetCoinDoublerCount(); }},
-        {"coinDoubler", Kind::Int, [](D& d, int) { d.SetCoinDoublerActive(); },
+        {"coinDoubler", Kind::Int, 0, 1, [](D& d, int) { d.SetCoinDoublerActive(); },
          [](D& d) { return d.IsCoinDoublerActive() ? 1 : 0; }},
-        {"megaHeadStartDistance", Kind::Int, [](D& d, int v) { d.SetMegaHeadStartPowerupDistance(v); },
+        {"megaHeadStartDistance", Kind::Int, 1500, 1800,
+         [](D& d, int v) { d.SetMegaHeadStartPowerupDistance(v); },
          [](D& d) { return d.GetMegaHeadStartPowerupDistance(); }},
-        {"headStartDistance", Kind::Int, [](D& d, int v) { d.SetHeadStartPowerupDistance(v); },
+        {"headStartDistance", Kind::Int, 750, 900, [](D& d, int v) { d.SetHeadStartPowerupDistance(v); },
          [](D& d) { return d.GetHeadStartPowerupDistance(); }},
-        {"hoverBoardDistance", Kind::Int, [](D& d, int v) { d.SetHoverBoardPowerupDistance(v); },
+        {"hoverBoardDistance", Kind::Int, 750, 950, [](D& d, int v) { d.SetHoverBoardPowerupDistance(v); },
          [](D& d) { return d.GetHoverBoardPowerupDistance(); }},
-        {"HighScore", Kind::IntText, [](D& d, int v) { d.setHighScore(v); },
+        // ---- scores and run records
+        {"HighScore", Kind::IntText, 0, 5150, [](D& d, int v) { d.setHighScore(v); },
          [](D& d) { return d.getHighScore(); }},
-        {"UnsubmittedHighScore", Kind::IntText, [](D& d, int v) { d.SetUnsubmittedHighScore(v); },
+        {"UnsubmittedHighScore", Kind::IntText, 0, 5100, [](D& d, int v) { d.SetUnsubmittedHighScore(v); },
          [](D& d) { return d.GetUnsubmittedHighScore(); }},
-        {"_OnPauseScore_", Kind::IntText, [](D& d, int v) { d.SetScoreOnPause(v); },
+        {"_OnPauseScore_", Kind::IntText, 0, 310, [](D& d, int v) { d.SetScoreOnPause(v); },
          [](D& d) { return d.GetScoreOnPause(); }},
-        {"_OnPauseCoins_", Kind::IntText, [](D& d, int v) { d.SetCoinsOnPause(v); },
+        {"_OnPauseCoins_", Kind::IntText, 0, 31, [](D& d, int v) { d.SetCoinsOnPause(v); },
          [](D& d) { return d.GetCoinsOnPause(); }},
-        {"BeatYourOwnScoreCount", Kind::Int, [](D& d, int v) { d.SetBeatYourOwnScoreCount(v); },
+        {"BeatYourOwnScoreCount", Kind::Int, 0, 12, [](D& d, int v) { d.SetBeatYourOwnScoreCount(v); },
          [](D& d) { return d.GetBeatYourOwnScoreCount(); }},
-        {"mega_naans_in_one_run", Kind::Int,
+        {"totalTimePlayerSurvived", Kind::Int, 0, 37,
+         [](D& d, int v) {
+             d.timeSurvived = static_cast<float>(v) + 0.9f;
+             d.UpdateTotalTimePlayerSurvived();
+         },
+         [](D& d) { return d.GetTotalTimePlayerSurvived(); }},
+        {"mega_naans_in_one_run", Kind::Int, 0, 4,
          [](D& d, int v) {
              d.megaNaansinthisRun = v;
              d.UpdateMaxMegaNaansInOneRunCount();
          },
          [](D& d) { return d.GetMaxMegaNaansInOneRunCount(); }},
-        {"Coins_Mission", Kind::Int, [](D& d, int v) { d.SetTotalCoinsForMission(v); },
+        {"Coins_Mission", Kind::Int, 0, 410, [](D& d, int v) { d.SetTotalCoinsForMission(v); },
          [](D& d) { return d.GetTotalCoinsForMission(); }},
-        {"progressionLevel", Kind::Int, [](D& d, int v) { d.SetProgressionLevel(v); },
+        // ---- progression
+        {"progressionLevel", Kind::Int, 0, 6, [](D& d, int v) { d.SetProgressionLevel(v); },
          [](D& d) { return d.GetProgressionLevel(); }},
-        {"earnedStars", Kind::Int, [](D& d, int v) { d.UpdateStarCount(v); },
+        {"earnedStars", Kind::Int, 0, 14, [](D& d, int v) { d.UpdateStarCount(v); },
          [](D& d) { return d.GetStarCount(); }},
-        {"upgrade_3", Kind::IntText, [](D& d, int v) { d.SetUpgradeLevel("3", v); },
+        // ---- power-ups and characters
+        {"PowerUp5", Kind::Int, 0, 1, [](D& d, int) { d.upgradePowerUp(PowerUpTypes::MegaHeadStart); },
+         [](D& d) { return d.getPowerUpLevel(PowerUpTypes::MegaHeadStart); }},
+        {"upgrade_3", Kind::IntText, 0, 4, [](D& d, int v) { d.SetUpgradeLevel("3", v); },
          [](D& d) { return d.GetUpgradeLevel("3"); }},
-        {"language", Kind::Int, [](D& d, int v) { d.setLanguage(v % 3); },
+        {"CharacterPurchased3", Kind::IntText, 0, 1, [](D& d, int) { d.purchaseCharacter(3); },
+         [](D& d) { return d.getCharacterCost(3) == -1 ? 1 : 0; }},
+        {"SelectedCharacter", Kind::Int, 0, 2,
+         [](D& d, int v) {
+             d.purchaseCharacter(v);
+             d.setSelectedCharacter(v);
+         },
+         [](D& d) { return d.getSelectedCharacter(); }},
+        // ---- settings and flags
+        {"music", Kind::Int, 1, 0, [](D& d, int v) { d.setMusicState(v != 0); },
+         [](D& d) { return d.getMusicState() ? 1 : 0; }},
+        {"sfx", Kind::Int, 1, 0, [](D& d, int v) { d.setSFXState(v != 0); },
+         [](D& d) { return d.getSFXState() ? 1 : 0; }},
+        {"tutorial", Kind::Int, 1, 0, [](D& d, int v) { d.setTutorialState(v != 0); },
+         [](D& d) { return d.getTutorialState() ? 1 : 0; }},
+        {"language", Kind::Int, 0, 2, [](D& d, int v) { d.setLanguage(v); },
          [](D& d) { return d.getLanguage(); }},
-        {"AdRemoval", Kind::Int, [](D& d, int) { d.SetAdRemoval(1); }, [](D& d) { return d.getAdRemoval(); }},
-        {"RunNumber", Kind::Int, [](D& d, int v) { d.RunNumber(v); }, [](D& d) { return d.RunNumber(); }},
-        {"Coins_Left", Kind::Int, [](D& d, int v) { d.SetLeftCoins(v); },
+        {"AdRemoval", Kind::Int, 0, 1, [](D& d, int v) { d.SetAdRemoval(v); },
+         [](D& d) { return d.getAdRemoval(); }},
+        {"staterPackPurchased", Kind::Int, 0, 1, [](D& d, int v) { d.StarterPackPurchased(v != 0); },
+         [](D& d) { return d.StarterPackPurchased() ? 1 : 0; }},
+        {"RunNumber", Kind::Int, 0, 88, [](D& d, int v) { d.RunNumber(v); },
+         [](D& d) { return d.RunNumber(); }},
+        {"ProgressionDataPreserved", Kind::Int, 0, 1, [](D& d, int v) { d.ProgressionDataPreserved(v != 0); },
+         [](D& d) { return d.ProgressionDataPreserved() ? 1 : 0; }},
+        {"ItemDataPreserved", Kind::Int, 0, 1, [](D& d, int v) { d.ItemDataPreserved(v != 0); },
+         [](D& d) { return d.ItemDataPreserved() ? 1 : 0; }},
+        {"OnUpdateFirstLaunchPopUpShown", Kind::Int, 0, 1,
+         [](D& d, int v) { d.OnUpdateFirstLaunchPopUpShown(v != 0); },
+         [](D& d) { return d.OnUpdateFirstLaunchPopUpShown() ? 1 : 0; }},
+        {"RateusPanel", Kind::Text, 0, 1, [](D& d, int v) { d.SetRatePanelStatus(v != 0); },
+         [](D& d) { return d.GetRatePanelStatus() ? 1 : 0; }},
+        {"Feedback", Kind::Text, 0, 1, [](D& d, int v) { d.SetFeedbackStatus(v != 0); },
+         [](D& d) { return d.GetFeedbackStatus() ? 1 : 0; }},
+        // ---- coins and moves by lane
+        {"Coins_Left", Kind::Int, 0, 101, [](D& d, int v) { d.SetLeftCoins(v); },
          [](D& d) { return d.GetLeftCoins(); }},
-        {"JumpCount", Kind::Int, [](D& d, int v) { d.SetJumpCount(v); },
+        {"Coins_Right", Kind::Int, 0, 102, [](D& d, int v) { d.SetRightCoins(v); },
+         [](D& d) { return d.GetRightCoins(); }},
+        {"Coins_Centre", Kind::Int, 0, 103, [](D& d, int v) { d.SetCentreCoins(v); },
+         [](D& d) { return d.GetCentreCoins(); }},
+        {"Coins_Magnet", Kind::Int, 0, 104, [](D& d, int v) { d.SetMagnetCoins(v); },
+         [](D& d) { return d.GetMagnetCoins(); }},
+        {"Coins_Wings", Kind::Int, 0, 105, [](D& d, int v) { d.SetWingsCoins(v); },
+         [](D& d) { return d.GetWingsCoins(); }},
+        {"JumpCount", Kind::Int, 0, 106, [](D& d, int v) { d.SetJumpCount(v); },
          [](D& d) { return d.GetJumpCount(); }},
-        {"RightSlideCount", Kind::Int, [](D& d, int v) { d.SetRightSlideCount(v); },
+        {"CentreJumpCount", Kind::Int, 0, 107, [](D& d, int v) { d.SetCentreJumpCount(v); },
+         [](D& d) { return d.GetCentreJumpCount(); }},
+        {"LeftJumpCount", Kind::Int, 0, 108, [](D& d, int v) { d.SetLeftJumpCount(v); },
+         [](D& d) { return d.GetLeftJumpCount(); }},
+        {"RightJumpCount", Kind::Int, 0, 109, [](D& d, int v) { d.SetRightJumpCount(v); },
+         [](D& d) { return d.GetRightJumpCount(); }},
+        {"SlideCount", Kind::Int, 0, 110, [](D& d, int v) { d.SetSlideCount(v); },
+         [](D& d) { return d.GetSlideCount(); }},
+        {"CentreSlideCount", Kind::Int, 0, 111, [](D& d, int v) { d.SetCentreSlideCount(v); },
+         [](D& d) { return d.GetCentreSlideCount(); }},
+        {"LeftSlideCount", Kind::Int, 0, 112, [](D& d, int v) { d.SetLeftSlideCount(v); },
+         [](D& d) { return d.GetLeftSlideCount(); }},
+        {"RightSlideCount", Kind::Int, 0, 113, [](D& d, int v) { d.SetRightSlideCount(v); },
          [](D& d) { return d.GetRightSlideCount(); }},
-        {"JumpCount_OneRun", Kind::Int, [](D& d, int v) { d.SetJumpCount_OneRun(v); },
+        {"JumpCount_OneRun", Kind::Int, 0, 114, [](D& d, int v) { d.SetJumpCount_OneRun(v); },
          [](D& d) { return d.GetJumpCount_OneRun(); }},
-        {"taxiJumpCount", Kind::Int, [](D& d, int v) { d.SetTaxiJumpCount(v); },
+        // ---- obstacle-kind counters
+        {"taxiJumpCount", Kind::Int, 0, 115, [](D& d, int v) { d.SetTaxiJumpCount(v); },
          [](D& d) { return d.GetTaxiJumpCount(); }},
-        {"pipeSlideCount", Kind::Int, [](D& d, int v) { d.SetSlidePipeCount(v); },
+        {"pipeSlideCount", Kind::Int, 0, 116, [](D& d, int v) { d.SetSlidePipeCount(v); },
          [](D& d) { return d.GetSlidePipeCount(); }},
-        {"potSlideCount", Kind::Int, [](D& d, int v) { d.SetSlidePotCount(v); },
+        {"potSlideCount", Kind::Int, 0, 117, [](D& d, int v) { d.SetSlidePotCount(v); },
          [](D& d) { return d.GetSlidePotCount(); }},
-        {"signalAvoidedCount", Kind::Int, [](D& d, int v) { d.SetSignalAvoidedCount(v); },
+        {"signalAvoidedCount", Kind::Int, 0, 118, [](D& d, int v) { d.SetSignalAvoidedCount(v); },
          [](D& d) { return d.GetSignalAvoidedCount(); }},
-        {"manholeStrafeCount", Kind::Int, [](D& d, int v) { d.SetManholeStrafeCount(v); },
+        {"manholeStrafeCount", Kind::Int, 0, 119, [](D& d, int v) { d.SetManholeStrafeCount(v); },
          [](D& d) { return d.GetManholeStrafeCount(); }},
-        {"jumpCarCount", Kind::Int, [](D& d, int v) { d.SetJumpCarCount(v); },
+        {"jumpCarCount", Kind::Int, 0, 120, [](D& d, int v) { d.SetJumpCarCount(v); },
          [](D& d) { return d.GetJumpCarCount(); }},
-        {"numOfSpeedPowerUpsCollected", Kind::IntText,
+        // ---- pick-up counters
+        {"numOfSpeedPowerUpsCollected", Kind::IntText, 0, 121,
          [](D& d, int v) { d.SetNumOfSpeedPowerUpsCollected(v); },
          [](D& d) { return d.GetNumOfSpeedPowerUpsCollected(); }},
-        {"numOfDoublePowerUpsCollected", Kind::IntText,
+        {"numOfDoublePowerUpsCollected", Kind::IntText, 0, 122,
          [](D& d, int v) { d.SetNumOfDoublePowerUpsCollected(v); },
          [](D& d) { return d.GetNumOfDoublePowerUpsCollected(); }},
-        {"numOfShieldPowerUpsCollected", Kind::IntText,
+        {"numOfShieldPowerUpsCollected", Kind::IntText, 0, 123,
          [](D& d, int v) { d.SetNumOfShieldPowerUpCollected(v); },
          [](D& d) { return d.GetNumOfShieldPowerUpsCollected(); }},
-        {"numOfMagnetPowerUpsCollected", Kind::Int, [](D& d, int v) { d.SetNumOfMagnetPowerUpsCollected(v); },
+        {"numOfMagnetPowerUpsCollected", Kind::Int, 0, 124,
+         [](D& d, int v) { d.SetNumOfMagnetPowerUpsCollected(v); },
          [](D& d) { return d.GetNumOfMagnetPowerUpsCollected(); }},
-        // Spelled with three s.
-        {"numOfShieldPowerUpsCollected_misssion", Kind::Int,
+        // Spelled with three s; the lifetime rows above raise them, so these are set after them.
+        {"numOfSpeedPowerUpsCollected_misssion", Kind::Int, 0, 125,
+         [](D& d, int v) { d.SetNumOfSpeedPowerUpsCollectedForMission(v); },
+         [](D& d) { return d.GetNumOfSpeedPowerUpsCollectedForMission(); }},
+        {"numOfDoubleCoinPowerUpsCollected_misssion", Kind::Int, 0, 126,
+         [](D& d, int v) { d.SetNumOfDoubleCoinPowerUpsCollectedForMission(v); },
+         [](D& d) { return d.GetNumOfDoubleCoinPowerUpsCollectedForMission(); }},
+        {"numOfMagnetPowerUpsCollected_misssion", Kind::Int, 0, 127,
+         [](D& d, int v) { d.SetNumOfMagnetPowerUpsCollectedForMission(v); },
+         [](D& d) { return d.GetNumOfMagnetPowerUpsCollectedForMission(); }},
+        {"numOfShieldPowerUpsCollected_misssion", Kind::Int, 0, 128,
          [](D& d, int v) { d.SetNumOfShieldPowerUpCollectedForMission(v); },
          [](D& d) { return d.GetNumOfShieldPowerUpsCollectedForMission(); }},
-        {"numOfMegaCoinsCollected_ForMission", Kind::Int,
+        {"numOfMegaCoinsCollected_ForMission", Kind::Int, 0, 129,
          [](D& d, int v) { d.SetNumOfMegaCoinsCollected_ForMission(v); },
          [](D& d) { return d.GetNumOfMegaCoinsCollected_ForMission(); }},
-        {"numOfMysteryBoxCollected", Kind::Int, [](D& d, int v) { d.SetNumOfMysteryBoxCollected(v); },
+        {"mega_naans_count", Kind::Int, 0, 1, [](D& d, int) { d.IncrementTotalMegaNaansCollected(); },
+         [](D& d) { return d.GetTotalMegaNaanCollected(); }},
+        {"numOfMysteryBoxCollected", Kind::Int, 0, 130, [](D& d, int v) { d.SetNumOfMysteryBoxCollected(v); },
          [](D& d) { return d.GetNumOfMysteryBoxCollected(); }},
-        {"TotalJetpackCollectedForMission", Kind::Int,
+        {"TotalJetpackCollectedForMission", Kind::Int, 0, 131,
          [](D& d, int v) { d.SetTotalJetpackCollectedForMission(v); },
          [](D& d) { return d.GetTotalJetpackCollectedForMission(); }},
-        {"CollectedCoinsForMission", Kind::Int, [](D& d, int v) { d.SetCollectedCoinsForMission(v); },
+        {"CollectedCoinsForMission", Kind::Int, 0, 132, [](D& d, int v) { d.SetCollectedCoinsForMission(v); },
          [](D& d) { return d.GetCollectedCoinsForMission(); }},
-        {"distance_covered", Kind::Int, [](D& d, int v) { d.UpdateTotalDistanceCovered(v); },
+        // ---- distances, time and laps
+        {"distance_covered", Kind::Int, 0, 133, [](D& d, int v) { d.UpdateTotalDistanceCovered(v); },
          [](D& d) { return d.GetTotalDistanceCovered(); }},
-        {"CumulativeDistanceMoved_LifeTime", Kind::Float,
-         [](D& d, int v) { d.SetCumulativeDistanceMoved_LifeTime(v + 0.5f); },
+        {"CumulativeDistanceMoved_LifeTime", Kind::Float, 0, 134,
+         [](D& d, int v) { d.SetCumulativeDistanceMoved_LifeTime(static_cast<float>(v) + 0.5f); },
          [](D& d) { return static_cast<int>(d.GetCumulativeDistanceMoved_LifeTime()); }},
-        {"cumulativeDistanceForMission_NoPowerUps", Kind::Float,
-         [](D& d, int v) { d.SetCumulativeDistanceMovedForMission_NoPowerUps(v + 0.5f); },
+        {"cumulativeDistanceForMission_NoPowerUps", Kind::Float, 0, 135,
+         [](D& d, int v) { d.SetCumulativeDistanceMovedForMission_NoPowerUps(static_cast<float>(v) + 0.5f); },
          [](D& d) { return static_cast<int>(d.GetCumulativeDistanceMovedForMission_NoPowerUps()); }},
-        {"OnlyDistance_covered", Kind::Int,
+        {"OnlyDistance_covered", Kind::Int, 0, 136,
          [](D& d, int v) {
              d.UpdateOnlyDistance(v);
              d.UpdateRunDistance();
          },
          [](D& d) { return d.GetRunOnlyDistance(); }},
-        {"longest_run", Kind::Int, [](D& d, int v) { d.UpdateLongestRun(v); },
+        {"longest_run", Kind::Int, 0, 137, [](D& d, int v) { d.UpdateLongestRun(v); },
          [](D& d) { return d.GetLongestRun(); }},
-        {"LapCount_", Kind::Int, [](D& d, int v) { d.SetLapcount(v); }, [](D& d) { return d.GetLapcount(); }},
-        {"PlayCount", Kind::Int, [](D& d, int v) { d.SetPlayCount(v); },
+        {"LapCount_", Kind::Int, 0, 138, [](D& d, int v) { d.SetLapcount(v); },
+         [](D& d) { return d.GetLapcount(); }},
+        {"LapCountForMission", Kind::Int, 0, 139, [](D& d, int v) { d.SetLapCountForMission(v); },
+         [](D& d) { return d.GetLapCountForMission(); }},
+        // ---- play, missions, boxes and friends
+        {"PlayCount", Kind::Int, 0, 140, [](D& d, int v) { d.SetPlayCount(v); },
          [](D& d) { return d.getPlayCount(); }},
-        {"PlayCount_Mission", Kind::Int, [](D& d, int v) { d.SetPlayCountForMission(v); },
+        {"PlayCount_Mission", Kind::Int, 0, 141, [](D& d, int v) { d.SetPlayCountForMission(v); },
          [](D& d) { return d.getPlayCountForMission(); }},
-        {"missions_completed", Kind::IntText, [](D& d, int) { d.IncrementMissionsCompleted(); },
+        {"missions_completed", Kind::IntText, 0, 1, [](D& d, int) { d.IncrementMissionsCompleted(); },
          [](D& d) { return d.GetTotalMissionsCompleted(); }},
-        {"missions_completed_new", Kind::IntText, [](D& d, int v) { d.IncrementCurrentMissionsCompleted(v); },
+        {"missions_completed_new", Kind::IntText, 0, 2,
+         [](D& d, int v) { d.IncrementCurrentMissionsCompleted(v); },
          [](D& d) { return d.GetCurrentMissionsCompleted(); }},
-        {"MissionSetCount", Kind::Int, [](D& d, int v) { d.SetMissionSetCount(v); },
+        {"MissionSetCount", Kind::Int, 0, 142, [](D& d, int v) { d.SetMissionSetCount(v); },
          [](D& d) { return d.GetMissionSetCount(); }},
-        {"TotalSkippedMission", Kind::Int, [](D& d, int v) { d.SetTotalSkippedMission(v); },
+        {"TotalSkippedMission", Kind::Int, 0, 143, [](D& d, int v) { d.SetTotalSkippedMission(v); },
          [](D& d) { return d.GetTotalSkippedMission(); }},
-        {"BoughtMysteryBoxCount", Kind::Int, [](D& d, int v) { d.SetBoughtMysteryBoxCount(v); },
+        {"TimerMysteryBoxOpenCount", Kind::Int, 0, 144, [](D& d, int v) { d.SetTimerMysteryBoxOpenCount(v); },
+         [](D& d) { return d.GetTimerMysteryBoxOpenCount(); }},
+        {"BoughtMysteryBoxCount", Kind::Int, 0, 145, [](D& d, int v) { d.SetBoughtMysteryBoxCount(v); },
          [](D& d) { return d.GetBoughtMysteryBoxCount(); }},
-        {"NextFriendsScore", Kind::Int, [](D& d, int v) { d.SetNextFriendsScore(v); },
+        {"UsedHeadStartCount", Kind::Int, 0, 146, [](D& d, int v) { d.SetUsedHeadStartCount(v); },
+         [](D& d) { return d.GetUsedHeadStartCount(); }},
+        {"UsedMegaHeadStartCount", Kind::Int, 0, 147, [](D& d, int v) { d.SetUsedMegaHeadStartCount(v); },
+         [](D& d) { return d.GetUsedMegaHeadStartCount(); }},
+        {"BeatTotalFriendsCount", Kind::Int, 0, 148, [](D& d, int v) { d.SetBeatTotalFriendsCount(v); },
+         [](D& d) { return d.GetBeatTotalFriendsCount(); }},
+        {"NextFriendsScore", Kind::Int, 0, 149, [](D& d, int v) { d.SetNextFriendsScore(v); },
          [](D& d) { return d.GetNextFriendsScore(); }},
-        {"m_unseenRewards", Kind::Int, [](D& d, int v) { d.m_unseenRewards(v); },
+        {"m_unseenRewards", Kind::Int, 0, 150, [](D& d, int v) { d.m_unseenRewards(v); },
          [](D& d) { return d.m_unseenRewards(); }},
-        {"TimerId", Kind::Int, [](D& d, int v) { d.SetActiveTimerId(v); },
+        // ---- daily word and weekly challenge
+        {"TimerId", Kind::Int, 0, 151, [](D& d, int v) { d.SetActiveTimerId(v); },
          [](D& d) { return d.GetActiveTimerId(); }},
-        {"TodayDayCount", Kind::Int, [](D& d, int v) { d.SetTotalDaysForDailyChallenge(v); },
+        {"IsDailyChallengeCompleted", Kind::Int, 0, 1,
+         [](D& d, int v) { d.SetIsDailyChallengeCompleted(v != 0); },
+         [](D& d) { return d.GetIsDailyChallengeCompleted() ? 1 : 0; }},
+        {"ContinuousDayForDailChallenge", Kind::Int, 0, 152,
+         [](D& d, int v) { d.SetContinuousDayForDailChallenge(v); },
+         [](D& d) { return d.GetContinuousDayForDailChallenge(); }},
+        {"TodayDayCount", Kind::Int, 0, 153, [](D& d, int v) { d.SetTotalDaysForDailyChallenge(v); },
          [](D& d) { return d.GetTotalDaysForDailyChallenge(); }},
-        {"_WeeklyChallenge", Kind::Int, [](D& d, int) { d.SetWeeklyChallengeAccepted(1); },
+        {"DailyLettersCount", Kind::Int, 0, 154, [](D& d, int v) { d.SetDailyLettersCount(v); },
+         [](D& d) { return d.GetDailyLettersCount(); }},
+        {"_WeeklyChallenge", Kind::Int, 0, 1, [](D& d, int v) { d.SetWeeklyChallengeAccepted(v); },
          [](D& d) { return d.CheckIfWeeklyChallengeIsAccepted(99) ? 1 : 0; }},
-        {"RateusPanel", Kind::Text, [](D& d, int) { d.SetRatePanelStatus(true); },
-         [](D& d) { return d.GetRatePanelStatus() ? 1 : 0; }},
-        {"GoldBadge", Kind::Text, [](D& d, int) { d.SetGoldBadge(true); },
+        // ---- badges
+        {"SilverBadge", Kind::Text, 0, 1, [](D& d, int v) { d.SetSilverBadge(v != 0); },
+         [](D& d) { return d.GetSilverbadge() ? 1 : 0; }},
+        {"GoldBadge", Kind::Text, 0, 1, [](D& d, int v) { d.SetGoldBadge(v != 0); },
          [](D& d) { return d.GetGoldbadge() ? 1 : 0; }},
+        {"BronzeBadge", Kind::Text, 0, 1, [](D& d, int v) { d.SetBronzeBadge(v != 0); },
+         [](D& d) { return d.GetBronzebadge() ? 1 : 0; }},
+        {"PlatinumBadge", Kind::Text, 0, 1, [](D& d, int v) { d.SetPlatinumBadge(v != 0); },
+         [](D& d) { return d.GetPlatinumBadge() ? 1 : 0; }},
+        // ---- milestones
+        {"MileStone", Kind::Float, 0, 12,
+         [](D& d, int v) { d.UpdateMilestone(static_cast<float>(v) + 0.5f); },
+         [](D& d) { return d.GetMileStone(); }},
+        {"LastMileStone", Kind::Int, 0, 1, [](D& d, int) { d.UnlockMilestoneCheat(); },
+         [](D& d) { return d.milestoneIndex; }},
     };
 }
 
-// The value a row is given: distinct per row, except for the flags, which can only become 1.
-int valueOf(const Entry& entry, size_t row) {
-    const std::string key = entry.key;
-    if (key == "coinDoubler" || key == "AdRemoval" || key == "_WeeklyChallenge" || key == "RateusPanel" ||
-        key == "GoldBadge" || key == "missions_completed")
-        return 1;
-    if (key == "language") return 2;
-    return 100 + static_cast<int>(row) * 7;
-}
+// The text entries of the daily word, with what they read when missing.
+struct TextEntry {
+    const char* key;
+    const char* fallback;
+    const char* value;
+    void (DataManager::*set)(std::string_view);
+    std::string (DataManager::*get)() const;
+};
+
+const TextEntry textEntries[] = {
+    {"_ActiveDailyChallengeWord_En", "", "RUNNER", &DataManager::SetActiveDailyChallengeWord_En,
+     &DataManager::GetActiveDailyChallengeWord_En},
+    {"_ActiveDailyChallengeWord_Ar", "", "\xd8\xb9\xd8\xaf\xd8\xa7\xd8\xa1",
+     &DataManager::SetActiveDailyChallengeWord_Ar, &DataManager::GetActiveDailyChallengeWord_Ar},
+    {"_ActiveDailyChallengePickedUpWord", "", "RUN", &DataManager::SetActiveDailyChallengePickedUpWord,
+     &DataManager::GetActiveDailyChallengePickedUpWord},
+    {"_ActiveDailyChallengeLang", "Ar", "En", &DataManager::SetDailyChallengeLanguage,
+     &DataManager::GetDailyChallengeLanguage},
+    {"_ActiveDailyChallengeDate", "", "2026-05-04", &DataManager::SetActiveDailyChallengeDate,
+     &DataManager::GetActiveDailyChallengeDate},
+};
 
 } // namespace
 
@@ -247,34 +376,39 @@ TEST_F(SaveDataStore, EnableAllPowerUpsRaisesOnlyTheLevelsInMemory) {
     EXPECT_FALSE(Prefs::hasKey("PowerUp0"));
 }
 
-TEST_F(SaveDataStore, EveryKindOfEntryComesBackAfterARestart) {
+TEST_F(SaveDataStore, EveryEntryReadsItsDefaultThenComesBackAfterARestartInItsKind) {
     const std::vector<Entry> table = entries();
     Launch();
-    for (size_t i = 0; i < table.size(); ++i) table[i].set(dm(), valueOf(table[i], i));
-    // Written as they came, in the kind of their row.
-    for (size_t i = 0; i < table.size(); ++i) {
-        const Entry& e = table[i];
+    for (const Entry& e : table) EXPECT_EQ(e.get(dm()), e.fallback) << e.key << " on an empty store";
+    for (const TextEntry& t : textEntries) EXPECT_EQ((dm().*t.get)(), t.fallback) << t.key;
+
+    for (const Entry& e : table) e.set(dm(), e.value);
+    for (const TextEntry& t : textEntries) (dm().*t.set)(t.value);
+    // Written at once, under the exact key and in the kind of its row.
+    for (const Entry& e : table) {
         ASSERT_TRUE(Prefs::hasKey(e.key)) << e.key;
         switch (e.kind) {
         case Kind::IntText:
-            EXPECT_EQ(Prefs::getString(e.key, "none"), std::to_string(valueOf(e, i))) << e.key;
+            EXPECT_EQ(Prefs::getString(e.key, "none"), std::to_string(e.value)) << e.key;
             EXPECT_EQ(Prefs::getInt(e.key, -999), -999) << e.key << " must not be a whole-number entry";
             break;
         case Kind::Int:
-            EXPECT_EQ(Prefs::getInt(e.key, -999), valueOf(e, i)) << e.key;
+            EXPECT_EQ(Prefs::getInt(e.key, -999), e.value) << e.key;
             EXPECT_EQ(Prefs::getString(e.key, "none"), "none") << e.key << " must not be a text entry";
             break;
         case Kind::Float:
-            EXPECT_EQ(Prefs::getFloat(e.key, -1), valueOf(e, i) + 0.5f) << e.key;
+            EXPECT_EQ(Prefs::getFloat(e.key, -1), static_cast<float>(e.value) + 0.5f) << e.key;
             break;
         case Kind::Text:
-            EXPECT_EQ(Prefs::getString(e.key), "1") << e.key;
+            EXPECT_EQ(Prefs::getString(e.key), e.value ? "1" : "0") << e.key;
             break;
         }
     }
+    for (const TextEntry& t : textEntries) EXPECT_EQ(Prefs::getString(t.key, "none"), t.value) << t.key;
+
     Launch();
-    for (size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(table[i].get(dm()), valueOf(table[i], i)) << table[i].key;
+    for (const Entry& e : table) EXPECT_EQ(e.get(dm()), e.value) << e.key;
+    for (const TextEntry& t : textEntries) EXPECT_EQ((dm().*t.get)(), t.value) << t.key;
 }
 
 TEST_F(SaveDataStore, KeysThatDifferOnlyInCaseOrABlankStaySeparate) {

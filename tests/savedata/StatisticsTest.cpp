@@ -1,4 +1,5 @@
 // The run's accumulators, the counters with rules of their own, the milestones and the add-ons.
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,43 @@ TEST_F(Statistics, BalancesAndTheirLifetimeTallies) {
     EXPECT_EQ(d.GetNumOfMysteryBoxCollected(), 0);
     d.UpdateShieldCount(-1);
     EXPECT_EQ(d.GetShieldCount(), -1) << "stocks are not clamped";
+}
+
+TEST_F(Statistics, CountsAtTheEdgeOfTheirRangeStayThereInsteadOfWrapping) {
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    DataManager& d = dm();
+    // An edited or damaged save that holds a balance near the edge.
+    Prefs::setString("Coins", std::to_string(top - 5));
+    d.adjustTotalCoins(100);
+    EXPECT_EQ(d.GetTotalCoins(), top);
+    Prefs::setInt("totalearnedcoins", top);
+    d.adjustTotalCoins(1);
+    EXPECT_EQ(Prefs::getInt("totalearnedcoins"), top);
+
+    d.UpdateReviveCount(bottom);
+    EXPECT_EQ(d.GetReviveCount(), 0);
+    EXPECT_EQ(d.GetFeatherSync(), top) << "every token asked for, as far as the count goes";
+
+    Prefs::setString("headStartCount", std::to_string(bottom));
+    d.UpdateHeadStartCount(-1);
+    EXPECT_EQ(d.GetHeadStartCount(), bottom);
+
+    d.SetNumOfSpeedPowerUpsCollected(bottom);
+    d.SetNumOfSpeedPowerUpsCollectedForMission(top);
+    d.SetNumOfSpeedPowerUpsCollected(top);
+    EXPECT_EQ(d.GetNumOfSpeedPowerUpsCollectedForMission(), top);
+
+    d.JumpCount_OneRun = top;
+    ++d.JumpCount_OneRun;
+    EXPECT_EQ(d.GetJumpCount_OneRun(), top);
+    d.UpdateOnlyDistance(top);
+    d.UpdateOnlyDistance(top);
+    EXPECT_EQ(d.GetRunOnlyDistance(), top);
+    Prefs::setInt("PowerUp4", top);
+    Launch();
+    dm().upgradePowerUp(PowerUpTypes::HeadStart);
+    EXPECT_EQ(dm().getPowerUpLevel(PowerUpTypes::HeadStart), top);
 }
 
 TEST_F(Statistics, ScoresRoundHalfToEvenAndTakeTheMissionMultiplier) {

@@ -200,7 +200,7 @@ void DataManager::gameOver() {
     const int runScore = getScore(false);
     const int best = getHighScore();
     if (runScore > best) {
-        if (best != 0) SetBeatYourOwnScoreCount(GetBeatYourOwnScoreCount() + 1);
+        if (best != 0) SetBeatYourOwnScoreCount(Sum(GetBeatYourOwnScoreCount(), 1));
         setHighScore(runScore);
         isHighScore = true;
     }
@@ -226,8 +226,8 @@ void DataManager::ReAssignTotalCoins() {
 }
 
 void DataManager::adjustTotalCoins(int amount) {
-    totalCoins = GetTotalCoins() + amount;
-    if (amount > 0) Prefs::setInt("totalearnedcoins", Prefs::getInt("totalearnedcoins", 0) + amount);
+    totalCoins = Sum(GetTotalCoins(), amount);
+    if (amount > 0) Prefs::setInt("totalearnedcoins", Sum(Prefs::getInt("totalearnedcoins", 0), amount));
     SetIntText("Coins", totalCoins);
     if (amount < 0) RequestCommit();
 }
@@ -237,7 +237,7 @@ int DataManager::GetTotalSpentCoins() const {
 }
 
 void DataManager::SpentCoinOnShopping(int amount) {
-    SpentCoins += amount;
+    SpentCoins = Sum(SpentCoins, amount);
     Prefs::setInt("SpentCoins", SpentCoins);
     RequestCommit();
     const AchievementManager* catalogue =
@@ -268,8 +268,8 @@ int DataManager::GetReviveCount() {
 }
 
 void DataManager::UpdateReviveCount(int addition) {
-    int balance = GetIntText("reviveCount", 5) + addition;
-    if (addition < 0) SetFeatherSync(GetFeatherSync() - addition);
+    int balance = Sum(GetIntText("reviveCount", 5), addition);
+    if (addition < 0) SetFeatherSync(Sum(GetFeatherSync(), -static_cast<long long>(addition)));
     if (balance < 0) balance = 0;
     reviveCount = balance;
     SetIntText("reviveCount", balance);
@@ -311,32 +311,32 @@ int DataManager::GetCoinDoublerCount() const {
 }
 
 void DataManager::UpdateMegaHeadStartCount(int addition) {
-    megaHeadStartCount = GetIntText("megaHeadStartCount", 0) + addition;
+    megaHeadStartCount = Sum(GetIntText("megaHeadStartCount", 0), addition);
     SetIntText("megaHeadStartCount", megaHeadStartCount);
 }
 void DataManager::UpdateHeadStartCount(int addition) {
-    headStartCount = GetIntText("headStartCount", 0) + addition;
+    headStartCount = Sum(GetIntText("headStartCount", 0), addition);
     SetIntText("headStartCount", headStartCount);
 }
 void DataManager::UpdateScoreBoosterCount(int addition) {
-    scoreBoosterCount = GetIntText("scoreBoosterCount", 0) + addition;
+    scoreBoosterCount = Sum(GetIntText("scoreBoosterCount", 0), addition);
     SetIntText("scoreBoosterCount", scoreBoosterCount);
 }
 void DataManager::UpdateHoverBoardCount(int addition) {
-    hoverBoardCount = GetIntText("hoverBoardCount", 0) + addition;
+    hoverBoardCount = Sum(GetIntText("hoverBoardCount", 0), addition);
     SetIntText("hoverBoardCount", hoverBoardCount);
 }
 void DataManager::UpdateShieldCount(int addition) {
-    SetIntText("ShielCount", GetIntText("ShielCount", 0) + addition);
+    SetIntText("ShielCount", Sum(GetIntText("ShielCount", 0), addition));
 }
 void DataManager::UpdateSpeedBoostCount(int addition) {
-    SetIntText("SpeedBoost", GetIntText("SpeedBoost", 0) + addition);
+    SetIntText("SpeedBoost", Sum(GetIntText("SpeedBoost", 0), addition));
 }
 void DataManager::UpdateMagnetCount(int addition) {
-    SetIntText("Magnet", GetIntText("Magnet", 0) + addition);
+    SetIntText("Magnet", Sum(GetIntText("Magnet", 0), addition));
 }
 void DataManager::UpdateCoinDoublerCount(int addition) {
-    SetIntText("CoinDoubler", GetIntText("CoinDoubler", 0) + addition);
+    SetIntText("CoinDoubler", Sum(GetIntText("CoinDoubler", 0), addition));
 }
 
 int DataManager::GetMegaHeadStartPowerupDistance() const {
@@ -401,7 +401,7 @@ int DataManager::GetTotalTimePlayerSurvived() const {
 }
 
 void DataManager::UpdateTotalTimePlayerSurvived() {
-    Prefs::setInt("totalTimePlayerSurvived", GetTotalTimePlayerSurvived() + TruncateToInt(timeSurvived));
+    Prefs::setInt("totalTimePlayerSurvived", Sum(GetTotalTimePlayerSurvived(), TruncateToInt(timeSurvived)));
 }
 
 int DataManager::GetMaxMegaNaansInOneRunCount() const {
@@ -431,7 +431,7 @@ int DataManager::GetProgressionLevel() {
 
 // Loads the level first, so a call before the start step does not count up from "not loaded".
 void DataManager::IncrementProgressionLevel() {
-    SetProgressionLevel(GetProgressionLevel() + 1);
+    SetProgressionLevel(Sum(GetProgressionLevel(), 1));
 }
 
 void DataManager::SetProgressionLevel(int level) {
@@ -444,7 +444,7 @@ int DataManager::GetStarCount() {
 }
 
 void DataManager::UpdateStarCount(int addition) {
-    earnedStars += addition;
+    earnedStars = Sum(earnedStars, addition);
     Prefs::setInt("earnedStars", earnedStars);
 }
 
@@ -461,7 +461,7 @@ void DataManager::upgradePowerUp(PowerUpTypes type) {
         return;
     }
     const auto t = static_cast<size_t>(type);
-    ++currentPowerupLevel[t];
+    currentPowerupLevel[t] = Sum(currentPowerupLevel[t], 1);
     Prefs::setInt(powerUpKey(static_cast<int>(type)), currentPowerupLevel[t]);
     RequestCommit();
 }
@@ -559,6 +559,8 @@ void DataManager::setLanguage(int language) {
 void DataManager::SetAdRemoval(int value) {
     engine::Log::info("$$$ Setting AdRemoval");
     AdRemoval = value;
+    // Only a purchase sets it.
+    RequestCommit();
 }
 
 bool DataManager::StarterPackPurchased() {
@@ -568,6 +570,7 @@ bool DataManager::StarterPackPurchased() {
 void DataManager::StarterPackPurchased(bool value) {
     _staterPackPurchased = value ? 1 : 0;
     Prefs::setInt("staterPackPurchased", _staterPackPurchased);
+    RequestCommit();
 }
 
 int DataManager::RunNumber() {

@@ -371,7 +371,7 @@ public:
     void SetCumulativeDistanceMovedForMission_NoPowerUps(float distance);
     float GetTotalDistMovedForMission() const { return totalMovedDistanceForMission; }
     void SetTotalDistanceMovedForMission(float distance) { totalMovedDistanceForMission = distance; }
-    void UpdateOnlyDistance(int addition) { RunDistance_Pref += addition; }
+    void UpdateOnlyDistance(int addition);
     void UpdateRunDistance();
     int GetRunOnlyDistance() const { return RunDistance_Pref; }
     int GetLongestRun() const;

@@ -166,10 +166,14 @@ void DataManager::LoadMilestoneLists() {
             for (const Add_On_Rewards& reward : data->m_Add_on_reward)
                 m_mileStone_AdonsDataList.push_back(
                     {reward.m_Distance, false, reward.m_Character, reward.m_AddOns});
-        Prefs::setString(MileStoneDataKey, milestonesJson(m_mileStone_AdonsDataList));
+        // A data asset without milestones did not load: a table saved from it would stay empty for good,
+        // also once a later build ships a good asset.
+        if (!m_mileStone_AdonsDataList.empty())
+            Prefs::setString(MileStoneDataKey, milestonesJson(m_mileStone_AdonsDataList));
     }
 
     milestoneIndex = Prefs::hasKey(LastMileStoneKey) ? Prefs::getInt(LastMileStoneKey, 0) : 0;
+    const int milestones = handler() ? static_cast<int>(handler()->m_Add_on_reward.size()) : 0;
 
     if (auto saved = readSaved(ClearedKey, readCleared)) {
         m_TotalMileStoneClearedList = std::move(*saved);
@@ -177,7 +181,8 @@ void DataManager::LoadMilestoneLists() {
         // Every milestone below the next one has been passed; on a first start that is none.
         keepDamagedAside(ClearedKey);
         m_TotalMileStoneClearedList.clear();
-        for (int i = 0; i < milestoneIndex; ++i) m_TotalMileStoneClearedList.push_back({i});
+        for (int i = 0; i < std::min(milestoneIndex, milestones); ++i)
+            m_TotalMileStoneClearedList.push_back({i});
         Prefs::setString(ClearedKey, clearedJson(m_TotalMileStoneClearedList));
     }
 }
@@ -234,7 +239,7 @@ void DataManager::SaveCollectedAdons(const Add_On_Rewards& reward) {
     m_characteradonscollected = GetadonsCollection(key);
     if (!contains(m_characteradonscollected, reward.m_AddOns)) {
         m_characteradonscollected.push_back(reward.m_AddOns);
-        m_unseenRewards(m_unseenRewards() + 1);
+        m_unseenRewards(SaveDataPrefs::Sum(m_unseenRewards(), 1));
         StoreAdonsCollection(key);
     }
     engine::Log::info("DataManager: " + key + " holds " + std::to_string(m_characteradonscollected.size()));
@@ -245,7 +250,7 @@ void DataManager::SaveCollectedAdons(std::string_view characterName, AddOn addOn
     m_characteradonscollected = GetadonsCollection(key);
     if (!contains(m_characteradonscollected, addOn)) {
         m_characteradonscollected.push_back(addOn);
-        m_unseenRewards(m_unseenRewards() + 1);
+        m_unseenRewards(SaveDataPrefs::Sum(m_unseenRewards(), 1));
         StoreAdonsCollection(key);
     }
     engine::Log::info("DataManager: " + key + " holds " + std::to_string(m_characteradonscollected.size()));

@@ -132,15 +132,17 @@ void DataManager::SetJumpCarCount(int count) {
 // ---- pick-up counters -----------------------------------------------------------------------------
 
 void DataManager::SetNumOfSpeedPowerUpsCollected(int lifetimeCount) {
-    SetNumOfSpeedPowerUpsCollectedForMission(GetNumOfSpeedPowerUpsCollectedForMission() + lifetimeCount -
-                                             numOfSpeedPowerUpsCollected);
+    SetNumOfSpeedPowerUpsCollectedForMission(
+        Sum(GetNumOfSpeedPowerUpsCollectedForMission(),
+            static_cast<long long>(lifetimeCount) - numOfSpeedPowerUpsCollected));
     numOfSpeedPowerUpsCollected = lifetimeCount;
     SetIntText("numOfSpeedPowerUpsCollected", lifetimeCount);
 }
 
 void DataManager::SetNumOfDoublePowerUpsCollected(int lifetimeCount) {
-    SetNumOfDoubleCoinPowerUpsCollectedForMission(GetNumOfDoubleCoinPowerUpsCollectedForMission() +
-                                                  lifetimeCount - numOfDoublePowerUpsCollected);
+    SetNumOfDoubleCoinPowerUpsCollectedForMission(
+        Sum(GetNumOfDoubleCoinPowerUpsCollectedForMission(),
+            static_cast<long long>(lifetimeCount) - numOfDoublePowerUpsCollected));
     numOfDoublePowerUpsCollected = lifetimeCount;
     SetIntText("numOfDoublePowerUpsCollected", lifetimeCount);
 }
@@ -157,8 +159,8 @@ int DataManager::GetNumOfMagnetPowerUpsCollected() {
 
 void DataManager::SetNumOfMagnetPowerUpsCollected(int lifetimeCount) {
     const int stored = Prefs::getInt("numOfMagnetPowerUpsCollected", 0);
-    SetNumOfMagnetPowerUpsCollectedForMission(GetNumOfMagnetPowerUpsCollectedForMission() + lifetimeCount -
-                                              stored);
+    SetNumOfMagnetPowerUpsCollectedForMission(
+        Sum(GetNumOfMagnetPowerUpsCollectedForMission(), static_cast<long long>(lifetimeCount) - stored));
     Prefs::setInt("numOfMagnetPowerUpsCollected", lifetimeCount);
     numOfMagnetPowerUpsCollected = lifetimeCount;
 }
@@ -173,7 +175,7 @@ int DataManager::GetTotalMegaNaanCollected() const {
     return Prefs::getInt("mega_naans_count", 0);
 }
 void DataManager::IncrementTotalMegaNaansCollected() {
-    Prefs::setInt("mega_naans_count", GetTotalMegaNaanCollected() + 1);
+    Prefs::setInt("mega_naans_count", Sum(GetTotalMegaNaanCollected(), 1));
 }
 
 int DataManager::GetNumOfMysteryBoxCollected() {
@@ -191,7 +193,7 @@ void DataManager::SetCollectedCoinsForMission(int count) {
 }
 
 void DataManager::UpdateCollectedCoinsForMission(int addition) {
-    SetCollectedCoinsForMission(TotalCollectedCoins + addition);
+    SetCollectedCoinsForMission(Sum(TotalCollectedCoins, addition));
 }
 
 // ---- distances, time and laps ---------------------------------------------------------------------
@@ -200,7 +202,7 @@ int DataManager::GetTotalDistanceCovered() const {
     return Prefs::getInt("distance_covered", 0);
 }
 void DataManager::UpdateTotalDistanceCovered(int addition) {
-    Prefs::setInt("distance_covered", GetTotalDistanceCovered() + addition);
+    Prefs::setInt("distance_covered", Sum(GetTotalDistanceCovered(), addition));
 }
 
 void DataManager::SetCumulativeDistanceMoved_LifeTime(float distance) {
@@ -222,6 +224,10 @@ void DataManager::SetCumulativeDistanceMovedForMission_NoCoins(float distance) {
 void DataManager::SetCumulativeDistanceMovedForMission_NoPowerUps(float distance) {
     CumulativeDistanceMovedForMission_NoPowerUps = distance;
     Prefs::setFloat("cumulativeDistanceForMission_NoPowerUps", distance);
+}
+
+void DataManager::UpdateOnlyDistance(int addition) {
+    RunDistance_Pref = Sum(RunDistance_Pref, addition);
 }
 
 void DataManager::UpdateRunDistance() {
@@ -246,13 +252,13 @@ int DataManager::GetTotalMissionsCompleted() const {
     return GetIntText("missions_completed", 0);
 }
 void DataManager::IncrementMissionsCompleted() {
-    SetIntText("missions_completed", GetTotalMissionsCompleted() + 1);
+    SetIntText("missions_completed", Sum(GetTotalMissionsCompleted(), 1));
 }
 int DataManager::GetCurrentMissionsCompleted() const {
     return GetIntText("missions_completed_new", 0);
 }
 void DataManager::IncrementCurrentMissionsCompleted(int count) {
-    SetIntText("missions_completed_new", GetCurrentMissionsCompleted() + count);
+    SetIntText("missions_completed_new", Sum(GetCurrentMissionsCompleted(), count));
 }
 void DataManager::ResetCurrentMissionsCompleted() {
     SetIntText("missions_completed_new", 0);
@@ -284,7 +290,7 @@ void DataManager::SetActiveDailyChallengePickedUpWord(std::string_view letters) 
     if (Prefs::hasKey(CountedDayKey) && Prefs::getString(CountedDayKey) == day) return;
     Prefs::setString(CountedDayKey, day);
     Prefs::setInt("YesterDayFinished", 1);
-    SetContinuousDayForDailChallenge(GetContinuousDayForDailChallenge() + 1);
+    SetContinuousDayForDailChallenge(Sum(GetContinuousDayForDailChallenge(), 1));
 }
 
 std::string DataManager::GetDailyChallengeLanguage() const {

@@ -1,6 +1,8 @@
 #include "core/Data/DataTables.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 #include "core/Data/SaveDataJson.h"
@@ -131,19 +133,23 @@ StaticDataTables readStaticData(const Node& root) {
         const std::vector<Node> durations = entry.items("durations");
         if (durations.size() != static_cast<size_t>(steps + 1))
             entry.member("durations").fail("must hold one duration per level, " + std::to_string(steps + 1));
-        float previous = 0;
-        for (const Node& d : durations) {
-            const float seconds = d.number(0);
-            if (seconds < previous) d.fail("is shorter than the level below");
-            tables.powerUpLength.push_back(previous = seconds);
-        }
+        // A timed power-up lasts longer at every level; one whose length is fixed keeps it at all.
+        std::vector<float> seconds;
+        for (const Node& d : durations) seconds.push_back(d.number(0));
+        const bool fixed =
+            std::adjacent_find(seconds.begin(), seconds.end(), std::not_equal_to<>()) == seconds.end();
+        for (size_t level = 1; level < seconds.size() && !fixed; ++level)
+            if (seconds[level] <= seconds[level - 1])
+                durations[level].fail("must last longer than the level below");
+        tables.powerUpLength.insert(tables.powerUpLength.end(), seconds.begin(), seconds.end());
+
         const std::vector<Node> costs = entry.items("costs");
         if (costs.size() != static_cast<size_t>(steps))
             entry.member("costs").fail("must hold one price per upgrade step, " + std::to_string(steps));
         int previousCost = 0;
         for (const Node& c : costs) {
             const int price = c.integer(1, 10000000);
-            if (price < previousCost) c.fail("is cheaper than the step below");
+            if (price <= previousCost) c.fail("must cost more than the step below");
             tables.powerUpCost.push_back(previousCost = price);
         }
     }
@@ -165,6 +171,7 @@ StaticDataTables readStaticData(const Node& root) {
 std::vector<MysteryBoxData> readBoxes(const Node& list) {
     std::vector<MysteryBoxData> boxes;
     bool hasMysteryBox = false;
+    using Reward = PowerUpDataManager::eRewardType;
     for (const Node& entry : list.items()) {
         MysteryBoxData box;
         box.m_MysteryBoxType =
@@ -181,21 +188,29 @@ std::vector<MysteryBoxData> readBoxes(const Node& list) {
                 tierNode.member("m_MysteryBoxRewardData").fail("a tier needs at least one reward");
             for (const Node& rewardNode : rewards) {
                 MysteryBoxData::MysteryBoxReward::MysteryBoxRewardData reward;
-                reward.m_RewardType = static_cast<PowerUpDataManager::eRewardType>(
-                    rewardNode.name("m_RewardType", RewardNames));
+                reward.m_RewardType = static_cast<Reward>(rewardNode.name("m_RewardType", RewardNames));
+                // The box grants coins, tokens, boosters and power-ups; a token of a character is no box
+                // prize.
+                if (reward.m_RewardType < Reward::COINS || reward.m_RewardType > Reward::PREMIUM_CURRENCY)
+                    rewardNode.member("m_RewardType").fail("is not a kind a box can grant");
                 const Node range = rewardNode.member("m_MinMax");
                 reward.m_MinMax.Min = range.integer("Min", 0, 1000000);
                 reward.m_MinMax.Max = range.integer("Max", reward.m_MinMax.Min, 1000000);
                 reward.m_Value = rewardNode.integer("m_Value", 0, 1000000);
+                // Coins are drawn in tens from Min / 10 up, tokens from Min up, everything else is m_Value.
+                if (reward.m_RewardType == Reward::COINS && reward.m_MinMax.Min < 10)
+                    range.member("Min").fail("coins must be at least 10, so every draw gives some");
+                else if (reward.m_RewardType == Reward::PREMIUM_CURRENCY && reward.m_MinMax.Min < 1)
+                    range.member("Min").fail("tokens must be at least 1, so every draw gives some");
+                else if (reward.m_RewardType != Reward::COINS &&
+                         reward.m_RewardType != Reward::PREMIUM_CURRENCY && reward.m_Value < 1)
+                    rewardNode.member("m_Value").fail("must give at least one");
                 tier.m_MysteryBoxRewardData.push_back(reward);
             }
             box.m_MysteryBoxReward.push_back(std::move(tier));
         }
-        if (box.m_MysteryBoxType == MysteryBoxData::eMysteryBoxType::MYSTERY_BOX) {
-            if (!hasMysteryBox && shares != 100)
-                entry.member("m_MysteryBoxReward").fail("the tier shares must add up to 100");
-            hasMysteryBox = true;
-        }
+        if (shares != 100) entry.member("m_MysteryBoxReward").fail("the tier shares must add up to 100");
+        if (box.m_MysteryBoxType == MysteryBoxData::eMysteryBoxType::MYSTERY_BOX) hasMysteryBox = true;
         boxes.push_back(std::move(box));
     }
     if (!hasMysteryBox) list.fail("needs a MYSTERY_BOX entry");
@@ -272,17 +287,23 @@ std::vector<MileStoneRewards> readDropTables(const Node& list) {
         MileStoneRewards table;
         table.m_Character =
             static_cast<LittleSolvaniManager::Character>(entry.name("m_Character", OlderLineNames));
+        int shares = 0;
         for (const Node& stageNode : entry.items("m_AdonsDataList")) {
             MileStoneRewards::AdonsData stage;
             stage.probability = stageNode.integer("probability", 0, 100);
-            for (const Node& addOnNode : stageNode.items("m_UnlockAdonsDatalist")) {
+            shares += stage.probability;
+            const std::vector<Node> addOns = stageNode.items("m_UnlockAdonsDatalist");
+            if (addOns.empty()) stageNode.member("m_UnlockAdonsDatalist").fail("a stage needs its add-ons");
+            for (const Node& addOnNode : addOns) {
                 MileStoneRewards::UnlockAdonsData addOn;
                 addOn.m_adons = static_cast<AddOnsType>(addOnNode.name("m_adons", AddOnNames));
+                if (addOn.m_adons == AddOnsType::NONE) addOnNode.member("m_adons").fail("names no add-on");
                 addOn.count = addOnNode.integer("count", 1, 1000);
                 stage.m_UnlockAdonsDatalist.push_back(addOn);
             }
             table.m_AdonsDataList.push_back(std::move(stage));
         }
+        if (shares != 100) entry.member("m_AdonsDataList").fail("the stage shares must add up to 100");
         tables.push_back(std::move(table));
     }
     // A milestone box may draw any variant at either stage.
@@ -314,9 +335,15 @@ std::vector<ProbabilityData> readVariantOdds(const Node& list) {
     }
     // Row n is read when n variants are fully unlocked: one share per variant still locked.
     if (odds.empty() || odds[0].m_probability.size() != 3) list.fail("entry 0 needs three rows");
-    for (size_t n = 0; n < 3; ++n)
-        if (odds[0].m_probability[n].m_probability.size() != 3 - n)
+    for (size_t n = 0; n < 3; ++n) {
+        const auto& shares = odds[0].m_probability[n].m_probability;
+        if (shares.size() != 3 - n)
             list.fail("row " + std::to_string(n) + " of entry 0 needs " + std::to_string(3 - n) + " shares");
+        int sum = 0;
+        for (const auto& share : shares) sum += share.probability;
+        if (sum != 100)
+            list.fail("the shares of row " + std::to_string(n) + " of entry 0 must add up to 100");
+    }
     return odds;
 }
 

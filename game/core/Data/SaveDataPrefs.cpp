@@ -1,10 +1,12 @@
 #include "core/Data/SaveDataPrefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/Data/DataManager.h"
 #include "core/Data/SecurePlayerPrefs.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Utf8.h"
 
@@ -36,6 +38,17 @@ int clampToInt(double value) {
     return static_cast<int>(value);
 }
 } // namespace
+
+int Sum(int a, long long b) {
+    constexpr long long lowest = std::numeric_limits<int>::min();
+    constexpr long long highest = std::numeric_limits<int>::max();
+    // Both terms are far inside the range of long long, so the sum itself cannot overflow.
+    const long long sum = static_cast<long long>(a) + std::clamp(b, 2 * lowest, 2 * highest);
+    if (sum >= lowest && sum <= highest) return static_cast<int>(sum);
+    engine::Log::warning(
+        "DataManager: a saved count is at the edge of the whole-number range and stays there");
+    return static_cast<int>(std::clamp(sum, lowest, highest));
+}
 
 int RoundHalfToEven(double value) {
     if (std::isnan(value)) return 0;

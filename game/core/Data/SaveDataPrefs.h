@@ -12,6 +12,10 @@ void SetIntText(std::string_view key, int value);
 bool GetFlagText(std::string_view key);
 void SetFlagText(std::string_view key, bool value);
 
+// a + b held to the 32-bit range (logged when it has to be): a save edited or damaged near the edge
+// must not wrap a balance round to the other sign.
+int Sum(int a, long long b);
+
 // The nearest 32-bit integer, a half going to the even neighbour; clamped, and 0 for NaN.
 int RoundHalfToEven(double value);
 // Toward zero, clamped, and 0 for NaN.

@@ -3,6 +3,7 @@
 // reaches its entry of the preference store at once, so a phone that kills the game in the
 // background, without a destroy step, keeps it. Writes go to the in-memory store only; committing
 // that store to disk is the save data's business.
+#include "core/Data/SaveDataPrefs.h"
 #include "engine/Prefs.h"
 
 class SavedIntField {
@@ -20,8 +21,10 @@ public:
         write();
         return *this;
     }
-    SavedIntField& operator+=(int amount) { return *this = value_ + amount; }
-    SavedIntField& operator-=(int amount) { return *this = value_ - amount; }
+    SavedIntField& operator+=(int amount) { return *this = SaveDataPrefs::Sum(value_, amount); }
+    SavedIntField& operator-=(int amount) {
+        return *this = SaveDataPrefs::Sum(value_, -static_cast<long long>(amount));
+    }
     SavedIntField& operator++() { return *this += 1; }
     int operator++(int) {
         const int before = value_;
