@@ -1,34 +1,10 @@
 #include "world/WorldNeighbours.h"
 
-#include "core/Data/DataManager.h"
-
-int WorldNeighbours::PowerUpLevel(PowerUpTypes type) {
-    DataManager* data = DataManager::instance.get();
-    return data ? data->getPowerUpLevel(type) : 0;
-}
-int WorldNeighbours::NumOfMysteryBoxCollected() {
-    DataManager* data = DataManager::instance.get();
-    return data ? data->GetNumOfMysteryBoxCollected() : 0;
-}
-int WorldNeighbours::SolvaniAddOnsCollected() {
-    DataManager* data = DataManager::instance.get();
-    if (!data) return 0;
-    size_t count = 0;
-    for (const char* key : {"SOLVANI_WARRIORadons", "SOLVANI_MIGHTYadons", "SOLVANI_SUPREMEadons"})
-        count += data->GetadonsCollection(key).size();
-    return static_cast<int>(count);
-}
 bool WorldNeighbours::ActiveMissionContainsPowerUp(PowerUpTypes) {
     return false;
 }
 bool WorldNeighbours::ActiveMissionsContainAnyPowerUp() {
     return false;
-}
-int WorldNeighbours::ActiveFestival() {
-    return 0;
-}
-engine::ParticleSystem* WorldNeighbours::HeroCollisionParticles() {
-    return nullptr;
 }
 PowerUpTypes WorldNeighbours::SelectedCharacterLinkedPowerUp() {
     return PowerUpTypes::None;

@@ -12,6 +12,7 @@
 #include "progression/MissionManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
+#include "world/WorldScene.h"
 
 namespace MainScene {
 
@@ -52,6 +53,7 @@ void Build() {
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
+    WorldScene::Build();
 }
 
 } // namespace MainScene

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -207,7 +208,8 @@ void PowerUpAppearanceRules::init() {
 }
 
 bool PowerUpAppearanceRules::canSpawnObject(float distance, const ObjectSpawnData& spawnData) {
-    if (WorldNeighbours::PowerUpLevel(powerUpType) == 0) return false;
+    const DataManager* data = DataManager::instance.get();
+    if (!data || data->getPowerUpLevel(powerUpType) == 0) return false;
     if (!CollidableAppearanceRules::canSpawnObject(distance, spawnData)) return false;
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
     const int chance = generator ? generator->PowerUpProbabilityIfInMission : 75;
