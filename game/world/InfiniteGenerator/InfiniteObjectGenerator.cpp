@@ -210,10 +210,6 @@ float InfiniteObjectGenerator::localZ(const InfiniteObject& piece) const {
     return hero ? hero->transform().inverseTransformPoint(position).z : position.z;
 }
 
-void InfiniteObjectGenerator::retire(InfiniteObject& piece) {
-    piece.deactivate();
-}
-
 void InfiniteObjectGenerator::moveObjects(float moveDistance) {
     if (moveDistance == 0) return;
     InfiniteObjectHistory* history = infiniteObjectHistory.get();
@@ -234,7 +230,7 @@ void InfiniteObjectGenerator::moveObjects(float moveDistance) {
             // The chain's last piece leaves it empty, not pointing at a pooled copy.
             if (history->getTopInfiniteObject(location, scene) == bottom)
                 history->setTopInfiniteObject(location, scene, nullptr);
-            retire(*bottom);
+            bottom->deactivate();
         }
     }
     for (bool scene : {true, false}) {
@@ -243,7 +239,7 @@ void InfiniteObjectGenerator::moveObjects(float moveDistance) {
         InfiniteObject* bottom = history->getBottomTurnInfiniteObject(scene);
         if (!bottom || localZ(*bottom) >= removeHorizon) continue;
         history->turnObjectRemoved(scene);
-        retire(*bottom);
+        bottom->deactivate();
     }
 
     if (stopObjectSpawns) return;

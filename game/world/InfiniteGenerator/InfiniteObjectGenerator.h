@@ -214,7 +214,6 @@ private:
     engine::Vector3 referencePosition(const InfiniteObject* top, int templateIndex,
                                       engine::Vector3 direction) const;
     float localZ(const InfiniteObject& piece) const;
-    void retire(InfiniteObject& piece);
     void buildLetterBoxes();
     int festivalItemIndex() const;
     static float heading(engine::Vector3 direction);
