@@ -294,6 +294,35 @@ TEST(Generator, ANodeThatEndsWithADesignThatLaysNothingStillEnds) {
         << "the track still reaches the horizon after 1500 units";
 }
 
+TEST(Generator, AStartUpTrackWhoseRecordsDoNotLoadLeavesNothingBehind) {
+    // Two start-up platforms, chained, with records of the right length but only two totals.
+    json catalogue = smallCatalogue();
+    const int n = 11;
+    json persistence = {{"kind", "InfiniteObjectPersistence"},
+                        {"objectSpawnIndex", std::vector<int>(3 * n, -1)},
+                        {"lastObjectSpawnDistance", std::vector<float>(3 * n, 0)},
+                        {"totalDistance", {40, 0}}};
+    json older = platform("Older", 20);
+    older["position"] = {0, 0, -20};
+    json newer = platform("Newer", 20);
+    newer["position"] = {0, 0, 10};
+    newer["children"] = json::array({older});
+    catalogue["startupObjects"] = {
+        {"name", "StartupTrack"},
+        {"components", json::array({persistence})},
+        {"children", json::array({{{"name", "Scene"}}, {{"name", "Platforms"}, {"children", {newer}}}})}};
+    engine::LogCapture log;
+    auto t = Track::Fixture(fixtureLevel(), 1, {}, catalogue);
+    t->rt->step(1.0 / 60);
+    EXPECT_TRUE(log.contains("the start-up track's records are not whole"));
+    EXPECT_EQ(engine::GameObject::find("Newer"), nullptr) << "pieces the history does not know are gone";
+    EXPECT_EQ(engine::GameObject::find("Older"), nullptr);
+    EXPECT_EQ(t->activePieces(), t->chainedPieces());
+    InfiniteObject* first = t->history->getBottomInfiniteObject(ObjectLocation::Center, false);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->transform().position().z, 10, 1e-4) << "the track starts at the origin instead";
+}
+
 TEST(Generator, AMissingRecordLaysAPlatformThatExists) {
     json catalogue = smallCatalogue();
     catalogue["templates"]["Platform"] = json::array({platform("Only", 20)});
