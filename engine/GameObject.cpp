@@ -56,23 +56,23 @@ void GameObject::onParentChanged() {
 void GameObject::refreshActiveInHierarchy() {
     Transform* parent = transform_.parent();
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (c.destroying_) continue;
-            if (now) {
-                if (runtime_.wakeBatchDepth_ > 0 && !c.awoken_)
-                    runtime_.pendingWake_.push_back(&c);
-                else
-                    runtime_.wake(c);
-            } else {
-                if (c.enabledCalled_) {
-                    c.enabledCalled_ = false;
-                    c.onDisable();
-                }
-                runtime_.routines().stopAll(&c, false);
+    // Unchanged here means unchanged below: a move within the shown (or hidden) world walks no further.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroying_) continue;
+        if (now) {
+            if (runtime_.wakeBatchDepth_ > 0 && !c.awoken_)
+                runtime_.pendingWake_.push_back(&c);
+            else
+                runtime_.wake(c);
+        } else {
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.onDisable();
             }
+            runtime_.routines().stopAll(&c, false);
         }
     }
     for (size_t i = 0; i < transform_.children_.size(); ++i)

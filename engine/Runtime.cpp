@@ -130,19 +130,32 @@ void Runtime::step(double frameSeconds) {
 
     input_.poll();
 
+    // Components on objects that stay hidden (pooled copies, templates) wait here frame after frame:
+    // only those that can start now are ordered. Order and sequence together are unique, so a plain
+    // sort (which needs no buffer) gives the same order as a stable one.
     starting_.swap(needsStart_);
-    std::stable_sort(starting_.begin(), starting_.end(), [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    });
+    const auto canStart = [](const Component* c) {
+        return c->enabled_ && c->gameObject_->activeInHierarchy_ && c->awoken_;
+    };
     for (Component* c : starting_) {
         if (c->destroying_) continue;
-        if (c->enabled_ && c->gameObject_->activeInHierarchy_ && c->awoken_) {
-            c->started_ = true;
-            guarded("start", [c] { c->start(); });
-        } else {
-            needsStart_.push_back(c);
-        }
+        (canStart(c) ? startable_ : needsStart_).push_back(c);
     }
+    std::sort(startable_.begin(), startable_.end(), [](const Component* a, const Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
+    for (size_t i = 0; i < startable_.size(); ++i) {
+        Component* c = startable_[i];
+        if (c->destroying_) continue;
+        // An earlier start may have hidden or disabled it.
+        if (!canStart(c)) {
+            needsStart_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        guarded("start", [c] { c->start(); });
+    }
+    startable_.clear();
     starting_.clear();
     if (runningReportFrame_ != 0 && runningReportFrame_ == time_.frameCount) setApplicationPause(false);
 
@@ -308,15 +321,16 @@ void Runtime::teardownObject(GameObject& object) {
 void Runtime::processDestroys() {
     if (objectDestroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // onDestroy may ask for more destroys; they are handled in the same sweep.
+    // Each queue trades places with an empty one that keeps its capacity for the next sweep.
     while (!objectDestroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto components = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (auto& h : components)
+        componentDestroying_.swap(componentDestroyQueue_);
+        for (auto& h : componentDestroying_)
             if (Component* c = h.get()) teardownComponent(*c);
-        auto objects = std::move(objectDestroyQueue_);
-        objectDestroyQueue_.clear();
-        for (auto& h : objects)
+        componentDestroying_.clear();
+        objectDestroying_.swap(objectDestroyQueue_);
+        for (auto& h : objectDestroying_)
             if (GameObject* o = h.get()) teardownObject(*o);
+        objectDestroying_.clear();
     }
     // Routine frames go before their owners' memory.
     routines_.sweep();

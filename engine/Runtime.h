@@ -234,12 +234,15 @@ private:
     std::map<int, std::vector<Component*>> buckets_;
     std::vector<Component*> needsStart_;
     std::vector<Component*> starting_;
+    std::vector<Component*> startable_;
     std::vector<Component*> pendingWake_;
     int wakeBatchDepth_ = 0;
     uint64_t nextSequence_ = 0;
 
     std::vector<Handle<GameObject>> objectDestroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
+    std::vector<Handle<GameObject>> objectDestroying_;
+    std::vector<Handle<Component>> componentDestroying_;
     std::vector<Component*> doomedComponents_;
     std::vector<GameObject*> doomedObjects_;
 

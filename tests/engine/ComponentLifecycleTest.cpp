@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,86 @@ TEST(ComponentLifecycle, InactiveObjectWakesWhenFirstActivated) {
     EXPECT_TRUE(j.empty());
 }
 
+TEST(ComponentLifecycle, AComponentThatWaitedOnAHiddenObjectStartsInOrderWithItsFrame) {
+    std::vector<std::string> j; // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    auto& hidden = GameObject::create("hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Recorder>(&j, "waited");
+    for (int i = 0; i < 3; ++i) rt.step(0.1);
+    EXPECT_TRUE(j.empty());
+    GameObject::create("later").addComponent<Recorder>(&j, "later");
+    GameObject::create("early").addComponent<Early>(&j, "early");
+    hidden.setActive(true);
+    j.clear();
+    rt.step(0.1);
+    EXPECT_EQ(j, (std::vector<std::string>{"early.start", "waited.start", "later.start", "early.update",
+                                           "waited.update", "later.update", "early.lateUpdate",
+                                           "waited.lateUpdate", "later.lateUpdate"}))
+        << "execution order first, then creation order, however long one waited";
+}
+
+// Hides another object from its start: that one, due in the same frame, waits.
+struct Hider : Recorder {
+    static constexpr int executionOrder = -50;
+    GameObject* other = nullptr;
+    using Recorder::Recorder;
+    void start() override {
+        Recorder::start();
+        other->setActive(false);
+    }
+};
+
+TEST(ComponentLifecycle, AnObjectHiddenByAnEarlierStartWaitsForItsOwn) {
+    std::vector<std::string> j; // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    auto& victim = GameObject::create("victim");
+    victim.addComponent<Recorder>(&j, "victim");
+    GameObject::create("hider").addComponent<Hider>(&j, "hider").other = &victim;
+    rt.step(0.1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "victim.start"), 0);
+    victim.setActive(true);
+    rt.step(0.1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "victim.start"), 1);
+}
+
+TEST(ComponentLifecycle, MovingATreeBetweenShownParentsTellsItNothing) {
+    std::vector<std::string> j; // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    auto& a = GameObject::create("a");
+    auto& b = GameObject::create("b");
+    auto& hiddenParent = GameObject::create("hidden");
+    hiddenParent.setActive(false);
+    auto& tree = GameObject::create("tree");
+    auto& leaf = GameObject::create("leaf");
+    auto& off = GameObject::create("off");
+    leaf.transform().setParent(&tree.transform());
+    off.transform().setParent(&tree.transform());
+    off.setActive(false);
+    auto& under = GameObject::create("under");
+    under.transform().setParent(&off.transform());
+    tree.transform().setParent(&a.transform());
+    leaf.addComponent<Recorder>(&j, "leaf");
+    under.addComponent<Recorder>(&j, "under");
+    rt.step(0.1);
+    j.clear();
+
+    tree.transform().setParent(&b.transform());
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    EXPECT_FALSE(under.activeInHierarchy()) << "still below a hidden object";
+
+    tree.transform().setParent(&hiddenParent.transform());
+    EXPECT_EQ(j, (std::vector<std::string>{"leaf.onDisable"}));
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    tree.transform().setParent(&a.transform());
+    EXPECT_EQ(j.back(), "leaf.onEnable");
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    EXPECT_FALSE(under.activeInHierarchy());
+    off.setActive(true);
+    EXPECT_TRUE(under.activeInHierarchy());
+}
+
 TEST(ComponentLifecycle, DisabledComponentGetsNoCallbacksButStillAwakes) {
     std::vector<std::string> j; // outlives the runtime, whose teardown still reports
     Runtime rt;
@@ -156,6 +237,34 @@ TEST(ComponentLifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(childHandle);
     EXPECT_FALSE(recorder);
     EXPECT_EQ(rt.objectCount(), 0u);
+}
+
+// Destroys its partner when it is destroyed itself.
+struct Pair : Recorder {
+    Handle<GameObject> partner;
+    using Recorder::Recorder;
+    void onDestroy() override {
+        Recorder::onDestroy();
+        if (GameObject* p = partner.get()) p->destroy();
+    }
+};
+
+TEST(ComponentLifecycle, DestroysAskedForWhileDestroyingGoInTheSameSweepEveryFrame) {
+    std::vector<std::string> j; // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    for (int round = 0; round < 3; ++round) {
+        auto& first = GameObject::create("first");
+        auto& second = GameObject::create("second");
+        second.addComponent<Recorder>(&j, "second");
+        first.addComponent<Pair>(&j, "first").partner = &second;
+        rt.step(0.1);
+        j.clear();
+        first.destroy();
+        rt.step(0.1);
+        EXPECT_EQ(j, (std::vector<std::string>{"second.update", "second.lateUpdate", "first.onDisable",
+                                               "first.onDestroy", "second.onDisable", "second.onDestroy"}));
+        EXPECT_EQ(rt.objectCount(), 0u) << round;
+    }
 }
 
 TEST(ComponentLifecycle, DestroyingOneComponentKeepsTheObject) {

@@ -10,7 +10,6 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "progression/MissionManager.h"
-#include "world/WorldNeighbours.h"
 
 namespace {
 
@@ -52,7 +51,6 @@ TEST(MissionPowerUps, EachKindMatchesTheMissionsThatHoldEveryPartOfItsPattern) {
     for (const Case& c : cases) {
         (*missions.activeMissions)[1] = mission(c.id);
         EXPECT_EQ(missions.DoesActiveMissionContainPowerUp(c.type), c.asked) << c.id;
-        EXPECT_EQ(WorldNeighbours::ActiveMissionContainsPowerUp(c.type), c.asked) << c.id;
     }
 }
 
@@ -60,14 +58,12 @@ TEST(MissionPowerUps, AFinishedMissionAsksForNothing) {
     engine::Runtime rt;
     MissionManager& missions = engine::GameObject::create("Missions").addComponent<MissionManager>();
     EXPECT_FALSE(missions.DoesActiveMissionsContainAnyPowerUp()) << "no active missions yet";
-    EXPECT_FALSE(WorldNeighbours::ActiveMissionsContainAnyPowerUp());
 
     auto& slots = *missions.activeMissions;
     slots[0] = mission("Jump_20");
     slots[2] = mission("Pick_12_Mcoin");
     EXPECT_TRUE(missions.DoesActiveMissionContainPowerUp(PowerUpTypes::MegaCoin));
     EXPECT_TRUE(missions.DoesActiveMissionsContainAnyPowerUp());
-    EXPECT_TRUE(WorldNeighbours::ActiveMissionsContainAnyPowerUp());
 
     slots[2]->MarkCompleteStatus(true);
     EXPECT_EQ(engine::Prefs::getString("MissioneId_Pick_12_Mcoin"), "1");

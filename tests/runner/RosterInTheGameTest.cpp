@@ -9,7 +9,6 @@
 #include "savedata/SaveDataTestSupport.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
-#include "world/WorldNeighbours.h"
 #include "world/WorldTestSupport.h"
 
 using namespace rostertest;
@@ -34,8 +33,8 @@ TEST_F(RosterInTheMainScene, SelectionTokensAndUnlocksOutliveARestart) {
     EXPECT_EQ(roster().dataManager.get(), &dm()) << "the save data wakes first, on the same object";
     EXPECT_EQ(roster().CharacterInfo.CharacterInfoList.size(), 5u);
     EXPECT_EQ(roster().CurrentSelChar(), CharacterType::CHARACTER_1);
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterLinkedPowerUp(), PowerUpTypes::CoinMagnet);
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterPowerUpFrequency(), 1);
+    EXPECT_EQ(roster().GetLinkedPowerup(roster().CurrentSelChar()), PowerUpTypes::CoinMagnet);
+    EXPECT_EQ(roster().GetPowerupFrequency(roster().CurrentSelChar()), 1);
 
     const int needed = roster().GetCharacterData(CharacterType::CHARACTER_2)->ReqCharToken;
     roster().SetCharCollectedTokens(CharacterType::CHARACTER_2, needed);
@@ -49,29 +48,20 @@ TEST_F(RosterInTheMainScene, SelectionTokensAndUnlocksOutliveARestart) {
     EXPECT_FALSE(roster().IsCharacterUnlocked(CharacterType::CHARACTER_3));
     EXPECT_EQ(roster().GetCharacterData(CharacterType::CHARACTER_3)->CollectedTokens(), 7);
     EXPECT_EQ(roster().GetCharacterUnlockAmount(CharacterType::CHARACTER_3), left);
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterLinkedPowerUp(), PowerUpTypes::DoubleCoin);
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterPowerUpFrequency(), 2);
-    EXPECT_FALSE(WorldNeighbours::AllCharactersUnlocked());
+    EXPECT_EQ(roster().GetLinkedPowerup(roster().CurrentSelChar()), PowerUpTypes::DoubleCoin);
+    EXPECT_EQ(roster().GetPowerupFrequency(roster().CurrentSelChar()), 2);
+    EXPECT_FALSE(roster().IsAllCharacterUnlocked());
 
     for (int t = 3; t < 5; ++t) roster().SetCharacterUnlocked(static_cast<CharacterType>(t));
-    EXPECT_FALSE(WorldNeighbours::AllCharactersUnlocked());
+    EXPECT_FALSE(roster().IsAllCharacterUnlocked());
     roster().SetCharacterUnlocked(CharacterType::CHARACTER_3);
-    EXPECT_TRUE(WorldNeighbours::AllCharactersUnlocked());
+    EXPECT_TRUE(roster().IsAllCharacterUnlocked());
 
     // Killed before a commit point: the unlocks made since the last one are lost, nothing else.
     Kill();
     LaunchShipped();
-    EXPECT_FALSE(WorldNeighbours::AllCharactersUnlocked());
+    EXPECT_FALSE(roster().IsAllCharacterUnlocked());
     EXPECT_EQ(roster().CurrentSelChar(), CharacterType::CHARACTER_2);
-}
-
-TEST(RosterNeighbours, WithoutARosterOrMissionsTheWorldReadsNeutralValues) {
-    engine::Runtime rt;
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterLinkedPowerUp(), PowerUpTypes::None);
-    EXPECT_EQ(WorldNeighbours::SelectedCharacterPowerUpFrequency(), 0);
-    EXPECT_FALSE(WorldNeighbours::AllCharactersUnlocked());
-    EXPECT_FALSE(WorldNeighbours::ActiveMissionContainsPowerUp(PowerUpTypes::MegaCoin));
-    EXPECT_FALSE(WorldNeighbours::ActiveMissionsContainAnyPowerUp());
 }
 
 TEST_F(RosterTest, TheWorldsBagsFollowTheSelectedCharacterAndTheLastUnlock) {

@@ -24,6 +24,8 @@ struct World {
         engine::GameObject& root = engine::GameObject::create("World");
         root.addComponent<InfiniteObjectHistory>();
         generator = &root.addComponent<InfiniteObjectGenerator>();
+        // Only its list of collidables takes part: its start would lay a track.
+        generator->setEnabled(false);
         manager = &root.addComponent<InfiniteObjectManager>();
         manager->init();
     }

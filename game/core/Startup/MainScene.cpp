@@ -13,6 +13,7 @@
 #include "runner/Characters/CharacterManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
+#include "world/WorldScene.h"
 
 namespace MainScene {
 
@@ -54,6 +55,7 @@ void Build() {
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
+    WorldScene::Build();
 }
 
 } // namespace MainScene

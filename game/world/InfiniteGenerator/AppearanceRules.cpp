@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/Data/DataManager.h"
+#include "progression/MissionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -10,7 +12,6 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
-#include "world/WorldNeighbours.h"
 
 // ---- probability -------------------------------------------------------------------------------
 
@@ -207,13 +208,15 @@ void PowerUpAppearanceRules::init() {
 }
 
 bool PowerUpAppearanceRules::canSpawnObject(float distance, const ObjectSpawnData& spawnData) {
-    if (WorldNeighbours::PowerUpLevel(powerUpType) == 0) return false;
+    const DataManager* data = DataManager::instance.get();
+    if (!data || data->getPowerUpLevel(powerUpType) == 0) return false;
     if (!CollidableAppearanceRules::canSpawnObject(distance, spawnData)) return false;
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
     const int chance = generator ? generator->PowerUpProbabilityIfInMission : 75;
-    if (WorldNeighbours::ActiveMissionContainsPowerUp(powerUpType))
+    const MissionManager* missions = MissionManager::instance.get();
+    if (missions && missions->DoesActiveMissionContainPowerUp(powerUpType))
         return engine::Random::range(0, 99) < chance;
-    if (WorldNeighbours::ActiveMissionsContainAnyPowerUp()) return engine::Random::range(0, 99) > chance;
+    if (missions && missions->DoesActiveMissionsContainAnyPowerUp()) return engine::Random::range(0, 99) > chance;
     return true;
 }
 

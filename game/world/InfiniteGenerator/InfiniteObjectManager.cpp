@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Data/DataManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
@@ -18,13 +19,28 @@
 #include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
-#include "world/WorldNeighbours.h"
+#include "runner/Characters/CharacterManager.h"
 
 using engine::Vector3;
 
 namespace {
 
 constexpr int MysteryBoxIndex = 1;
+
+int mysteryBoxesCollected() {
+    DataManager* data = DataManager::instance.get();
+    return data ? data->GetNumOfMysteryBoxCollected() : 0;
+}
+
+// Add-ons collected by the three variants of the older hero, together.
+int variantAddOnsCollected() {
+    DataManager* data = DataManager::instance.get();
+    if (!data) return 0;
+    size_t count = 0;
+    for (const char* key : {"SOLVANI_WARRIORadons", "SOLVANI_MIGHTYadons", "SOLVANI_SUPREMEadons"})
+        count += data->GetadonsCollection(key).size();
+    return static_cast<int>(count);
+}
 
 int kindOf(ObjectType type) {
     return static_cast<int>(type);
@@ -124,9 +140,13 @@ void InfiniteObjectManager::buildTemplates() {
 }
 
 void InfiniteObjectManager::start() {
-    SetPowerupFrequency(WorldNeighbours::SelectedCharacterLinkedPowerUp(),
-                        WorldNeighbours::SelectedCharacterPowerUpFrequency());
-    if (WorldNeighbours::AllCharactersUnlocked())
+    CharacterManager* roster = CharacterManager::instance.get();
+    if (roster)
+        SetPowerupFrequency(roster->GetLinkedPowerup(roster->CurrentSelChar()),
+                            roster->GetPowerupFrequency(roster->CurrentSelChar()));
+    else
+        SetPowerupFrequency(PowerUpTypes::None, 0);
+    if (roster && roster->IsAllCharacterUnlocked())
         RemoveCapFromCollectables();
     else
         collectibleIndices.Initialize(static_cast<int>(collectibles.size()), 1);
@@ -352,7 +372,7 @@ InfiniteObject* InfiniteObjectManager::objectFromPool(int localIndex, ObjectType
     int templateIndex = localIndex;
     int copyIndex = localIndex;
     if (objectType == ObjectType::Collectible && localIndex == MysteryBoxIndex) {
-        if (WorldNeighbours::NumOfMysteryBoxCollected() < 2 || mysterybox_SpawnCount < 2) {
+        if (mysteryBoxesCollected() < 2 || mysterybox_SpawnCount < 2) {
             ++mysterybox_SpawnCount;
         } else {
             templateIndex = 0;
@@ -415,15 +435,13 @@ InfiniteObject* InfiniteObjectManager::SpawnInfiniteObject(int localIndex, Objec
                      : nullptr;
     int copyIndex = localIndex;
     if (objectType == ObjectType::PowerUp && localIndex == 6 &&
-        !(WorldNeighbours::NumOfMysteryBoxCollected() < 2 || mysterybox_SpawnCount < 2)) {
+        !(mysteryBoxesCollected() < 2 || mysterybox_SpawnCount < 2)) {
         copyIndex = engine::Random::range(0, 6);
         source = catalogue_->find(objectType, copyIndex);
     } else if (objectType == ObjectType::PowerUp && localIndex == 6) {
         ++mysterybox_SpawnCount;
     }
-    if (objectType == ObjectType::PowerUp && localIndex == 7 &&
-        WorldNeighbours::SolvaniAddOnsCollected() > 20)
-        return nullptr;
+    if (objectType == ObjectType::PowerUp && localIndex == 7 && variantAddOnsCollected() > 20) return nullptr;
     if (!source) return nullptr;
     InfiniteObject* copy = newCopy(*source, copyIndex, objectType);
     if (!copy) return nullptr;

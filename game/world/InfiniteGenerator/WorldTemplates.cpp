@@ -8,6 +8,7 @@
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectPersistence.h"
 #include "world/InfiniteGenerator/SectionSelection.h"
 #include "world/InfiniteObjects/CoinObject.h"
@@ -222,6 +223,7 @@ void WorldTemplates::DefineKinds() {
     SceneAppearanceRules::defineKind(kinds);
     InfiniteObjectPersistence::defineKind(kinds);
     SectionSelection::defineKind(kinds);
+    InfiniteObjectGenerator::defineKind(kinds);
     TutorialTrigger::defineKind(kinds);
 }
 

@@ -1,6 +1,7 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 
 #include "engine/Random.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 
 void CollidableObject::init() {
@@ -11,6 +12,13 @@ void CollidableObject::init() {
 void CollidableObject::awake() {
     InfiniteObject::awake();
     determineSlotPositions();
+}
+
+void CollidableObject::onDestroy() {
+    InfiniteObject::onDestroy();
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        std::erase_if(generator->collidableList,
+                      [this](const engine::Handle<CollidableObject>& c) { return c.get() == this || !c; });
 }
 
 void CollidableObject::determineSlotPositions() {

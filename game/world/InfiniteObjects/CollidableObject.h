@@ -25,6 +25,8 @@ public:
 
     void init() override;
     void awake() override;
+    // A destroyed copy leaves the generator's list as it leaves its pool.
+    void onDestroy() override;
     void setParent(engine::Transform* parent) override;
     using InfiniteObject::orient;
     void orient(PlatformObject& parent, engine::Vector3 position, engine::Quaternion rotation) override;

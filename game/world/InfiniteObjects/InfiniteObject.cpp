@@ -6,10 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "runner/Player/PlayerController.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 #include "world/InfiniteObjects/PlatformObject.h"
-#include "world/WorldNeighbours.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -95,8 +95,10 @@ void InfiniteObject::deactivate() {
     if (!thisTransform) cacheSelf();
     if (destroyOnDeactivation) {
         // The hero's crash effect may have been parented to this object; it must outlive it.
-        if (engine::ParticleSystem* effect = WorldNeighbours::HeroCollisionParticles())
-            if (effect->transform().isChildOf(*thisTransform)) effect->transform().setParent(nullptr, true);
+        if (const PlayerController* hero = PlayerController::instance.get())
+            if (engine::ParticleSystem* effect = hero->collisionParticleSystem.get())
+                if (effect->transform().isChildOf(*thisTransform))
+                    effect->transform().setParent(nullptr, true);
         gameObject().destroy();
         return;
     }

@@ -1,13 +1,9 @@
 #include "world/InfiniteObjects/SceneObject.h"
 
+#include "core/GameManager.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
-#include "world/WorldNeighbours.h"
 
 namespace {
-constexpr int IndependenceDay = 1;
-constexpr int Janmasthami = 2;
-constexpr int RepublicDay = 5;
-constexpr int Diwali = 7;
 
 void showAll(std::vector<engine::Handle<engine::GameObject>>& objects, bool visible) {
     for (auto& o : objects)
@@ -32,10 +28,11 @@ void SceneObject::onEnable() {
 
 engine::Routine SceneObject::showFestivalDecorations() {
     co_await engine::waitSeconds(0.2f);
-    const int festival = WorldNeighbours::ActiveFestival();
-    showAll(flags, festival == IndependenceDay || festival == RepublicDay);
-    showAll(janmashtamiDecorations, festival == Janmasthami);
-    showAll(diwaliDecorations, festival == Diwali);
+    const GameManager* game = GameManager::instance.get();
+    const Festival festival = game ? game->activeFestival : Festival::None;
+    showAll(flags, festival == Festival::IndependenceDay || festival == Festival::RepublicDay);
+    showAll(janmashtamiDecorations, festival == Festival::Janmasthami);
+    showAll(diwaliDecorations, festival == Festival::Diwali);
 }
 
 void SceneObject::defineKind(engine::ComponentKinds& kinds) {

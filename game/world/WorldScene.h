@@ -1,0 +1,9 @@
+#pragma once
+// The world's part of the main scene: the spawn history, the object manager, the level design, the
+// section chooser and the track generator, created in the order their start steps rely on (the
+// generator starts last and lays the start-up track).
+namespace WorldScene {
+
+void Build();
+
+} // namespace WorldScene
