@@ -2,29 +2,9 @@
 // with a still hero at the origin; reports heap allocations per frame (steady running wants none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountingAllocator.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Physics.h"
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free() with operator new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -85,11 +65,11 @@ void BM_TriggerContacts(benchmark::State& state) {
         obstacle.addComponent<BoxCollider>().setIsTrigger(true);
     }
     for (int i = 0; i < 10; ++i) rt.step(1.0 / 30); // warm the buffers
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) rt.step(1.0 / 30);
     state.counters["colliders"] = static_cast<double>(rt.module<PhysicsWorld>().colliderCount());
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["contacts/frame"] =
         static_cast<double>(counter.enters + counter.stays) / static_cast<double>(state.iterations() + 10);
     state.SetItemsProcessed(state.iterations() *

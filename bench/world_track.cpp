@@ -6,6 +6,7 @@
 // restarts (flat). Counters go to the benchmark table; a plain summary follows it.
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,23 +30,6 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 #include "world/WorldScene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free() with operator new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -115,11 +99,11 @@ struct Runner : engine::Component {
         const double t = static_cast<double>(frameInRun % 1800) / 1800.0;
         const float speed = static_cast<float>(14 + 10 * t);
         const double before = history->getTotalDistance(false);
-        const long a0 = allocations.load(std::memory_order_relaxed);
+        const long a0 = bench::allocations.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
         generator->moveObjects(speed * static_cast<float>(Frame));
         const auto t1 = std::chrono::steady_clock::now();
-        moveAllocations = allocations.load(std::memory_order_relaxed) - a0;
+        moveAllocations = bench::allocations.load(std::memory_order_relaxed) - a0;
         ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
         laid = history->getTotalDistance(false) != before;
         ++frameInRun;
@@ -167,9 +151,9 @@ void BM_ShippedLevelForAnHour(benchmark::State& state) {
                 runner.frameInRun = 0;
             }
             for (int f = 0; f < FramesPerRun; ++f) {
-                const long a0 = allocations.load(std::memory_order_relaxed);
+                const long a0 = bench::allocations.load(std::memory_order_relaxed);
                 rt.step(Frame);
-                const long frameAllocations = allocations.load(std::memory_order_relaxed) - a0;
+                const long frameAllocations = bench::allocations.load(std::memory_order_relaxed) - a0;
                 // The first minute of the first run warms the pools up.
                 if (run == 0 && f < 3600) continue;
                 (runner.laid ? spawning : steady).add(runner.ns, runner.moveAllocations);
