@@ -98,6 +98,9 @@ TEST(AppearanceRules, SceneryLinkedToAPlatformMarksItWhenBound) {
     EXPECT_TRUE(manager.platforms[1]->linkedSceneObjectRequired());
     EXPECT_FALSE(manager.platforms[0]->linkedSceneObjectRequired());
     EXPECT_TRUE(manager.scenes[1]->sectionTransition) << "the scenery takes its platform's transition flag";
+    auto* copy = dynamic_cast<SceneObject*>(manager.objectFromPool(1, ObjectType::Scene));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->sectionTransition) << "and so do its copies, which are built from the file";
 
     json bad = c;
     bad["templates"]["Scene"][1]["components"][1]["linkedPlatforms"][0]["platform"] = "Road_Z";

@@ -294,10 +294,10 @@ TEST(Generator, ANodeThatEndsWithADesignThatLaysNothingStillEnds) {
         << "the track still reaches the horizon after 1500 units";
 }
 
-TEST(Generator, AStartUpTrackWhoseRecordsDoNotLoadLeavesNothingBehind) {
+TEST(Generator, AStartUpTrackWhoseRecordsAreNotWholeIsNotLaid) {
     // Two start-up platforms, chained, with records of the right length but only two totals.
     json catalogue = smallCatalogue();
-    const int n = 11;
+    const int n = 14;
     json persistence = {{"kind", "InfiniteObjectPersistence"},
                         {"objectSpawnIndex", std::vector<int>(3 * n, -1)},
                         {"lastObjectSpawnDistance", std::vector<float>(3 * n, 0)},
@@ -314,7 +314,8 @@ TEST(Generator, AStartUpTrackWhoseRecordsDoNotLoadLeavesNothingBehind) {
     engine::LogCapture log;
     auto t = Track::Fixture(fixtureLevel(), 1, {}, catalogue);
     t->rt->step(1.0 / 60);
-    EXPECT_TRUE(log.contains("the start-up track's records are not whole"));
+    EXPECT_TRUE(log.contains("the start-up track's records hold 0 entries of objectTypeSpawnIndex, not 27"))
+        << log.text();
     EXPECT_EQ(engine::GameObject::find("Newer"), nullptr) << "pieces the history does not know are gone";
     EXPECT_EQ(engine::GameObject::find("Older"), nullptr);
     EXPECT_EQ(t->activePieces(), t->chainedPieces());

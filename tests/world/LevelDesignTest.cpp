@@ -7,10 +7,10 @@
 #include "services/GameVariables/CDNFileInfo.h"
 #include "services/GameVariables/GameVariableAPI.h"
 #include "services/GameVariables/JsonSchema.h"
+#include "services/Utils/VXJsonHelper.h"
 #include "world/LevelDesignSystem/LevelDesign.h"
 #include "world/LevelDesignSystem/LevelDesignCheck.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
-#include "services/Utils/VXJsonHelper.h"
 #include "world/WorldJson.h"
 
 using namespace worldtest;
@@ -21,6 +21,14 @@ LevelDesign parse(const std::string& text) {
     auto design = VXJsonHelper::DeserializeExactNames<LevelDesign>(text);
     EXPECT_TRUE(design) << text;
     return design.value_or(LevelDesign{});
+}
+
+// A design of one obstacle at the middle of the road.
+json gate(const std::string& name, int obstacle) {
+    return {{"name", name},
+            {"platformObject", 0},
+            {"obstaclePositions", json::array({{{"x", 0}, {"y", 0}, {"z", 0}}})},
+            {"obstacles", {obstacle}}};
 }
 
 // A document that holds against the small catalogue: a start node, a portal entry, a portal exit and
@@ -34,25 +42,29 @@ json goodDocument() {
                                        {"obstacles", {7}},
                                        {"coinGroupPositions", json::array({{{"x", 0}, {"y", 0}, {"z", 2}}})},
                                        {"coinGroups", {1}}},
-                                      {{"name", "gap"}, {"platformObject", -1}}});
+                                      {{"name", "gap"}, {"platformObject", -1}},
+                                      gate("gate in", 2),
+                                      gate("gate out", 3),
+                                      gate("lesson end", 4)});
     d["rangedSpawnDatas"] = json::array();
     for (int i = 0; i < 5; ++i) d["rangedSpawnDatas"].push_back({{"name", "w"}, {"min", 10}, {"max", 20}});
     d["obstacleGroupData"] = json::array({{{"groupIndex", 7}, {"obstacles", {0, 1}}}});
     d["platformCanvasData"] = {
         {"startNodeIndices", {0}},
         {"portalStartNodeIndices", {1}},
-        {"nodes", json::array({{{"name", "Start"},
-                                {"nodetype", 1},
-                                {"platforms", {2, 0, 1}},
-                                {"scenes", {0, 0, 0}},
-                                {"forwardExitNodes", {0, 1}}},
-                               {{"name", "In"},
-                                {"nodetype", 3},
-                                {"platforms", {1}},
-                                {"scenes", {0}},
-                                {"forwardExitNodes", {2}}},
-                               {{"name", "Out"}, {"nodetype", 4}, {"platforms", {0}}, {"scenes", {0}}},
-                               {{"name", "Learn"}, {"nodetype", 5}, {"platforms", {0}}, {"scenes", {0}}}})}};
+        {"nodes",
+         json::array({{{"name", "Start"},
+                       {"nodetype", 1},
+                       {"platforms", {2, 0, 1}},
+                       {"scenes", {0, 0, 0}},
+                       {"forwardExitNodes", {0, 1}}},
+                      {{"name", "In"},
+                       {"nodetype", 3},
+                       {"platforms", {1, 3}},
+                       {"scenes", {0, 0}},
+                       {"forwardExitNodes", {2}}},
+                      {{"name", "Out"}, {"nodetype", 4}, {"platforms", {4}}, {"scenes", {0}}},
+                      {{"name", "Learn"}, {"nodetype", 5}, {"platforms", {0, 5}}, {"scenes", {0, 0}}}})}};
     d["rezudazaCanvasData"] = {
         {"startNodeIndices", {0}},
         {"nodes", json::array({{{"name", "Throw"},
@@ -190,11 +202,39 @@ TEST(LevelDesignHelper, ADocumentThatFailsTheCheckGivesWayToTheCopyInTheBuild) {
              d["platformCanvasData"]["nodes"][0]["scenes"] = {0, 0};
          }},
         {"lays platform 2", [](json& d) { d["platformDatas"][0]["platformObject"] = 2; }},
-        {"lays scenery 1", [](json& d) { d["platformCanvasData"]["nodes"][1]["scenes"] = {1}; }},
-        {"places obstacle 5", [](json& d) { d["platformDatas"][1]["obstacles"] = {5}; }},
-        {"names obstacle 2",
+        {"lays scenery 1",
          [](json& d) {
-             d["obstacleGroupData"][0]["obstacles"] = {0, 2};
+             d["platformCanvasData"]["nodes"][1]["scenes"] = {0, 1};
+         }},
+        {"places obstacle 5", [](json& d) { d["platformDatas"][1]["obstacles"] = {5}; }},
+        {"names obstacle 9",
+         [](json& d) {
+             d["obstacleGroupData"][0]["obstacles"] = {0, 9};
+         }},
+        {"group -1 has no number of its own", [](json& d) { d["obstacleGroupData"][0].erase("groupIndex"); }},
+        {"two obstacle groups are numbered 7",
+         [](json& d) {
+             d["obstacleGroupData"].push_back({{"groupIndex", 7}, {"obstacles", {1}}});
+         }},
+        {"reward is below 0", [](json& d) { d["rezudazaCanvasData"]["reward"] = -1; }},
+        {"has no pattern", [](json& d) { d["rezudazaCanvasData"]["nodes"][0]["patterns"] = json::array(); }},
+        {"lasts no time",
+         [](json& d) { d["rezudazaCanvasData"]["nodes"][0]["patterns"][0]["duration"] = 0; }},
+        {"In places no entry portal",
+         [](json& d) {
+             d["platformCanvasData"]["nodes"][1]["platforms"] = {1, 0};
+         }},
+        {"In places no entry portal",
+         [](json& d) {
+             // A group that draws the portal only sometimes.
+             d["obstacleGroupData"].push_back({{"groupIndex", 8}, {"obstacles", {2, 0}}});
+             d["platformDatas"][3]["obstacles"] = {8};
+         }},
+        {"Out places no exit portal",
+         [](json& d) { d["platformCanvasData"]["nodes"][2]["platforms"] = {0}; }},
+        {"Learn never places the tutorial's end",
+         [](json& d) {
+             d["platformCanvasData"]["nodes"][3]["platforms"] = {0, 0};
          }},
         {"places coin group 2", [](json& d) { d["platformDatas"][1]["coinGroups"] = {2}; }},
         {"without positions", [](json& d) { d["platformDatas"][1]["obstaclePositions"] = json::array(); }},
@@ -224,6 +264,11 @@ TEST(LevelDesignHelper, ADocumentThatFailsTheCheckGivesWayToTheCopyInTheBuild) {
     json open = good;
     open["platformCanvasData"]["nodes"][0]["forwardExitNodes"] = json::array();
     EXPECT_EQ(LevelDesignCheck::Check(parse(open.dump()), *catalogue), "");
+    // A group whose every member is the portal places it for sure.
+    json grouped = good;
+    grouped["obstacleGroupData"].push_back({{"groupIndex", 8}, {"obstacles", {2, 2}}});
+    grouped["platformDatas"][3]["obstacles"] = {8};
+    EXPECT_EQ(LevelDesignCheck::Check(parse(grouped.dump()), *catalogue), "");
 
     // Through the loader: a downloaded copy that fails gives way to the one in the build.
     namespace gv = VXPlugins::GameVariables;
@@ -244,7 +289,7 @@ TEST(LevelDesignHelper, ADocumentThatFailsTheCheckGivesWayToTheCopyInTheBuild) {
         std::ofstream(downloaded, std::ios::binary | std::ios::trunc) << text;
         engine::LogCapture log;
         const LevelDesign used = LevelDesignHelper::Load();
-        ASSERT_EQ(used.platformDatas.size(), 3u);
+        ASSERT_EQ(used.platformDatas.size(), 6u);
         EXPECT_EQ(used.platformDatas[0].name, "from the build");
         EXPECT_TRUE(log.contains("LevelDesign.txt")) << log.text();
     }

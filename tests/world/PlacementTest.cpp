@@ -481,7 +481,7 @@ TEST(Placement, PortalDetour) {
     t->generator->SpawnPortalExit();
     laid = stream(*t, 600);
     ASSERT_FALSE(laid.empty());
-    EXPECT_EQ(laid.front().design, "gate") << "the exit node comes next";
+    EXPECT_EQ(laid.front().design, "gate out") << "the exit node comes next";
     ASSERT_GT(laid.size(), 2u);
     EXPECT_TRUE(laid[1].design == "plain" || laid[1].design == "walled")
         << "then a successor of the solo node";

@@ -4,9 +4,11 @@
 #include "WorldTestSupport.h"
 #include "core/Data/DataManager.h"
 #include "engine/Log.h"
+#include "world/InfiniteGenerator/AppearanceRules.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectHistory.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
+#include "world/InfiniteGenerator/ObjectSpawnData.h"
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
@@ -103,15 +105,15 @@ TEST(Pools, ADestroyedCopyLeavesItsPool) {
 TEST(Pools, ObjectIndicesNumberTheKindsInTheirOwnOrder) {
     World w;
     const InfiniteObjectManager& m = *w.manager;
-    // 2 platforms, 1 scenery piece, 2 obstacles, 2 coin groups, 1 power-up, 3 collectibles.
-    EXPECT_EQ(m.getTotalObjectCount(), 11);
-    EXPECT_EQ(m.localIndexToObjectIndex(0, ObjectType::Coin), 5);
-    EXPECT_EQ(m.localIndexToObjectIndex(0, ObjectType::PowerUp), 7) << "coins come before power-ups";
-    EXPECT_EQ(m.localIndexToObjectIndex(2, ObjectType::Collectible), 10);
+    // 2 platforms, 1 scenery piece, 5 obstacles, 2 coin groups, 1 power-up, 3 collectibles.
+    EXPECT_EQ(m.getTotalObjectCount(), 14);
+    EXPECT_EQ(m.localIndexToObjectIndex(0, ObjectType::Coin), 8);
+    EXPECT_EQ(m.localIndexToObjectIndex(0, ObjectType::PowerUp), 10) << "coins come before power-ups";
+    EXPECT_EQ(m.localIndexToObjectIndex(2, ObjectType::Collectible), 13);
     EXPECT_EQ(m.localIndexToObjectIndex(0, ObjectType::Last), -1);
-    EXPECT_EQ(m.objectIndexToLocalIndex(10, ObjectType::Collectible), 2);
-    EXPECT_EQ(m.objectIndexToObject(7)->gameObject().name(), "Magnet");
-    EXPECT_EQ(m.objectIndexToObject(11), nullptr);
+    EXPECT_EQ(m.objectIndexToLocalIndex(13, ObjectType::Collectible), 2);
+    EXPECT_EQ(m.objectIndexToObject(10)->gameObject().name(), "Magnet");
+    EXPECT_EQ(m.objectIndexToObject(14), nullptr);
     EXPECT_EQ(m.localIndexToInfiniteObject(1, ObjectType::Platform)->gameObject().name(), "Road_B");
 }
 
@@ -173,4 +175,41 @@ TEST(Pools, PowerUpAndCollectibleBags) {
     w.rt.step(1.0 / 60);
     EXPECT_EQ(m.powerUpsIndices.collection.size(), 5u) << "the start step builds the bags";
     EXPECT_EQ(m.collectibleIndices.collection.size(), 3u);
+}
+
+TEST(Pools, AMadeCopyOutsideItsKindIsRefusedAndCountsNothing) {
+    World w;
+    InfiniteObjectManager& m = *w.manager;
+    engine::LogCapture log;
+    // One power-up template: index 6 would be the mystery-box request, and names no template here.
+    EXPECT_EQ(m.SpawnInfiniteObject(6, ObjectType::PowerUp), nullptr);
+    EXPECT_EQ(m.SpawnInfiniteObject(1, ObjectType::PowerUp), nullptr);
+    EXPECT_EQ(m.mysterybox_SpawnCount, 0);
+    for (const auto& pool : m.objectsPool) EXPECT_TRUE(pool.empty()) << "no other kind's pool gains a copy";
+    EXPECT_TRUE(log.contains("no template 6 of kind PowerUp")) << log.text();
+
+    InfiniteObject* magnet = m.SpawnInfiniteObject(0, ObjectType::PowerUp);
+    ASSERT_TRUE(magnet);
+    EXPECT_FALSE(magnet->isActive());
+    EXPECT_EQ(m.objectsPool[m.localIndexToObjectIndex(0, ObjectType::PowerUp)].size(), 1u);
+}
+
+TEST(Pools, APowerUpRuleAsksAboutItsOwnersType) {
+    json c = smallCatalogue();
+    c["templates"]["PowerUp"] = json::array({pickup("Magnet", 1), pickup("Doubler", 0)});
+    World w(c);
+    DataManager& data = engine::GameObject::create("DataManager").addComponent<DataManager>();
+    w.rt.step(1.0 / 60);
+    auto rule = [&](int i) {
+        return w.manager->powerUps[i]->gameObject().getComponent<PowerUpAppearanceRules>();
+    };
+    ASSERT_TRUE(rule(0) && rule(1));
+    EXPECT_EQ(rule(0)->powerUpType, PowerUpTypes::CoinMagnet);
+    EXPECT_EQ(rule(1)->powerUpType, PowerUpTypes::DoubleCoin);
+    ObjectSpawnData anywhere;
+    anywhere.slotPositions = 7;
+    EXPECT_FALSE(rule(0)->canSpawnObject(0, anywhere)) << "a power-up never bought is not laid";
+    data.upgradePowerUp(PowerUpTypes::CoinMagnet);
+    EXPECT_TRUE(rule(0)->canSpawnObject(0, anywhere));
+    EXPECT_FALSE(rule(1)->canSpawnObject(0, anywhere)) << "the doubler's level is its own";
 }

@@ -114,17 +114,52 @@ TEST(ShippedWorld, TheStartUpTrackTurnsAtAJunctionAndItsRecordsLoad) {
     EXPECT_EQ(length, 4);
 }
 
-TEST(ShippedWorld, StartUpRecordsForAnotherCatalogueAreRefused) {
+TEST(ShippedWorld, StartUpRecordsThatWouldNotLoadWholeAreRefusedWhenRead) {
     engine::Runtime rt(shippedData());
     auto text = engine::Resources::loadText(WorldTemplates::FileName);
     ASSERT_TRUE(text);
-    json catalogue = json::parse(*text);
-    catalogue["templates"]["Obstacle"].push_back(obstacle("One_More"));
-    engine::LogCapture log;
-    auto read = WorldTemplates::FromText(catalogue.dump(), "edited catalogue");
-    ASSERT_TRUE(read) << "the rest of the catalogue is sound";
-    EXPECT_TRUE(read->startupObjects.empty());
-    EXPECT_TRUE(log.contains("the track is laid from the origin instead")) << log.text();
+    const json shipped = json::parse(*text);
+    const auto records = [](json& c) -> json& {
+        for (json& component : c["startupObjects"]["components"])
+            if (component["kind"] == "InfiniteObjectPersistence") return component;
+        throw std::runtime_error("no records");
+    };
+    struct Case {
+        const char* why;
+        std::function<void(json&)> spoil;
+    };
+    const Case cases[] = {
+        {"were written for 68 templates, not 69",
+         [](json& c) { c["templates"]["Obstacle"].push_back(obstacle("One_More")); }},
+        {"hold 26 entries of lastLocalIndex, not 27",
+         [&](json& c) { records(c)["lastLocalIndex"].erase(0); }},
+        {"hold 2 entries of objectLocationAngle, not 3",
+         [&](json& c) { records(c)["objectLocationAngle"].erase(2); }},
+        {"hold 2 entries of spawnedSceneSectionTransition, not 3",
+         [&](json& c) { records(c)["spawnedSceneSectionTransition"].erase(0); }},
+        {"hold 4 entries of topSceneObjectSpawned, not 3",
+         [&](json& c) { records(c)["topSceneObjectSpawned"].push_back(""); }},
+        {"name Platforms/Nowhere, which is no PlatformObject",
+         [&](json& c) { records(c)["topPlatformObjectSpawned"][1] = "Platforms/Nowhere"; }},
+        {"name Scene/Scene4, which is no PlatformObject",
+         [&](json& c) { records(c)["bottomPlatformObjectSpawned"][0] = "Scene/Scene4"; }},
+        {"only one of its topSceneObjectSpawned and bottomSceneObjectSpawned",
+         [&](json& c) { records(c)["bottomSceneObjectSpawned"][2] = ""; }},
+        {"leave the centre road without a platform",
+         [&](json& c) {
+             records(c)["topPlatformObjectSpawned"][0] = records(c)["bottomPlatformObjectSpawned"][0] = "";
+         }},
+    };
+    for (const Case& c : cases) {
+        json catalogue = shipped;
+        c.spoil(catalogue);
+        engine::LogCapture log;
+        auto read = WorldTemplates::FromText(catalogue.dump(), "edited catalogue");
+        ASSERT_TRUE(read) << c.why << ": the rest of the catalogue is sound";
+        EXPECT_TRUE(read->startupObjects.empty()) << c.why;
+        EXPECT_TRUE(log.contains(c.why)) << log.text();
+        EXPECT_TRUE(log.contains("the track is laid from the origin instead")) << c.why;
+    }
 }
 
 TEST(ShippedWorld, ABrokenCatalogueIsNotUsed) {
@@ -142,6 +177,10 @@ TEST(ShippedWorld, ABrokenCatalogueIsNotUsed) {
         {"two templates are named Wall", [](json& c) { c["templates"]["Obstacle"][1]["name"] = "Wall"; }},
         {"expected a whole number",
          [](json& c) { c["templates"]["Obstacle"][0]["components"][0]["m_obstacletype"] = 1.5; }},
+        {"does not say it is a coin",
+         [](json& c) {
+             c["templates"]["Coin"][0]["components"][0] = {{"kind", "CollidableObject"}};
+         }},
         {"not JSON", [](json& c) { c = "nothing"; }},
     };
     for (const Case& c : cases) {
@@ -157,6 +196,39 @@ TEST(ShippedWorld, ABrokenCatalogueIsNotUsed) {
     auto small = WorldTemplates::FromText(smallCatalogue().dump(), "small");
     ASSERT_TRUE(small);
     EXPECT_NE(small->CheckConventions(), "");
+}
+
+TEST(ShippedWorld, TheFixedPositionsAreKnownByWhatTheyAre) {
+    engine::Runtime rt(shippedData());
+    auto text = engine::Resources::loadText(WorldTemplates::FileName);
+    ASSERT_TRUE(text);
+    const json shipped = json::parse(*text);
+    struct Case {
+        const char* why;
+        std::function<void(json&)> spoil;
+    };
+    const Case cases[] = {
+        {"special obstacle 1 must be a red projectile that hurts",
+         [](json& c) { c["templates"]["specialObstacle"][1]["components"][0]["m_obstacletype"] = 0; }},
+        {"special obstacle 2 must be the green projectile that does not hurt",
+         [](json& c) { c["templates"]["specialObstacle"][2]["components"][0]["m_obstacletype"] = 1; }},
+        {"coin 14 must be the single coin",
+         [](json& c) {
+             c["templates"]["Coin"][14]["components"][0] = {{"kind", "CollidableObject"}, {"objectType", 4}};
+         }},
+        {"must be named \"21_Letter1\" to \"21_Letter6\"",
+         [](json& c) { c["templates"]["Word"][0]["name"] = "21_Letter7"; }},
+        {"must be named \"21_Letter1\" to \"21_Letter6\"",
+         [](json& c) { c["templates"]["Word"][0]["name"] = "21_Letter1_Big"; }},
+    };
+    for (const Case& c : cases) {
+        json catalogue = shipped;
+        c.spoil(catalogue);
+        auto read = WorldTemplates::FromText(catalogue.dump(), "edited catalogue");
+        ASSERT_TRUE(read) << c.why;
+        EXPECT_NE(read->CheckConventions().find(c.why), std::string::npos)
+            << c.why << " -> \"" << read->CheckConventions() << "\"";
+    }
 }
 
 TEST(ShippedWorld, TheTutorialTeachesEachMoveInOrder) {

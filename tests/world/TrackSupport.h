@@ -77,7 +77,8 @@ inline json fixtureLevel() {
     json d;
     d["platformDatas"] = json::array({design("plain", 0), design("walled", 0, {0, 7}, {0}),
                                       design("sloped", 1, json::array(), {1}, 1),
-                                      design("bare", 0, {}, {}, 0), design("gate", 0, {1})});
+                                      design("bare", 0, {}, {}, 0), design("gate", 0, {2}),
+                                      design("gate out", 0, {3}), design("lesson end", 0, {4}, {}, 0)});
     d["rangedSpawnDatas"] = json::array();
     for (int i = 0; i < 5; ++i) d["rangedSpawnDatas"].push_back(window(1000000, 1000001));
     d["obstacleGroupData"] = json::array({{{"groupIndex", 7}, {"obstacles", {0, 1}}}});
@@ -87,9 +88,11 @@ inline json fixtureLevel() {
         {"nodes",
          json::array({node("StartA", 1, {0, 1}, {2}), node("StartB", 1, {1, 3}, {2}),
                       node("Solo", 0, {1, 2, 0, 2}, {0, 1}), node("Entry", 3, {4, 0}, {2}),
-                      node("Exit", 4, {4}, json::array()), node("Learn", 5, {3, 3}, json::array())})}};
+                      node("Exit", 4, {5}, json::array()), node("Learn", 5, {3, 6}, json::array())})}};
     d["rezudazaCanvasData"] = {{"startNodeIndices", {0}},
-                               {"nodes", json::array({{{"name", "Throw"}, {"isStartNode", true}}})}};
+                               {"nodes", json::array({{{"name", "Throw"},
+                                                       {"isStartNode", true},
+                                                       {"patterns", json::array({{{"left", 1}}})}}})}};
     return d;
 }
 

@@ -85,6 +85,30 @@ TEST(WorldObjects, APlatformTakesItsCollidablesBackWithIt) {
     EXPECT_EQ(road.transform().parent(), &holder.transform());
 }
 
+TEST(WorldObjects, ACollidableReturnedPlainlyAndPlacedAgainBelongsToItsNewPlatform) {
+    engine::Runtime rt;
+    auto& holder = engine::GameObject::create("Holder");
+    auto& behind = engine::GameObject::create("Behind").addComponent<PlatformObject>();
+    auto& ahead = engine::GameObject::create("Ahead").addComponent<PlatformObject>();
+    auto& item = engine::GameObject::create("Coin").addComponent<CollidableObject>();
+    item.setParent(&holder.transform());
+    item.orient(behind, {}, Quaternion::identity());
+    item.activate();
+    // Cleared on the way, as a track trigger does: the plain return keeps the platform's list.
+    item.deactivate();
+    EXPECT_EQ(behind.onPlatformDeactivation.size(), 1u);
+
+    item.orient(ahead, {0, 0, 5}, Quaternion::identity());
+    item.activate();
+    EXPECT_TRUE(behind.onPlatformDeactivation.empty());
+    ASSERT_EQ(ahead.onPlatformDeactivation.size(), 1u);
+    behind.deactivate();
+    EXPECT_TRUE(item.isActive()) << "the platform it left does not take it off the one it is on";
+    EXPECT_EQ(item.platformParent.get(), &ahead);
+    ahead.deactivate();
+    EXPECT_FALSE(item.isActive());
+}
+
 TEST(WorldObjects, ShowingAndHiding) {
     engine::Runtime rt;
     InfiniteRunnerStarterPackUtility::ActiveRecursively(nullptr, true);

@@ -55,6 +55,20 @@ inline json obstacle(const std::string& name) {
                                         {{"kind", "BoxCollider"}, {"isTrigger", true}}})}};
 }
 
+// An entry (1) or exit (2) portal.
+inline json portal(const std::string& name, int portalType) {
+    json p = obstacle(name);
+    p["components"][0] = {{"kind", "PortalObject"}, {"m_obstacletype", 0}, {"portalType", portalType}};
+    return p;
+}
+
+inline json tutorialEnd() {
+    json t = obstacle("TutorialTriggerEnd");
+    t["components"][0]["m_obstacletype"] = 0;
+    t["components"].push_back({{"kind", "TutorialTrigger"}, {"_TriggerDistance", 7}});
+    return t;
+}
+
 inline json coinGroup(const std::string& name) {
     return {
         {"name", name},
@@ -65,17 +79,18 @@ inline json coinGroup(const std::string& name) {
 inline json pickup(const std::string& name, int powerUpType) {
     return {{"name", name},
             {"components", json::array({{{"kind", "PowerUpObject"}, {"powerUpType", powerUpType}},
-                                        {{"kind", "PowerUpAppearanceRules"}, {"powerUpType", powerUpType}},
+                                        {{"kind", "PowerUpAppearanceRules"}},
                                         probability()})}};
 }
 
-// Two platforms, one scenery piece, two obstacles, two coin groups, a power-up and three
-// collectibles (token, mystery box, character token).
+// Two platforms, one scenery piece, five obstacles (two plain ones, the portals and the tutorial's
+// end), two coin groups, a power-up and three collectibles (token, mystery box, character token).
 inline json smallCatalogue() {
     json c;
     c["templates"]["Platform"] = json::array({platform("Road_A", 20), platform("Road_B", 30, 2, 3)});
     c["templates"]["Scene"] = json::array({scenery("Houses", 20)});
-    c["templates"]["Obstacle"] = json::array({obstacle("Wall"), obstacle("Hurdle")});
+    c["templates"]["Obstacle"] = json::array(
+        {obstacle("Wall"), obstacle("Hurdle"), portal("Gate_In", 1), portal("Gate_Out", 2), tutorialEnd()});
     c["templates"]["Coin"] = json::array({coinGroup("CoinGroupFull_A"), coinGroup("CoinGroupFull_B")});
     c["templates"]["PowerUp"] = json::array({pickup("Magnet", 1)});
     c["templates"]["Collectible"] =

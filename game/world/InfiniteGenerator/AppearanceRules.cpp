@@ -3,14 +3,15 @@
 #include <limits>
 
 #include "core/Data/DataManager.h"
-#include "progression/MissionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "progression/MissionManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectHistory.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
 
 // ---- probability -------------------------------------------------------------------------------
@@ -205,6 +206,8 @@ void PlatformAppearanceRules::defineKind(engine::ComponentKinds& kinds) {
 
 void PowerUpAppearanceRules::init() {
     CollidableAppearanceRules::init();
+    if (const auto* owner = dynamic_cast<const PowerUpObject*>(thisInfiniteObject))
+        powerUpType = owner->powerUpType;
 }
 
 bool PowerUpAppearanceRules::canSpawnObject(float distance, const ObjectSpawnData& spawnData) {
@@ -216,14 +219,14 @@ bool PowerUpAppearanceRules::canSpawnObject(float distance, const ObjectSpawnDat
     const MissionManager* missions = MissionManager::instance.get();
     if (missions && missions->DoesActiveMissionContainPowerUp(powerUpType))
         return engine::Random::range(0, 99) < chance;
-    if (missions && missions->DoesActiveMissionsContainAnyPowerUp()) return engine::Random::range(0, 99) > chance;
+    if (missions && missions->DoesActiveMissionsContainAnyPowerUp())
+        return engine::Random::range(0, 99) > chance;
     return true;
 }
 
 void PowerUpAppearanceRules::defineKind(engine::ComponentKinds& kinds) {
     auto kind = kinds.define<PowerUpAppearanceRules>("PowerUpAppearanceRules");
     CollidableAppearanceRules::defineFields(kind);
-    kind.field("powerUpType", &PowerUpAppearanceRules::powerUpType);
 }
 
 void SceneAppearanceRules::init(float buffer, float size) {

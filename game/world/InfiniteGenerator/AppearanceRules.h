@@ -134,6 +134,7 @@ public:
 
 class PowerUpAppearanceRules : public CollidableAppearanceRules {
 public:
+    // The owner's, taken in init: one template, one power-up type.
     PowerUpTypes powerUpType = PowerUpTypes::None;
 
     void init() override;

@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Template.h"
 #include "engine/render/Renderer.h"
+#include "runner/Characters/CharacterManager.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectHistory.h"
@@ -19,7 +20,6 @@
 #include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
-#include "runner/Characters/CharacterManager.h"
 
 using engine::Vector3;
 
@@ -341,6 +341,12 @@ InfiniteObject* InfiniteObjectManager::newCopy(const engine::Template& source, i
         return nullptr;
     }
     copy->init();
+    // Binding the rules gave the template the transition flag of its linked platform; the file's
+    // value would be stale.
+    if (auto* scenery = dynamic_cast<SceneObject*>(copy))
+        if (const auto* bound =
+                dynamic_cast<const SceneObject*>(localIndexToInfiniteObject(localIndex, objectType)))
+            scenery->sectionTransition = bound->sectionTransition;
     if (kindOf(objectType) >= kindOf(ObjectType::Obstacle))
         if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
             if (auto* collidable = dynamic_cast<CollidableObject*>(copy))
@@ -426,6 +432,12 @@ InfiniteObject* InfiniteObjectManager::SpawnInfiniteObject(int localIndex, Objec
         objectType != ObjectType::Obstacle && objectType != ObjectType::PowerUp &&
         objectType != ObjectType::Coin)
         return nullptr;
+    // The pool is the kind's own: an index past the kind's templates would name another kind's pool.
+    if (!localIndexToInfiniteObject(localIndex, objectType)) {
+        engine::Log::error("InfiniteObjectManager: no template " + std::to_string(localIndex) + " of kind " +
+                           WorldTemplates::KindName(objectType));
+        return nullptr;
+    }
     const int index = localIndexToObjectIndex(localIndex, objectType);
     if (index < 0 || index >= static_cast<int>(objectsPool.size())) return nullptr;
     const engine::Template* source = catalogue_->find(objectType, localIndex);

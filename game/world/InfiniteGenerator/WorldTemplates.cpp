@@ -68,18 +68,86 @@ bool rootHasAny(const TemplateJson& node, const std::set<std::string, std::less<
     return false;
 }
 
-// The persistence component anywhere in a tree.
-const TemplateJson* findPersistence(const TemplateJson& node) {
-    if (const TemplateJson* p = componentOf(node, "InfiniteObjectPersistence")) return p;
-    if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (const auto& child : *it)
-            if (const TemplateJson* p = findPersistence(child)) return p;
-    return nullptr;
-}
-
 size_t listSize(const TemplateJson& component, const char* key) {
     auto it = component.find(key);
     return it != component.end() && it->is_array() ? it->size() : 0;
+}
+
+// The object a path names below a template's root, as a copy would find it.
+const engine::TemplateNode* nodeAt(const engine::TemplateNode& root, std::string_view path) {
+    const engine::TemplateNode* current = &root;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const engine::TemplateNode* next = nullptr;
+        for (const auto& child : current->children)
+            if (child.name == name) {
+                next = &child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return current == &root ? nullptr : current;
+}
+
+bool carries(const engine::TemplateNode& node, std::string_view kind) {
+    for (const auto& part : node.components)
+        if (part.kind && part.kind->name() == kind) return true;
+    return false;
+}
+
+// What keeps the start-up track's records from loading whole; "" when they hold. The history takes
+// every list as it is, and a chain end that names nothing would leave the track's pieces unmoved and
+// the walk laying a second track over them.
+std::string startupFault(const engine::Template& track, const TemplateJson& persistence, size_t templates) {
+    constexpr size_t chains = 3;
+    const auto count = [&persistence](const char* key, size_t wanted) -> std::string {
+        const size_t n = listSize(persistence, key);
+        if (n == wanted) return {};
+        return "hold " + std::to_string(n) + " entries of " + key + ", not " + std::to_string(wanted);
+    };
+    for (const char* key : {"objectSpawnIndex", "lastObjectSpawnDistance"})
+        if (listSize(persistence, key) != chains * templates)
+            return "were written for " + std::to_string(listSize(persistence, key) / chains) +
+                   " templates, not " + std::to_string(templates);
+    for (const char* key : {"objectTypeSpawnIndex", "lastLocalIndex", "latestObjectTypeSpawnDistance"})
+        if (auto fault = count(key, chains * WorldTemplates::Kinds); !fault.empty()) return fault;
+    for (const char* key :
+         {"totalDistance", "totalSceneDistance", "objectLocationAngle", "topPlatformObjectSpawned",
+          "bottomPlatformObjectSpawned", "topSceneObjectSpawned", "bottomSceneObjectSpawned",
+          "previousPlatformSection", "previousSceneSection", "spawnedPlatformSectionTransition",
+          "spawnedSceneSectionTransition"})
+        if (auto fault = count(key, chains); !fault.empty()) return fault;
+    const struct {
+        const char* top;
+        const char* bottom;
+        const char* group;
+        const char* kind;
+    } ends[] = {{"topPlatformObjectSpawned", "bottomPlatformObjectSpawned", "Platforms", "PlatformObject"},
+                {"topSceneObjectSpawned", "bottomSceneObjectSpawned", "Scene", "SceneObject"}};
+    for (const auto& end : ends) {
+        std::vector<std::string> tops, bottoms;
+        engine::readTemplateMember(persistence, end.top, tops);
+        engine::readTemplateMember(persistence, end.bottom, bottoms);
+        for (size_t l = 0; l < chains; ++l) {
+            if (tops[l].empty() != bottoms[l].empty())
+                return "give chain " + std::to_string(l) + " only one of its " + end.top + " and " +
+                       end.bottom;
+            for (const std::string* path : {&tops[l], &bottoms[l]}) {
+                if (path->empty()) continue;
+                const engine::TemplateNode* piece = nodeAt(track.root(), *path);
+                if (!piece || !carries(*piece, end.kind) || path->rfind(std::string(end.group) + "/", 0) != 0)
+                    return "name " + *path + ", which is no " + end.kind + " under \"" + end.group + "\"";
+            }
+        }
+    }
+    std::vector<std::string> centre;
+    engine::readTemplateMember(persistence, "topPlatformObjectSpawned", centre);
+    if (centre.front().empty()) return "leave the centre road without a platform";
+    return {};
 }
 
 // Template names that the appearance rules of a template refer to.
@@ -104,6 +172,23 @@ int intOf(const TemplateJson* component, const char* key, int fallback) {
     if (!component) return fallback;
     auto it = component->find(key);
     return it != component->end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+WorldTemplates::ObstacleRole obstacleRole(const TemplateJson& t) {
+    using Role = WorldTemplates::ObstacleRole;
+    switch (static_cast<StartNodeType>(intOf(componentOf(t, "PortalObject"), "portalType", 0))) {
+    case StartNodeType::PortalEntry:
+        return Role::EntryPortal;
+    case StartNodeType::PortalExit:
+        return Role::ExitPortal;
+    default:
+        break;
+    }
+    // The trigger that ends the tutorial is known by its name.
+    if (componentOf(t, "TutorialTrigger") &&
+        t.value("name", std::string()).find("TutorialTriggerEnd") != std::string::npos)
+        return Role::TutorialEnd;
+    return Role::Plain;
 }
 
 std::string conventions(const std::array<TemplateJson, WorldTemplates::Kinds>& kinds,
@@ -134,11 +219,27 @@ std::string conventions(const std::array<TemplateJson, WorldTemplates::Kinds>& k
             static_cast<int>(PowerUpTypes::Cap))
             ++caps;
     if (caps != 1) return "exactly one collectible must be the character token";
+    // The boss throws projectile 0 (small red), 1 (large red) and 2 (the green one he can be hit with).
     if (size(ObjectType::specialObstacle) < 3) return "special obstacles 0 to 2 must be the boss projectiles";
-    if (size(ObjectType::Coin) <= 14 || at(ObjectType::Coin, 14).contains("children"))
+    for (size_t i = 0; i < 3; ++i) {
+        const TemplateJson* obstacle = componentOf(at(ObjectType::specialObstacle, i), "ObstacleObject");
+        const int hurts = static_cast<int>(i < 2 ? ObstacleType::MUST_AVOID : ObstacleType::NONE);
+        if (!obstacle ||
+            intOf(obstacle, "m_obstacletype", static_cast<int>(ObstacleType::MUST_AVOID)) != hurts)
+            return "special obstacle " + std::to_string(i) +
+                   (i < 2 ? " must be a red projectile that hurts"
+                          : " must be the green projectile that does not hurt");
+    }
+    if (size(ObjectType::Coin) <= 14 || at(ObjectType::Coin, 14).contains("children") ||
+        !componentOf(at(ObjectType::Coin, 14), "CoinObject"))
         return "coin 14 must be the single coin";
-    if (size(ObjectType::Word) < 1 || name(at(ObjectType::Word, 0)).find("21_Letter") == std::string::npos)
-        return "letter template 0 must be a \"21_Letter\" object";
+    // The letter's contact knows it by these names only.
+    if (size(ObjectType::Word) < 1) return "there must be a letter template";
+    for (size_t i = 0; i < size(ObjectType::Word); ++i) {
+        const std::string letter = name(at(ObjectType::Word, i));
+        if (letter.size() != 10 || letter.rfind("21_Letter", 0) != 0 || letter[9] < '1' || letter[9] > '6')
+            return "letter template " + letter + " must be named \"21_Letter1\" to \"21_Letter6\"";
+    }
     if (letterMeshes.size() != 26) return "there must be one letter mesh per letter";
     for (size_t i = 0; i < letterMeshes.size(); ++i)
         if (letterMeshes[i].size() <= 17 || letterMeshes[i][17] != static_cast<char>('A' + i))
@@ -264,6 +365,11 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
                     return fail(where + " (" + t.name() + ") has no " + *rule.rules.begin());
                 if (!componentOf(raw[k][i], "AppearanceProbability"))
                     return fail(where + " (" + t.name() + ") has no AppearanceProbability");
+                // A plain collidable takes its kind from the file; only a coin object knows it is one.
+                if (k == static_cast<int>(ObjectType::Coin) && !componentOf(raw[k][i], "CoinObject") &&
+                    intOf(componentOf(raw[k][i], "CollidableObject"), "objectType", 0) !=
+                        static_cast<int>(ObjectType::Coin))
+                    return fail(where + " (" + t.name() + ") does not say it is a coin (objectType 4)");
                 if (!names.insert(t.name()).second) return fail("two templates are named " + t.name());
                 namedByRules(raw[k][i], referenced);
                 out.templates[k].push_back(std::move(t));
@@ -271,6 +377,8 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
         }
         for (const std::string& name : referenced)
             if (!names.count(name)) return fail("a rule names " + name + ", which is not a template");
+        for (const TemplateJson& t : raw[static_cast<int>(ObjectType::Obstacle)])
+            out.obstacleRoles.push_back(obstacleRole(t));
         engine::readTemplateMember(*json, "letterMeshes", out.letterMeshes);
         if (json->contains("FlyCoins")) {
             const TemplateJson& fly = (*json)["FlyCoins"];
@@ -285,19 +393,18 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
         if (json->contains("startupObjects")) {
             const TemplateJson& startup = (*json)["startupObjects"];
             engine::Template track = engine::Template::fromJson(startup);
-            const TemplateJson* persistence = findPersistence(startup);
-            const size_t n = static_cast<size_t>(out.totalCount());
+            // The generator looks for the records on the track's root.
+            const TemplateJson* persistence = componentOf(startup, "InfiniteObjectPersistence");
             bool holds = false;
             for (const auto& child : track.root().children) holds = holds || child.name == "Platforms";
             if (!persistence)
                 engine::Log::error(what + ": the start-up track has no persistence records; it is not used");
             else if (!holds)
                 engine::Log::error(what + ": the start-up track has no \"Platforms\"; it is not used");
-            else if (listSize(*persistence, "objectSpawnIndex") != 3 * n ||
-                     listSize(*persistence, "lastObjectSpawnDistance") != 3 * n)
-                engine::Log::error(what + ": the start-up track's records were written for " +
-                                   std::to_string(listSize(*persistence, "objectSpawnIndex") / 3) +
-                                   " templates, not " + std::to_string(n) +
+            else if (const std::string fault =
+                         startupFault(track, *persistence, static_cast<size_t>(out.totalCount()));
+                     !fault.empty())
+                engine::Log::error(what + ": the start-up track's records " + fault +
                                    "; the track is laid from the origin instead");
             else
                 out.startupObjects = std::move(track);

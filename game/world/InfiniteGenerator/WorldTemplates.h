@@ -26,6 +26,9 @@ public:
     std::vector<engine::Template> sceneObjects;
     // The meshes the daily-word letter shows, one per letter.
     std::vector<std::string> letterMeshes;
+    // What the level's check asks of an obstacle template; by local index.
+    enum class ObstacleRole { Plain, EntryPortal, ExitPortal, TutorialEnd };
+    std::vector<ObstacleRole> obstacleRoles;
 
     int count(ObjectType type) const;
     int totalCount() const;

@@ -42,6 +42,9 @@ void CollidableObject::setParent(engine::Transform* parent) {
 }
 
 void CollidableObject::orient(PlatformObject& parent, engine::Vector3 position, engine::Quaternion rotation) {
+    // A copy returned by the plain deactivation is still on its last platform's list; that platform's
+    // return would otherwise take it off the one it is placed on now.
+    if (PlatformObject* last = platformParent.get()) last->removeCollidable(*this);
     InfiniteObject::orient(parent, position, rotation);
     platformParent = &parent;
     parent.addCollidable(*this);

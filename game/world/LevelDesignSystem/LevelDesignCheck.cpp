@@ -1,5 +1,6 @@
 #include "world/LevelDesignSystem/LevelDesignCheck.h"
 
+#include <algorithm>
 #include <set>
 
 #include "world/InfiniteGenerator/WorldTemplates.h"
@@ -28,6 +29,31 @@ std::string startsFault(const CanvasData& canvas, size_t count, const std::strin
     return {};
 }
 
+// Whether a design's obstacle entry lays a template of that role whatever the draw.
+bool surely(const LevelDesign& design, const WorldTemplates& templates, int entry,
+            WorldTemplates::ObstacleRole role) {
+    const auto is = [&](int o) {
+        return inside(o, templates.obstacleRoles.size()) && templates.obstacleRoles[o] == role;
+    };
+    for (const ObstacleGroupData& group : design.obstacleGroupData)
+        if (group.groupIndex == entry) return std::all_of(group.obstacles.begin(), group.obstacles.end(), is);
+    return is(entry);
+}
+
+bool nodeLays(const LevelDesign& design, const WorldTemplates& templates, const PlatformGroupNodeData& node,
+              WorldTemplates::ObstacleRole role) {
+    for (int p : node.platforms)
+        for (int entry : design.platformDatas[p].obstacles)
+            if (surely(design, templates, entry, role)) return true;
+    return false;
+}
+
+const PlatformGroupNodeData* firstOfType(const PlatformCanvasData& track, PlatformNodeType type) {
+    for (const PlatformGroupNodeData& node : track.nodes)
+        if (node.nodetype == type) return &node;
+    return nullptr;
+}
+
 } // namespace
 
 std::string LevelDesignCheck::Check(const LevelDesign& design, const WorldTemplates& templates) {
@@ -40,6 +66,11 @@ std::string LevelDesignCheck::Check(const LevelDesign& design, const WorldTempla
 
     std::set<int> groups;
     for (const ObstacleGroupData& group : design.obstacleGroupData) {
+        // A group without its number would stand for every gap (-1) of every design.
+        if (group.groupIndex < 0)
+            return "obstacle group " + std::to_string(group.groupIndex) + " has no number of its own";
+        if (groups.count(group.groupIndex))
+            return "two obstacle groups are numbered " + std::to_string(group.groupIndex);
         if (group.obstacles.empty())
             return "obstacle group " + std::to_string(group.groupIndex) + " is empty";
         for (int o : group.obstacles)
@@ -91,13 +122,29 @@ std::string LevelDesignCheck::Check(const LevelDesign& design, const WorldTempla
             return name + " ends with a platform design that lays nothing";
         if (auto fault = exitsFault(node, nodes, "track"); !fault.empty()) return fault;
     }
+    using Role = WorldTemplates::ObstacleRole;
+    if (!nodeLays(design, templates, track.nodes[entry], Role::EntryPortal))
+        return "the portal entry node " + track.nodes[entry].name + " places no entry portal";
+    if (const auto* exit = firstOfType(track, PlatformNodeType::PortalExit);
+        exit && !nodeLays(design, templates, *exit, Role::ExitPortal))
+        return "the portal exit node " + exit->name + " places no exit portal";
+    // Only the tutorial's end trigger ends the tutorial; without it every run would begin with it.
+    if (const auto* tutorial = firstOfType(track, PlatformNodeType::FTUE);
+        tutorial && !nodeLays(design, templates, *tutorial, Role::TutorialEnd))
+        return "the tutorial node " + tutorial->name + " never places the tutorial's end";
 
     const RezudazaCanvasData& boss = design.rezudazaCanvasData;
     if (auto fault = startsFault(boss, boss.nodes.size(), "the attack graph"); !fault.empty()) return fault;
     if (boss.rezudazaHealth < 1) return "the boss needs at least one hit point";
+    if (boss.reward < 0) return "the boss's reward is below 0";
     for (const RezudazaAttackNodeData& node : boss.nodes) {
         if (auto fault = exitsFault(node, boss.nodes.size(), "attack"); !fault.empty()) return fault;
+        // The attack walk plays a node's patterns one after the other: none, or one of no length,
+        // would hand the fight to the next node in the same frame, without end.
+        if (node.patterns.empty()) return "attack node " + node.name + " has no pattern";
         for (const RezudazaAttackPattern& pattern : node.patterns) {
+            if (!(pattern.duration > 0))
+                return "attack node " + node.name + " has a pattern that lasts no time";
             if (pattern.distance.size() != 3)
                 return "attack node " + node.name + " has a pattern without three distances";
             for (EnemyAttackTypes t : {pattern.left, pattern.mid, pattern.right})
