@@ -1,6 +1,7 @@
 #include "engine/Template.h"
 
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -120,6 +121,22 @@ void defineEngineKinds(ComponentKinds& kinds) {
     kinds.define<Rigidbody>("Rigidbody")
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("useGravity", &Rigidbody::useGravity);
+    kinds.define<AudioSource>("AudioSource")
+        .custom("clip",
+                [](const TemplateJson& j) {
+                    requireOnlyKeys(j, {"name", "length"});
+                    std::string name;
+                    float length = 0;
+                    readTemplateMember(j, "name", name);
+                    readTemplateMember(j, "length", length);
+                    if (name.empty() || !(length > 0)) throw TemplateError("a clip needs a name and a length above 0");
+                    auto clip = AudioClip::create(name, length);
+                    return [clip](AudioSource& s, const TemplateCopy&) { s.setClip(clip); };
+                })
+        .field("loop", &AudioSource::loop)
+        .field("mute", &AudioSource::mute)
+        .field("pitch", &AudioSource::pitch)
+        .setter<float>("volume", [](AudioSource& s, const float& v) { s.setVolume(v); });
     kinds.define<ParticleSystem>("ParticleSystem")
         .field("duration", &ParticleSystem::duration)
         .field("loop", &ParticleSystem::loop)

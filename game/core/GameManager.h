@@ -11,6 +11,8 @@
 #include "progression/Festival.h"
 #include "progression/FestivalsConfigData.h"
 
+class AIBrain;
+
 class GameManager : public engine::Component {
 public:
     // After DataManager's wake, before every other component of the scene.
@@ -24,10 +26,16 @@ public:
     // Roadside jets, shown only for the festivals that fly them.
     engine::Handle<engine::GameObject> flyingJets;
     Festival activeFestival = Festival::None;
+    // The opponent who runs ahead and fights the boss battles.
+    engine::Handle<AIBrain> enemy;
     // Set in the scene: every power-up without an upgrade counts as level 1 for this launch.
     bool enableAllPowerUps = false;
+    // The hero is running; read by the opponents, the road and the sound triggers.
+    bool shouldPlayerRun = false;
     // The tutorial run is due.
     bool showTutorial = false;
+    // The run is paused.
+    bool gamePaused = false;
     // A run is in progress: the hero runs and obstacles count.
     bool gameActive = false;
     // The pause state last announced to the pausing components.

@@ -1,15 +1,21 @@
 #include "core/Startup/MainScene.h"
 
+#include "core/Audio/AudioClipTable.h"
+#include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Data/DataTables.h"
 #include "core/Data/StaticData.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tween.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
+#include "runner/Player/CameraController.h"
 #include "runner/Characters/CharacterManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
@@ -34,6 +40,17 @@ engine::ui::Label& inRunLabel(engine::GameObject& parent, const char* name, bool
     return label;
 }
 
+// The camera rig: the follow camera, the scene's ear and the audio manager's seven sources (music,
+// four one-shot effects, the looping effect, the ambience zone).
+void mainCamera() {
+    engine::GameObject& rig = engine::GameObject::create("Main Camera");
+    rig.setTag("MainCamera");
+    rig.addComponent<engine::Camera>();
+    rig.addComponent<engine::AudioListener>();
+    for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
+    rig.addComponent<CameraController>();
+}
+
 } // namespace
 
 void Build() {
@@ -44,6 +61,8 @@ void Build() {
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
     engine::GameObject::create("GameManager").addComponent<GameManager>();
+    mainCamera();
+    AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
     engine::GameObject& screens = engine::GameObject::create("GUIManager");
     auto& gui = screens.addComponent<GUIManager>();

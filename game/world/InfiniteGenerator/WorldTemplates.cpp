@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "core/Audio/EnvironmentAudioController.h"
+#include "core/Audio/SoundTriggerController.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -326,6 +328,8 @@ void WorldTemplates::DefineKinds() {
     SectionSelection::defineKind(kinds);
     InfiniteObjectGenerator::defineKind(kinds);
     TutorialTrigger::defineKind(kinds);
+    kinds.define<SoundTriggerController>("SoundTriggerController");
+    kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
 }
 
 std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, std::string_view source) {
