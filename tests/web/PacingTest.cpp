@@ -92,6 +92,9 @@ TEST(Pacing, ARequestThatNeverAnswersEndsInItsOwnTimeOut) {
 }
 
 TEST(Pacing, GameTimeNeverRunsAheadOfTheWallClockWhileWorkIsPending) {
+    // The wall clock starts first: the loop's own start is later, so a busy machine cannot make
+    // the loop look ahead of it.
+    const auto start = Clock::now();
     Runtime rt;
     std::atomic<bool> finished{false};
     std::thread worker([token = rt.beginOutsideWork(), &finished]() mutable {
@@ -99,7 +102,6 @@ TEST(Pacing, GameTimeNeverRunsAheadOfTheWallClockWhileWorkIsPending) {
         token.release();
         finished = true;
     });
-    const auto start = Clock::now();
     const double frame = 1.0 / 60;
     int frames = 0;
     while (!finished && frames < 600) {
