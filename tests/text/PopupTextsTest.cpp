@@ -9,7 +9,9 @@
 #include "engine/Runtime.h"
 #include "engine/ui/ArabicShaper.h"
 #include "engine/ui/Utf8.h"
+#include "runner/Characters/CharacterManager.h"
 #include "savedata/SaveDataTestSupport.h"
+#include "ui/Localization/LocalizationXML.h"
 #include "ui/Localization/PopupTexts.h"
 
 namespace {
@@ -118,11 +120,18 @@ TEST(PopupTexts, AFileIsCheckedWhole) {
     }
 }
 
-struct PopupTextsInTheMainScene : savedatatest::SaveDataTest {};
+struct TextsInTheMainScene : savedatatest::SaveDataTest {};
 
-TEST_F(PopupTextsInTheMainScene, TheShippedTextsAreSetAndReadable) {
+TEST_F(TextsInTheMainScene, TheShippedTextsAreSetAndReadable) {
     engine::LogCapture log;
     Launch(StartupScenes::MAIN, nullptr, std::string(RUNNER_SOURCE_DIR) + "/data");
+    EXPECT_TRUE(LocalizationXML::isXMLDone()) << "read as the scene woke";
+    engine::Prefs::setInt("language", 1);
+    EXPECT_EQ(CharacterManager::GetCharacterName(4),
+              engine::ui::ArabicShaper::shape("\u064A\u0644\u0646\u0627"))
+        << "a character's name reaches its label joined";
+    engine::Prefs::setInt("language", 0);
+    EXPECT_EQ(CharacterManager::GetCharacterName(4), "Yelna");
     PopupTexts* texts = PopupTexts::instance.get();
     ASSERT_TRUE(texts);
     EXPECT_FALSE(log.contains("PopupTexts")) << log.text();
