@@ -7,7 +7,6 @@
 namespace engine::ui {
 
 enum class SpriteType { Simple, Sliced, Tiled, Filled };
-enum class Flip { Nothing, Horizontally, Vertically, Both };
 enum class FillDirection { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Sprite : public Widget {

@@ -10,9 +10,12 @@ class Texture : public Widget {
 public:
     const std::string& mainTexture() const { return texture_; }
     void setMainTexture(std::string name) { texture_ = std::move(name); }
+    Flip flip() const { return flip_; }
+    void setFlip(Flip f) { flip_ = f; }
 
 private:
     std::string texture_;
+    Flip flip_ = Flip::Nothing;
 };
 
 } // namespace engine::ui

@@ -225,6 +225,7 @@ void describe(const GameObject& go, const Component& c, std::vector<Item>& items
         it.json["texture"] = t->mainTexture();
         it.word(size(*t));
         it.json["size"] = {t->width(), t->height()};
+        if (t->flip() != Flip::Nothing) it.field("flip", flipName(t->flip()), flipName(t->flip()));
         it.color(t->color());
         items.push_back(std::move(it));
     } else if (auto* p = dynamic_cast<const Panel*>(&c)) {

@@ -10,6 +10,7 @@
 
 namespace engine::ui {
 
+enum class Flip { Nothing, Horizontally, Vertically, Both };
 enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 // 0..1, with NaN (a gauge over a zero duration) read as 0.

@@ -19,6 +19,8 @@
 #include "runner/Characters/CharacterManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
+#include "ui/Localization/LocalizationXML.h"
+#include "ui/Localization/PopupTexts.h"
 #include "world/WorldScene.h"
 
 namespace MainScene {
@@ -69,6 +71,9 @@ void Build() {
     gui.inGameScore = &inRunLabel(screens, "InGameScore", false);
     gui.inGameCoins = &inRunLabel(screens, "InGameCoins", true);
     gui.inGameCurrency = &inRunLabel(screens, "InGameCurrency", true);
+    engine::GameObject& texts = engine::GameObject::create("Localization");
+    texts.addComponent<LocalizationXML>();
+    texts.addComponent<PopupTexts>().LoadTexts();
 
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
