@@ -18,6 +18,7 @@
 #include "runner/Player/CameraController.h"
 #include "runner/Characters/CharacterManager.h"
 #include "store/StoreData.h"
+#include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
 #include "world/WorldScene.h"
 
@@ -73,6 +74,7 @@ void Build() {
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
+    engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
 }
