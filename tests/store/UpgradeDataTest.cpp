@@ -8,10 +8,13 @@
 
 #include "core/Data/DataManager.h"
 #include "core/Data/DataTables.h"
+#include "core/Data/StaticData.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "savedata/SaveDataTestSupport.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeXMLReader.h"
 #include "support/DataFolder.h"
@@ -256,4 +259,32 @@ TEST_F(UpgradeTest, TheSavedLanguageChoosesTheDocumentAndEveryReadTakesTheSavedL
     std::filesystem::remove(data.root / (std::string(UpgradeXMLReader::ArabicResourceName) + ".xml"));
     UpgradeXMLReader::ReadUpgradesXML();
     EXPECT_EQ(t.upgradeDataItem[0].name, "مغناطيس");
+}
+
+class MainSceneUpgrades : public savedatatest::SaveDataTest {};
+
+TEST_F(MainSceneUpgrades, TheMainSceneWakesTheUpgradeTableAndTheSpecialCatalogueFromTheShippedFiles) {
+    Launch();
+    ASSERT_TRUE(UpgradeData::instance);
+    dm().SetUpgradeLevel("1", 3);
+    Launch();
+    const UpgradeDataItem& magnet = UpgradeData::instance->upgradeDataItem[0];
+    EXPECT_EQ(magnet.name, "COIN MAGNET");
+    EXPECT_EQ(magnet.currentUpgradeLevel, 3) << "read from the save data at wake";
+    // The run's timer and the static tables read the same durations and prices.
+    EXPECT_EQ(static_cast<float>(magnet.getDuration()),
+              StaticData::instance->getPowerUpLength(PowerUpTypes::CoinMagnet, 3));
+    EXPECT_EQ(magnet.getCost(),
+              std::to_string(StaticData::instance->getPowerUpCost(PowerUpTypes::CoinMagnet, 3)));
+
+    ASSERT_TRUE(SpecialPowerUpManager::instance);
+    SpecialPowerUpManager& specials = *SpecialPowerUpManager::instance;
+    EXPECT_GT(specials.specialPowerUpData->data.hoverBoardRefillDuration, 0);
+    for (SpecialPowerUpTypes kind : {SpecialPowerUpTypes::HoverBoard, SpecialPowerUpTypes::HeadStart,
+                                     SpecialPowerUpTypes::MegaHeadStart}) {
+        const SpecialPowerUps* selected = specials.GetSelectedItem(kind);
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->status, SpecialPowerUpSelectionStates::unLocked);
+        EXPECT_GT(selected->GetDuration(), 0);
+    }
 }
