@@ -200,10 +200,11 @@ TEST(SpecialPowerUpCheck, ACatalogueWithoutModelsOfAKindOrARefillTimeIsRefusedWh
         ASSERT_TRUE(typed) << c.what;
         EXPECT_EQ(SpecialPowerUpData::SafeCheck(&*typed), c.safe) << c.what;
         const std::string fault = SpecialPowerUpData::Check(&*typed);
-        if (*c.fault == '\0')
+        if (*c.fault == '\0') {
             EXPECT_EQ(fault, "") << c.what;
-        else
+        } else {
             EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+        }
     }
     EXPECT_FALSE(SpecialPowerUpData::SafeCheck(nullptr));
     EXPECT_NE(SpecialPowerUpData::Check(nullptr), "");
@@ -361,4 +362,24 @@ TEST_F(SpecialPowerUpsTest, ASavedSelectionOrLevelOutsideTheCatalogueIsHeldInsid
     bare.currentLevel = 3;
     EXPECT_EQ(bare.GetDuration(), 0);
     EXPECT_TRUE(bare.IsFullyUpgraded());
+}
+
+TEST_F(SpecialPowerUpsTest, TheAuthoringCopyIsWrittenWholeAndReadBack) {
+    Start();
+    SpecialPowerUpData asset;
+    asset.AssetPath = (data.root / "Assets" / "cdn_files").string();
+    EXPECT_FALSE(asset.ReloadFromPMFile()) << "nothing written yet";
+    asset.data = *read(catalogue(4, 2));
+    asset.data.headStarts[1].currentLevel = 3;
+    ASSERT_TRUE(asset.CreatePMFile());
+
+    SpecialPowerUpData again;
+    again.AssetPath = asset.AssetPath;
+    ASSERT_TRUE(again.ReadDataFromLocalFile());
+    EXPECT_EQ(VXJsonHelper::Serialize(again.data), VXJsonHelper::Serialize(asset.data));
+    EXPECT_EQ(again.data.headStarts[1].currentLevel, 3);
+
+    std::ofstream(data.root / "Assets" / "cdn_files" / SpecialPowerUpData::FileName, std::ios::trunc) << "{";
+    EXPECT_FALSE(again.ReadDataFromLocalFile());
+    EXPECT_EQ(again.data.headStarts.size(), 2u) << "a file that does not read leaves the catalogue";
 }

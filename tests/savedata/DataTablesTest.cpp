@@ -151,10 +151,10 @@ TEST_F(DataTablesTest, TheUpgradablePowerUpsLevelsComeFromTheUpgradeTable) {
             EXPECT_EQ(tables->powerUpLength[t * (n + 1) + static_cast<size_t>(level)],
                       static_cast<float>(upgrade.GetDuration(level)))
                 << upgrade.name << " level " << level;
-            if (level > 0)
-                EXPECT_EQ(std::to_string(tables->powerUpCost[t * n + static_cast<size_t>(level) - 1]),
-                          upgrade.getCost(level))
-                    << upgrade.name << ": the price of reaching level " << level;
+            if (level == 0) continue;
+            EXPECT_EQ(std::to_string(tables->powerUpCost[t * n + static_cast<size_t>(level) - 1]),
+                      upgrade.getCost(level))
+                << upgrade.name << ": the price of reaching level " << level;
         }
     }
 
