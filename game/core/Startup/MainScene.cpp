@@ -17,7 +17,9 @@
 #include "progression/MissionManager.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "store/StoreData.h"
+#include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/LocalizationXML.h"
 #include "ui/Localization/PopupTexts.h"
@@ -78,6 +80,10 @@ void Build() {
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
+    engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
+    engine::GameObject::create("SpecialPowerUpManager")
+        .addComponent<SpecialPowerUpManager>()
+        .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
 }
