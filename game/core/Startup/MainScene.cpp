@@ -16,6 +16,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/InputController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -68,7 +69,8 @@ void Build() {
     engine::GameObject::create("StaticData")
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
-    engine::GameObject::create("GameManager").addComponent<GameManager>();
+    GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
