@@ -11,6 +11,10 @@ void GameManager::awake() {
     EnableJets();
 }
 
+void GameManager::start() {}
+
+void GameManager::onDisable() {}
+
 void GameManager::onDestroy() {
     if (instance == this) instance.reset();
 }
@@ -34,3 +38,7 @@ void GameManager::EnableJets() {
         jets->setActive(activeFestival == Festival::IndependenceDay ||
                         activeFestival == Festival::RepublicDay);
 }
+
+const std::array<std::string, 30> GameManager::fixedArabicLetters = {
+    "ى", "ة", "ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س", "ش",
+    "ص", "ض", "ط", "ظ", "ع", "غ", "ف", "ق", "ك", "ل", "م", "ن", "ه", "و", "ي"};
