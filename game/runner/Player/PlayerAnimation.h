@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "services/EventList.h"
 #include "world/InfiniteGenerator/ShuffleData.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class Animation;
 class Animator;
 class ComponentKinds;
 } // namespace engine
+
+class GameManager;
 
 class PlayerAnimation : public engine::Component {
 public:
@@ -121,7 +124,7 @@ private:
         std::string name;
         double until = 0;
         bool holdUntilState = false;
-        bool running = false;
+        engine::RoutineRef routine;
     };
     engine::Routine pulseRoutine(size_t index);
     engine::Routine DoPeepEntry();
@@ -135,4 +138,6 @@ private:
 
     std::vector<Pulse> pulses_;
     bool pauseSubscribed_ = false;
+    EventList<bool>::Token pauseToken_ = 0;
+    engine::Handle<GameManager> pauseOwner_;
 };

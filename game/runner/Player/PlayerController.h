@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/PowerUps/SpecialPowerUpTypes.h"
+#include "services/EventList.h"
 #include "world/InfiniteGenerator/DistanceValueList.h"
 
 namespace engine {
@@ -170,6 +171,13 @@ public:
     engine::Handle<engine::GameObject> _WingsObj;
     engine::Handle<engine::Animation> wingsAnimation;
     engine::Handle<engine::GameObject> _HoverBoard;
+    engine::Handle<engine::ParticleSystem> doubleCoinParticleSystem;
+    engine::Handle<engine::ParticleSystem> invinciblityParticleSystem;
+    // Entry 4 is the transition flash.
+    std::vector<engine::Handle<engine::ParticleSystem>> particleSystemsForVFX;
+
+    // Raised with the side when the hero changes lanes in the air.
+    EventList<bool> FlyStrafe;
 
     // Taken at wake and init.
     engine::Handle<PlayerAnimation> playerAnimation;
@@ -240,6 +248,7 @@ public:
 
     // Power-up visuals and flight: what the run flow needs so far.
     void activatePowerUp(PowerUpTypes powerUpType, bool activate);
+    void ActivateHoverBoard(bool active);
     void ResetFly();
     void RemoveCoinsFromSolvani();
 
@@ -252,8 +261,12 @@ private:
     bool protectiveOrBoostActive() const;
     void setStandingCapsule();
     void setSlidingCapsule();
-    void takePlatform(PlatformObject* platform);
+    bool jumpAllowed(bool fromTrigger) const;
     float yawDegrees(engine::Quaternion q) const;
 
+    // Whether downHit holds a hit yet.
+    bool downHitSet_ = false;
     bool pauseRegistered_ = false;
+    EventList<bool>::Token pauseToken_ = 0;
+    engine::Handle<GameManager> pauseOwner_;
 };
