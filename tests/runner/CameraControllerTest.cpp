@@ -19,6 +19,56 @@ float angleGap(float a, float b) {
 
 } // namespace
 
+// The ground level's raise height (1.0) and the truck level's lowering height (2.5) leave a gap, so
+// running along a vehicle's top, jumping off it or landing beside it does not flick the camera.
+TEST(CameraLevels, RaiseAndLowerWithAGap) {
+    Followers run;
+    run.startRun();
+    struct Step {
+        const char* what;
+        float platform; // top of the platform under the hero; below 0 for none
+        PlatformSlope slope;
+        float heroY;
+        CameraLevelTypes level;
+    };
+    const Step steps[] = {
+        {"on the road", 0, PlatformSlope::None, 0, CameraLevelTypes::Ground},
+        {"a low kerb", 0.9f, PlatformSlope::None, 0.9f, CameraLevelTypes::Ground},
+        {"exactly at the raise height", 1.0f, PlatformSlope::None, 1.0f, CameraLevelTypes::Ground},
+        {"on a truck", 1.5f, PlatformSlope::None, 1.5f, CameraLevelTypes::Truck},
+        {"jumped off, still high", 0, PlatformSlope::None, 3.0f, CameraLevelTypes::Truck},
+        {"at the lowering height", 0, PlatformSlope::None, 2.5f, CameraLevelTypes::Truck},
+        {"back down", 0, PlatformSlope::None, 2.4f, CameraLevelTypes::Ground},
+        {"a low slope raises it", 0.2f, PlatformSlope::Up, 0.2f, CameraLevelTypes::Truck},
+        {"the slope keeps it up", 0.1f, PlatformSlope::Down, 0.1f, CameraLevelTypes::Truck},
+        {"a platform at the raise height keeps it up", 1.0f, PlatformSlope::None, 1.0f,
+         CameraLevelTypes::Truck},
+        {"no platform, low", -1, PlatformSlope::None, 0, CameraLevelTypes::Ground},
+    };
+    for (const Step& s : steps) {
+        if (s.platform < 0) {
+            run.hero->platformObject = nullptr;
+        } else {
+            run.standOn(s.platform, s.slope);
+        }
+        run.hero->transform().setPosition({0, s.heroY, 0});
+        run.frames(1);
+        EXPECT_EQ(run.camera->ActiveLevel(), s.level) << s.what;
+        const float expected = run.camera->levels[static_cast<size_t>(s.level)].targetHeight;
+        EXPECT_FLOAT_EQ(run.camera->relativeTargetPosition.y, expected) << s.what;
+    }
+    EXPECT_EQ(run.camera->lastLevel, CameraLevelTypes::Truck);
+}
+
+TEST(CameraLevels, RocketIsNeverEntered) {
+    Followers run;
+    run.startRun();
+    run.standOn(30);
+    run.hero->transform().setPosition({0, 30, 0});
+    run.frames(5);
+    EXPECT_EQ(run.camera->ActiveLevel(), CameraLevelTypes::Truck);
+}
+
 // The level-based mode follows at speed 5; a jet pack or the festival flight switches to the offset
 // follow at speed 100, which is there in one frame; the state only returns once the hero is low again.
 TEST(CameraFollow, SpeedAndStateByFlight) {

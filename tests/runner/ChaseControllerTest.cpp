@@ -83,6 +83,22 @@ TEST(PursuerWindows, WithMaxCollisionsOneApproachKeepsItInView) {
     EXPECT_LT(gap(*run.pursuer, InView), 1e-3f);
 }
 
+TEST(PursuerWindows, ASlopeHidesItWhileTheWindowRunsOn) {
+    Followers run;
+    run.startRun();
+    run.until(run.pursuer->startTime + 6);
+    run.pursuer->approach();
+    run.until(run.pursuer->approachTime + 2);
+    ASSERT_LT(gap(*run.pursuer, InView), 1e-3f);
+    run.standOn(0, PlatformSlope::Up);
+    run.frames(1);
+    EXPECT_LT(run.pursuer->transform().position().z, InView.z - 0.4f);
+    EXPECT_TRUE(run.pursuer->isVisible());
+    run.standOn(0, PlatformSlope::None);
+    run.frames(60);
+    EXPECT_LT(gap(*run.pursuer, InView), 1e-3f);
+}
+
 TEST(PursuerWindows, AReviveClosesTheApproachAndOpensThePreview) {
     Followers run;
     run.startRun();

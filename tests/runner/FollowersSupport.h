@@ -63,6 +63,8 @@ struct Followers {
 
         buildRig();
         rt->step(Frame);
+        // The hero wakes at its start pose; these tests keep it at the origin unless they move it.
+        hero->transform().setPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
     }
 
     void buildRig() {
