@@ -154,6 +154,11 @@ TEST(PursuerCatch, ItRunsUpCloseAndPlaysTheCatch) {
     run.pursuer->gameOver(GameOverType::DuckObstacle, nullptr);
     EXPECT_TRUE(run.pursuer->bGameOver);
     EXPECT_TRUE(run.pursuerClips->isPlaying("Catch"));
+    int shouts = 0;
+    for (engine::AudioSource* source : run.camera->gameObject().getComponents<engine::AudioSource>())
+        if (source->isPlaying() && source->clip() && source->clip()->name() == "OldMan_Shouting_Accident")
+            ++shouts;
+    EXPECT_EQ(shouts, 1) << "the accident shout";
     const Vector3 close{-0.1f, 0, -1.6f};
     const Vector3 before = run.pursuer->transform().position();
     run.frames(1);

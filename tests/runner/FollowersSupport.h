@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ChaseController.h"
@@ -32,6 +35,7 @@ struct Followers {
     ChaseController* pursuer = nullptr;
     engine::Animation* pursuerClips = nullptr;
     CameraController* camera = nullptr;
+    AudioManager* audio = nullptr;
     engine::Animator* specialAnimator = nullptr;
 
     Followers() {
@@ -69,8 +73,12 @@ struct Followers {
 
     void buildRig() {
         engine::GameObject& rig = engine::GameObject::create("Main Camera");
+        rig.setTag("MainCamera");
         rig.transform().setPosition({0, 3, -6});
         auto& mainCamera = rig.addComponent<engine::Camera>();
+        for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
+        audio = &engine::GameObject::create("AudioManager").addComponent<AudioManager>();
+        audio->OldMan_Shouting_Accident = engine::AudioClip::create("OldMan_Shouting_Accident", 1.5f);
         engine::GameObject& holder = engine::GameObject::create("SpecialCameraHolder");
         holder.transform().setParent(&rig.transform(), false);
         specialAnimator = &holder.addComponent<engine::Animator>();
