@@ -242,9 +242,10 @@ TEST(CameraShake, AResumeWithoutAPauseMovesNothing) {
 
 TEST(CameraShake, TheRunsEndLeavesThePauseEvent) {
     Followers run;
+    const size_t before = run.game->onPauseGame.Count();
     run.startRun();
     run.camera->startGame(true);
-    EXPECT_EQ(run.game->onPauseGame.Count(), 2u) << "the camera and the pursuer, once each";
+    EXPECT_EQ(run.game->onPauseGame.Count(), before + 2) << "the camera and the pursuer, once each";
     run.camera->gameOver(GameOverType::Wall);
     EXPECT_FALSE(run.camera->gameActive);
     run.pause(true);

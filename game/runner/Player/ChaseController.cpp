@@ -60,7 +60,7 @@ void ChaseController::onDestroy() {
 }
 
 void ChaseController::start() {
-    anim = gameObject().getComponent<engine::Animation>();
+    anim = gameObject().getComponentInChildren<engine::Animation>();
     transform().setPositionAndRotation(spawnPosition, Quaternion::euler(spawnRotation));
     if (engine::GameObject* stick = Dozidezev_Stick.get()) stick->setActive(false);
     platformLayer = engine::LayerMask::getMask({"Platform", "PlatformJump", "Floor"});
