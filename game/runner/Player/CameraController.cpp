@@ -5,11 +5,14 @@
 
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -347,4 +350,47 @@ void CameraController::defineKind(engine::ComponentKinds& kinds) {
             };
         });
     kinds.define<iTweenEvent>("iTweenEvent").field("tweenName", &iTweenEvent::tweenName);
+}
+
+std::optional<engine::Template> CameraController::RigFromText(std::string_view text,
+                                                              std::string_view source) {
+    static bool defined = false;
+    if (!defined) {
+        defined = true;
+        defineKind(engine::ComponentKinds::instance());
+    }
+    const std::string what = "CameraController: " + std::string(source);
+    std::string error;
+    const auto json = engine::parseJson<engine::TemplateJson>(text, &error);
+    if (json.is_discarded()) {
+        engine::Log::error(what + " is not used: " + error);
+        return std::nullopt;
+    }
+    try {
+        engine::Template rig = engine::Template::fromJson(json);
+        const bool hasController = std::any_of(
+            rig.root().components.begin(), rig.root().components.end(),
+            [](const engine::TemplateNode::Part& p) { return p.kind->name() == "CameraController"; });
+        if (!hasController) throw engine::TemplateError("the rig has no CameraController");
+        return rig;
+    } catch (const engine::TemplateError& e) {
+        engine::Log::error(what + " is not used: " + e.what());
+    }
+    return std::nullopt;
+}
+
+engine::GameObject& CameraController::CreateRig() {
+    std::optional<engine::Template> rig;
+    if (auto text = engine::Resources::loadText(RigFileName))
+        rig = RigFromText(*text, RigFileName);
+    else
+        engine::Log::error("CameraController: " + std::string(RigFileName) +
+                           " is missing from the data folder");
+    if (rig) return engine::instantiate(*rig, nullptr, false);
+    engine::GameObject& bare = engine::GameObject::create("Main Camera");
+    bare.setTag("MainCamera");
+    bare.addComponent<engine::Camera>();
+    bare.addComponent<engine::AudioListener>();
+    bare.addComponent<CameraController>();
+    return bare;
 }

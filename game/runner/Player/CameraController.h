@@ -6,7 +6,9 @@
 // holds the boss fight's special camera. Levels are only ever Ground or Truck; Rocket is authored but
 // never entered.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameOverType.h"
@@ -128,6 +130,14 @@ public:
     void gamePaused(bool paused);
 
     static void defineKind(engine::ComponentKinds& kinds);
+
+    // The rig as a template in data/: the cameras, the ear, this controller with its modes, levels,
+    // run pose and shake, the special camera with its state machine and the galaxy backdrop.
+    static constexpr std::string_view RigFileName = "Runner/CameraRig.json";
+    // Reads and checks a rig's text; nothing (logged, with where the fault is) when it does not hold.
+    static std::optional<engine::Template> RigFromText(std::string_view text, std::string_view source);
+    // The main scene's rig from the shipped file; a bare rig that follows nobody when the file is bad.
+    static engine::GameObject& CreateRig();
 
 private:
     void subscribePause();
