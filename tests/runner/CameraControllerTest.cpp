@@ -120,6 +120,27 @@ TEST(CameraFollow, OffsetStateHoldsUntilTheHeroIsLow) {
     EXPECT_EQ(run.camera->lastState, CameraStates::OffsetBasedFollower);
 }
 
+namespace {
+// Stands in for the hero's late step, which moves the hero after every frame step.
+struct LateMover : engine::Component {
+    engine::Transform* target = nullptr;
+    void lateUpdate() override { target->setPosition(target->position() + Vector3(1, 0, 0)); }
+};
+} // namespace
+
+// The camera's late step runs after the hero's, even though the rig is built before the hero spawns.
+TEST(CameraFollow, FollowsTheHerosLateStepOfTheSameFrame) {
+    Followers run;
+    run.startRun();
+    run.standOn(0);
+    run.powerUps->activePowerUp = PowerUpTypes::JetPack;
+    engine::GameObject::create("Mover").addComponent<LateMover>().target = &run.hero->transform();
+    run.frames(2);
+    const float heroX = run.hero->transform().position().x;
+    EXPECT_FLOAT_EQ(run.camera->relativeTargetPosition.x,
+                    heroX + run.camera->cameraModes[0].positionOffset.x);
+}
+
 TEST(CameraFollow, StandsStillOutsideARunAndInOtherStates) {
     Followers run;
     run.camera->SetReferences();

@@ -193,6 +193,24 @@ TEST(PursuerHeight, TheAirborneRayHoldsItOnThePlatform) {
     EXPECT_NEAR(run.pursuer->transform().position().y, 3 + InView.y, 1e-3f);
 }
 
+namespace {
+// Stands in for the frame step of a hero spawned after the pursuer.
+struct FrameMover : engine::Component {
+    engine::Transform* target = nullptr;
+    void update() override { target->setPosition(target->position() + Vector3(1, 0, 0)); }
+};
+} // namespace
+
+TEST(PursuerHeight, FollowsTheHerosFrameStepOfTheSameFrame) {
+    Followers run;
+    run.startRun();
+    run.until(run.pursuer->startTime + 6);
+    ASSERT_LT(gap(*run.pursuer, Hidden), 1e-3f);
+    engine::GameObject::create("Mover").addComponent<FrameMover>().target = &run.hero->transform();
+    run.frames(1);
+    EXPECT_NEAR(run.pursuer->transform().position().x, 0.5f, 1e-4f) << "half a unit toward the moved hero";
+}
+
 TEST(PursuerHeight, TransitionHeightLowersIt) {
     Followers run;
     run.pursuer->transform().setPosition({1, 5, -10});

@@ -65,8 +65,6 @@ void CameraController::awake() {
     ActiveState(CameraStates::OffsetBasedFollower);
 }
 
-void CameraController::start() {}
-
 void CameraController::onDestroy() {
     unsubscribePause();
     if (instance == this) instance.reset();

@@ -61,6 +61,9 @@ public:
         float targetHeight = 0;
     };
 
+    // Its late step follows the hero's, which moves the world and the hero along curves.
+    static constexpr int executionOrder = 100;
+
     static inline engine::Handle<CameraController> instance;
 
     // Set on the rig.
@@ -108,7 +111,6 @@ public:
     void ActiveLevel(CameraLevelTypes level);
 
     void awake() override;
-    void start() override;
     void lateUpdate() override;
     void onDestroy() override;
 

@@ -23,6 +23,9 @@ class PlayerController;
 
 class ChaseController : public engine::Component {
 public:
+    // Its frame step follows the hero's, even for a hero spawned after it.
+    static constexpr int executionOrder = 50;
+
     static inline engine::Handle<ChaseController> instance;
 
     // Set on the template.
