@@ -50,12 +50,8 @@ engine::ui::Label& inRunLabel(engine::GameObject& parent, const char* name, bool
 // The camera rig: the follow camera, the scene's ear and the audio manager's seven sources (music,
 // four one-shot effects, the looping effect, the ambience zone).
 void mainCamera() {
-    engine::GameObject& rig = engine::GameObject::create("Main Camera");
-    rig.setTag("MainCamera");
-    rig.addComponent<engine::Camera>();
-    rig.addComponent<engine::AudioListener>();
+    engine::GameObject& rig = CameraController::CreateRig();
     for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
-    rig.addComponent<CameraController>();
 }
 
 engine::GameObject& panel(engine::GameObject& parent, const char* name) {
