@@ -58,6 +58,7 @@ DesktopAndroidPlugin::DesktopAndroidPlugin(engine::Runtime& runtime) : services_
     registerPushMethods();
     registerPictureMethods();
     registerAnalyticsMethods();
+    registerLocationMethods();
 }
 
 void DesktopAndroidPlugin::registerPermissionMethods() {
@@ -267,4 +268,15 @@ void DesktopAndroidPlugin::registerAnalyticsMethods() {
                                           services_.analytics().logEvent(nativeArgString(a, 1), params);
                                           return NativeValue();
                                       });
+}
+
+void DesktopAndroidPlugin::registerLocationMethods() {
+    platform::NativeBridge& bridge = services_.bridge();
+    const std::string location = pluginClass("VXFuseLocationService");
+    bridge.registerMethod(location, "startLocationUpdates", [this](const NativeArgs&) {
+        ++locationUpdatesStarted;
+        return NativeValue();
+    });
+    bridge.registerMethod(location, "isLocationServiceEnabled",
+                          [this](const NativeArgs&) { return NativeValue(locationServiceEnabled); });
 }
