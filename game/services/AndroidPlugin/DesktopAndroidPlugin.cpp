@@ -71,6 +71,11 @@ void DesktopAndroidPlugin::registerPermissionMethods() {
     bridge.registerMethod(util, "isPermissionGranted", [&permissions](const NativeArgs& a) {
         return NativeValue(permissions.isGranted(nativeArgString(a, 1)));
     });
+    // The storage prompt's own check.
+    bridge.registerMethod(pluginClass("PermissionPatch"), "isPermissionGranted",
+                          [&permissions](const NativeArgs& a) {
+                              return NativeValue(permissions.isGranted(nativeArgString(a, 1)));
+                          });
     bridge.registerMethod(util, "setInfoForPermissionCallback", [this](const NativeArgs& a) {
         permissionCallbackObject = nativeArgString(a, 0);
         permissionCallbackFunction = nativeArgString(a, 1);
