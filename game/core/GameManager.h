@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameOverType.h"
@@ -23,6 +24,7 @@
 
 namespace engine {
 class GameObject;
+class Template;
 class Texture;
 namespace ui {
 class Font;
@@ -217,6 +219,8 @@ public:
     std::vector<KelmAdFrequency> m_KelmAdFrequencyList;
     std::string BannerAdPlacement;
     bool isPricingToolInitialized = false;
+    // Set in the scene: the templates spawned by name (the pursuer's), found by their root's name.
+    std::vector<std::shared_ptr<const engine::Template>> prefabs;
 
     void awake() override;
     void start() override;
@@ -268,6 +272,15 @@ public:
 
     // The game over of a run (Quit closes a paused run without a result).
     void gameOver(GameOverType type, bool wait, engine::Handle<ObstacleObject> obstacle, bool showRevive);
+    // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
+    void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
+
+    // The engine quality preset for a device's memory, in MB.
+    static int QualityPresetForMemory(int memoryMB);
+    // Whether the free power-up offer is due after `shown` offers at this spacing (0: only the first;
+    // -1: always).
+    static bool FreePowerUpFrequencyDue(int shown, int frequency);
+    const engine::Template* FindPrefab(std::string_view name) const;
 
     // Daily allowance of free power-up videos (saved "Boost_count").
     int Boost_count() const;
@@ -283,6 +296,16 @@ private:
     engine::Routine StartGame();
     // Whether the run-start offer is the free power-up.
     bool ShouldOfferFreePowerUp() const;
+    // Ends a paused run as a Quit, once: the pause flag is cleared with it.
+    void closePausedRun();
+    void announcePause(bool pause);
+    engine::Routine ShowCountdownAndThenUnpause(bool pause);
+    void placePursuerForRun(bool zeroRotation);
+    void playInRunMusic();
+    std::function<bool()> waitingOnTutorial() const;
+    std::function<bool()> waitingOnPause() const;
+
+    static constexpr const char* AdRemovalKey = "AdRemoval";
 
     EventList<bool>::Token pauseTimeToken_ = 0;
 };

@@ -15,8 +15,11 @@
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
-#include "runner/Player/CameraController.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/Characters/CharacterTemplates.h"
+#include "runner/Player/CameraController.h"
+#include "runner/Player/InputController.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
 #include "world/WorldScene.h"
@@ -51,6 +54,12 @@ void mainCamera() {
     rig.addComponent<CameraController>();
 }
 
+engine::GameObject& panel(engine::GameObject& parent, const char* name) {
+    engine::GameObject& object = engine::GameObject::create(name);
+    object.transform().setParent(&parent.transform(), false);
+    return object;
+}
+
 } // namespace
 
 void Build() {
@@ -60,7 +69,8 @@ void Build() {
     engine::GameObject::create("StaticData")
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
-    engine::GameObject::create("GameManager").addComponent<GameManager>();
+    GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
@@ -69,7 +79,15 @@ void Build() {
     gui.inGameScore = &inRunLabel(screens, "InGameScore", false);
     gui.inGameCoins = &inRunLabel(screens, "InGameCoins", true);
     gui.inGameCurrency = &inRunLabel(screens, "InGameCurrency", true);
+    gui.mainMenuPanel = &panel(screens, "MainMenuPanel");
+    gui.FreePowerUpPopUp = &panel(screens, "FreePowerUpPopUp");
+    gui.inGameRightPanel_MegaHeadStart = &panel(screens, "MegaHeadStartOffer");
+    gui.inGameRightPanel_HeadStart = &panel(screens, "HeadStartOffer");
+    gui.inGameRightPanel_ScoreBooster = &panel(screens, "ScoreBoosterOffer");
+    gui.inGameRightPanel_Hoverboard = &panel(screens, "HoverboardOffer");
 
+    engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
+    engine::GameObject::create("InputController").addComponent<InputController>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
