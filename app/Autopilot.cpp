@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "runner/Player/PlayerController.h"
 #include "ui/GUIManager.h"
+#include "world/InfiniteObjects/PlatformObject.h"
 
 namespace {
 // Seconds the menu is shown before Play, and between two moves of a run.
@@ -44,7 +45,20 @@ void Autopilot::afterFrame(double seconds) {
     }
 
     PlayerController* hero = PlayerController::instance.get();
-    if (!hero || seconds < nextMove_ || game->gamePaused) return;
+    if (!hero || game->gamePaused) return;
+    // At a junction it swipes the way the road goes, once per junction, as a player would.
+    const PlatformObject* platform = hero->platformObject.get();
+    if (!platform || !(platform->leftTurn || platform->rightTurn))
+        turnedAt_ = nullptr;
+    else if (platform != turnedAt_ && hero->abovePlatform(true)) {
+        turnedAt_ = platform;
+        const bool right = platform->rightTurn && !platform->leftTurn   ? true
+                           : platform->leftTurn && !platform->rightTurn ? false
+                                                                        : (moves_ % 2 == 0);
+        if (hero->turn(right, true)) std::printf("t=%6.2fs turned %s\n", seconds, right ? "right" : "left");
+        return;
+    }
+    if (seconds < nextMove_) return;
     nextMove_ = seconds + MoveBeat;
     // Left, jump, right, right, jump, left: the hero ends each round in the centre lane.
     switch (moves_++ % 6) {

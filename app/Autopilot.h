@@ -1,8 +1,10 @@
 #pragma once
 // The scripted player of the headless game: once the main menu stands it starts a run (Restart's
-// way, without the cut-scene), then changes lanes and jumps on a fixed beat, declines the run-start
-// offer, and starts the next run when one ends. It only presses what a player could.
+// way, without the cut-scene), then changes lanes and jumps on a fixed beat, turns at junctions, declines the
+// run-start offer, and starts the next run when one ends. It only presses what a player could.
 #include <cstdint>
+
+class PlatformObject;
 
 class Autopilot {
 public:
@@ -16,4 +18,6 @@ private:
     double nextMove_ = 0;
     int moves_ = 0;
     int runs_ = 0;
+    // The junction it swiped at while the hero is still on it (compared only, never followed).
+    const PlatformObject* turnedAt_ = nullptr;
 };
