@@ -256,6 +256,9 @@ TEST_F(RunFlowTest, SpawnCharacterKeepsTheHeroForTheSameSelection) {
     EXPECT_EQ(game.activeCharacter, 1);
     EXPECT_EQ(game.playerController.get(), hero()->getComponent<PlayerController>());
     EXPECT_EQ(spawned, 1);
+    ASSERT_NE(CameraController::instance.get(), nullptr);
+    EXPECT_EQ(CameraController::instance->player.get(), game.playerController.get())
+        << "the camera follows the hero spawned for the new selection";
 }
 
 TEST(RunFlowOffer, FrequencyRule) {

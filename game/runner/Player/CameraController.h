@@ -99,6 +99,9 @@ public:
     float verticalOffsetTarget = 0;
     engine::Handle<engine::Animator> specialCamAnimator;
 
+    // The hero it follows, taken when the hero wakes.
+    engine::Handle<PlayerController> player;
+
     int lastMode = 0;
     CameraStates lastState = CameraStates::OffsetBasedFollower;
     CameraLevelTypes lastLevel = CameraLevelTypes::Ground;
@@ -149,7 +152,6 @@ private:
     int _activeMode = 0;
     CameraStates _activeState = CameraStates::OffsetBasedFollower;
     CameraLevelTypes _activeLevel = CameraLevelTypes::Ground;
-    engine::Handle<PlayerController> player;
     // The pause event's subscription, 0 when there is none.
     std::uint64_t pauseToken = 0;
     engine::Handle<GameManager> pauseSource;

@@ -68,6 +68,7 @@ void PlayerController::awake() {
     instance = this;
     playerAnimation = gameObject().getComponent<PlayerAnimation>();
     SetStartUpPositionAndRotation();
+    if (CameraController* camera = CameraController::instance.get()) camera->SetReferences();
     if (engine::Animator* slash = slashEffect.get()) slash->gameObject().setActive(false);
 }
 
