@@ -12,7 +12,8 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: runner [options]\n"
            "  --frames N   frames to run (0 = until the game quits; default 3600)\n"
-           "  --fps F      fixed frames per second of game time (default 60, the frame rate the game asks for)\n"
+           "  --fps F      fixed frames per second of game time (default 60, the frame rate the game asks "
+           "for)\n"
            "  --seed S     random seed (default 1)\n"
            "  --data DIR   folder of the shipped data files (default: data next to the program)\n"
            "  --save DIR   folder for saves and caches (default: ./save)\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Options.h"
 #include "ads/AgeGate/AgeGateManager.h"
 #include "core/Data/SaveDataPrefs.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     int64_t nextReport = 1;
     int64_t frame = 0;
     std::string scene;
+    Autopilot autopilot;
     while (options->frames == 0 || frame < options->frames) {
         rt.step(frameSeconds);
         ++frame;
@@ -54,12 +56,15 @@ int main(int argc, char** argv) {
             scene = rt.activeScene().name();
             std::printf("t=%6.2fs scene loaded: %s\n", seconds, scene.c_str());
             if (scene == "LegalPermissions")
-                std::printf("t=%6.2fs waiting for the player's age and licence acceptance (--age N --accept-eula)\n",
-                            seconds);
+                std::printf(
+                    "t=%6.2fs waiting for the player's age and licence acceptance (--age N --accept-eula)\n",
+                    seconds);
         }
+        autopilot.afterFrame(seconds);
         if (seconds + 1e-9 >= static_cast<double>(nextReport)) {
-            std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),
-                        static_cast<long long>(frame), scene.c_str(), rt.objectCount());
+            if (!autopilot.report(seconds))
+                std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),
+                            static_cast<long long>(frame), scene.c_str(), rt.objectCount());
             std::fflush(stdout);
             ++nextReport;
         }

@@ -13,6 +13,8 @@ const std::string& Application::identifier() { return Runtime::current().setting
 bool Application::isDebugBuild() { return Runtime::current().settings().debugBuild; }
 NetworkReachability Application::internetReachability() { return Runtime::current().settings().reachability; }
 void Application::setInternetReachability(NetworkReachability r) { Runtime::current().settings().reachability = r; }
+bool Application::runInBackground() { return Runtime::current().settings().runInBackground; }
+void Application::setRunInBackground(bool run) { Runtime::current().settings().runInBackground = run; }
 int Application::targetFrameRate() { return Runtime::current().settings().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { Runtime::current().settings().targetFrameRate = fps; }
 const std::string& Application::absoluteURL() { return Runtime::current().settings().launchUrl; }

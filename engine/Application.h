@@ -26,6 +26,9 @@ public:
     // Tests and the headless game switch the network off here; web requests then fail at once.
     static void setInternetReachability(NetworkReachability reachability);
 
+    // Whether the application keeps running while it is in the background.
+    static bool runInBackground();
+    static void setRunInBackground(bool run);
     // Frames per second the app loop aims for; -1 is the platform default.
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);

@@ -41,6 +41,8 @@ struct RuntimeSettings {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalArea;
     // Real seconds a scene takes to load in the background.
     double sceneLoadSeconds = 0.3;
+    // Application::runInBackground.
+    bool runInBackground = false;
     // Application::targetFrameRate; -1 is the platform default.
     int targetFrameRate = -1;
     // Application::absoluteURL: the link the application was opened with.

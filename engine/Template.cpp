@@ -1,6 +1,9 @@
 #include "engine/Template.h"
 
 #include "engine/Runtime.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationJson.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -129,7 +132,8 @@ void defineEngineKinds(ComponentKinds& kinds) {
                     float length = 0;
                     readTemplateMember(j, "name", name);
                     readTemplateMember(j, "length", length);
-                    if (name.empty() || !(length > 0)) throw TemplateError("a clip needs a name and a length above 0");
+                    if (name.empty() || !(length > 0))
+                        throw TemplateError("a clip needs a name and a length above 0");
                     auto clip = AudioClip::create(name, length);
                     return [clip](AudioSource& s, const TemplateCopy&) { s.setClip(clip); };
                 })
@@ -137,6 +141,18 @@ void defineEngineKinds(ComponentKinds& kinds) {
         .field("mute", &AudioSource::mute)
         .field("pitch", &AudioSource::pitch)
         .setter<float>("volume", [](AudioSource& s, const float& v) { s.setVolume(v); });
+    kinds.define<Animation>("Animation").custom("clips", [](const TemplateJson& j) {
+        if (!j.is_array()) throw TemplateError("expected a list of clips");
+        std::vector<AnimationClip> clips;
+        for (const auto& c : j) clips.push_back(readAnimationClip(c));
+        return [clips](Animation& a, const TemplateCopy&) {
+            for (const AnimationClip& c : clips) a.addClip(c);
+        };
+    });
+    kinds.define<Animator>("Animator").custom("controller", [](const TemplateJson& j) {
+        auto controller = readAnimatorController(j);
+        return [controller](Animator& a, const TemplateCopy&) { a.setController(controller); };
+    });
     kinds.define<ParticleSystem>("ParticleSystem")
         .field("duration", &ParticleSystem::duration)
         .field("loop", &ParticleSystem::loop)

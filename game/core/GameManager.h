@@ -1,58 +1,311 @@
 #pragma once
 // The run flow controller of the main scene: the run state that the world, the runner and the
-// screens read every frame. It wakes right after the save data. So far it holds what the save data
-// and the world read of it: the run flags, the tutorial flag, the daily word's letters and the
-// festival in force.
+// screens read every frame, the ways into a run (from the menu through the cut-scene, or at once on
+// Restart) and the ways out of one (Restart, Home). It wakes right after the save data. The run's
+// phase is carried by flags (gameActive, shouldPlayerRun, gamePaused), not one state value.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/GameOverType.h"
+#include "core/KelmAdFrequency.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "online/eFacebookLoginSource.h"
+#include "progression/DailyChallengeData.h"
 #include "progression/Festival.h"
 #include "progression/FestivalsConfigData.h"
+#include "progression/TimerAPIDATA.h"
+#include "services/EventList.h"
+
+namespace engine {
+class GameObject;
+class Template;
+class Texture;
+namespace ui {
+class Font;
+class Label;
+class ProgressBar;
+} // namespace ui
+} // namespace engine
 
 class AIBrain;
+class AudioManager;
+class CameraController;
+class ChaseController;
+class CoinGUICollection;
+class DataManager;
+class GUIManager;
+class InfiniteObjectGenerator;
+class InputController;
+class MissionManager;
+class ObstacleObject;
+class PlayerController;
+class PowerUpManager;
+class StoreViewCustomCharacter;
+class VillainAIController;
 
 class GameManager : public engine::Component {
 public:
     // After DataManager's wake, before every other component of the scene.
     static constexpr int executionOrder = -90;
 
-    static inline engine::Handle<GameManager> instance;
-    // The day's word letters are laid on the track.
-    static inline bool isDailyChallengeOn = true;
+    using PlayerSpawnHandler = std::function<void()>;
+    using PauseHandler = std::function<void(bool paused)>;
+    using VoidDelegate = std::function<void()>;
+    using TimerAPIDATA = ::TimerAPIDATA;
 
+    static inline engine::Handle<GameManager> instance;
+
+    DailyChallengeData dailyChallengeData;
     FestivalsConfigData festivalsConfig;
     // Roadside jets, shown only for the festivals that fly them.
     engine::Handle<engine::GameObject> flyingJets;
+    engine::Handle<engine::GameObject> solvaniFlightMode;
+    std::vector<engine::Handle<engine::Texture>> characterTokenTextures;
     Festival activeFestival = Festival::None;
+    // The "1", "2", "3" images of the resume countdown.
+    engine::Handle<engine::GameObject> countdown1;
+    engine::Handle<engine::GameObject> countdown2;
+    engine::Handle<engine::GameObject> countdown3;
+    // Blocks input while the countdown and the menu's opening run.
+    engine::Handle<engine::GameObject> postPauseBlocker;
     // The opponent who runs ahead and fights the boss battles.
     engine::Handle<AIBrain> enemy;
-    // Set in the scene: every power-up without an upgrade counts as level 1 for this launch.
-    bool enableAllPowerUps = false;
+    bool isBossFightActive = false;
+    int bossFightCount = 0;
+    float bossFightEntryDistance = 0;
+    // -1 until read from the store.
+    int GameLevel = -1;
+    float minRightDistanceForStumble = 0.4f;
+    float minHeightForJumpStumble = 0.3f;
     // The hero is running; read by the opponents, the road and the sound triggers.
     bool shouldPlayerRun = false;
+    float revivePanelDelay = 1;
+    EventList<> onPlayerSpawn;
+    EventList<bool> onPauseGame;
+    // When false the pursuer is spawned with all its children hidden.
+    bool EnableChaseObject = true;
+    bool godMode = false;
+    // Set in the scene: every power-up without an upgrade counts as level 1 for this launch.
+    bool enableAllPowerUps = false;
     // The tutorial run is due.
     bool showTutorial = false;
+    bool killInitiated = false;
+    bool runInBackground = false;
+    // The character whose hero object is spawned; -1 before the first spawn.
+    int activeCharacter = -1;
+    engine::Handle<engine::GameObject> character;
     // The run is paused.
     bool gamePaused = false;
     // A run is in progress: the hero runs and obstacles count.
     bool gameActive = false;
-    // The pause state last announced to the pausing components.
-    bool _gamePaused = false;
+    bool goBackinTutorial = false;
+
+    engine::Handle<InfiniteObjectGenerator> infiniteObjectGenerator;
+    engine::Handle<PlayerController> playerController;
+    engine::Handle<GUIManager> guiManager;
+    engine::Handle<DataManager> dataManager;
+    engine::Handle<AudioManager> audioManager;
+    engine::Handle<PowerUpManager> powerUpManager;
+    engine::Handle<MissionManager> missionManager;
+    engine::Handle<InputController> inputController;
+    engine::Handle<ChaseController> chaseController;
+    engine::Handle<CameraController> cameraController;
+    engine::Handle<CoinGUICollection> coinGUICollection;
+    engine::Handle<StoreViewCustomCharacter> FinalCloth;
+
+    engine::RoutineRef reviveCoroutine;
+    bool isReviveActive = false;
+    float reviveShownTime = 0;
+    engine::Handle<engine::ui::Label> ReviveHave;
+    engine::Handle<engine::ui::Label> ReviveNeed;
+    engine::Handle<engine::GameObject> movingPigeon;
+    engine::Handle<engine::GameObject> WeaponObject;
+    std::shared_ptr<engine::ui::Font> font_GearedSlab;
+    // Every label uses one of the three reference fonts; a language switch repoints them.
+    std::shared_ptr<engine::ui::Font> referenceFont_GearedSlab;
+    std::shared_ptr<engine::ui::Font> referenceFont_KirvyBold;
+    std::shared_ptr<engine::ui::Font> referenceFont_KirvyLight;
+    std::shared_ptr<engine::ui::Font> arabicFont;
+    std::shared_ptr<engine::ui::Font> hindiFont;
+    std::shared_ptr<engine::ui::Font> englishBodyFont;
+    std::shared_ptr<engine::ui::Font> English_Font;
+    // The last obstacle hit, for the run's analytics.
+    std::string obstacleName;
+    bool isCoinMagnetActivated = false;
+    bool bDisableControlsAfterCollision = false;
+    float lastCollisionTime = 0;
+    // The day's word letters are laid on the track.
+    static inline bool isDailyChallengeOn = true;
+    engine::Handle<engine::ui::Label> FeedbackMesssage;
+    std::vector<std::string> arabicCharacterArray;
+    static const std::array<std::string, 30> fixedArabicLetters;
+    // Free power-up offers shown since launch.
+    static inline int m_freepowerupCount = 0;
+    // Live-ops "FreePowerupCount": the offer is shown when m_freepowerupCount is a multiple of it.
+    int FreePowerUpFrequency = 3;
+    TimerAPIDATA TimerAPIDATA_Obj;
+    bool m_watchingRetryVideo = false;
+    engine::Handle<engine::GameObject> m_FlyClouds;
+    static inline bool ShowRewardedVideoAd = false;
+    bool NextDailyChallenge = false;
+    std::string key;
+    std::string responseString;
+    bool responseStatus = false;
+    static inline bool GachaLock = false;
+    // 100-nanosecond ticks, the store's date-time encoding.
+    static inline int64_t GACHAUnbiasedTimerEndTimeStamp = 0;
+    static inline int64_t lastPlayedStamp = 0;
+    static inline int WaitingTime = 14400;
+    // Runs started from the menu since launch.
+    static inline int TotalGamesPlayed = 0;
+    std::vector<engine::Handle<engine::GameObject>> m_NarationShambhala;
+    // The run-start routine in progress; only one runs at a time.
+    engine::RoutineRef GoAheadCoroutine;
+    static inline eFacebookLoginSource _FBLoginSource = eFacebookLoginSource::NONE;
+
+    // Live-ops variables, at their built-in defaults until the remote read fills them.
+    int costumeChangeAllowed = 0;
+    int DailyLeaderBoard = 0;
+    int ReviveTimer = 3;
+    int Retry_cap = 10;
+    int Coin_multiplier_cap = 10;
+    int Boost_cap = 10;
+    int Free_Coins_cap = 10;
+    int Daily_Challenge_Reward_Double_cap = 10;
+    int Safe_Box_Reward_Double_cap = 10;
+    int Free_Tokens_Store_cap = 10;
+    int Speed_Up_MysteryBox_cap = 10;
+    int FBLoingLaunchSession = 0;
+
     // The pot count's cache; -1 until it is read.
     int dovuvCollectionCount = -1;
+    int modakCollectionCount = -1;
+    int MissionSkipBasePrice = 1500;
+    int MissionSkipDifference = 100;
+    // A bump already happened within the current stumble window.
+    bool pushed = false;
+    engine::Handle<VillainAIController> m_VillainController;
+    int mysteryboxSpeedUpTime = 3600;
+    int freeCoins = 250;
+    int freeTokens = 2;
+    int DataChange = 0;
+    std::string DailyChallengeWord;
     // One letter object per character of the day's word (empty for a character without a letter); the
     // track's letters take their meshes from it.
     std::vector<engine::Handle<engine::GameObject>> DailyChallengeWordGO;
+    std::string m_userID;
+    std::string m_username;
+    engine::Handle<engine::Texture> facebookPic;
+    // The run-start booster buttons were offered and hidden; cleared at every start.
+    bool isgamepaused = false;
+    bool isTutorialPending = false;
+    int ReviveUsedCount = 0;
+    int ReviveNeedCount = 0;
+    GameOverType Revive_GameoverType = GameOverType::Wall;
+    bool Revive_WaitForFrame = false;
+    engine::Handle<ObstacleObject> Revive_obstacle;
+    // The pause state last announced through onPauseGame.
+    bool _gamePaused = false;
+    engine::Handle<engine::ui::ProgressBar> goRevive;
+    static inline bool isAdShowLaunchSession = false;
+    static inline int GameLaunchCount = 0;
+    int LaunchCountSessions = 0;
+    std::vector<KelmAdFrequency> m_KelmAdFrequencyList;
+    std::string BannerAdPlacement;
+    bool isPricingToolInitialized = false;
+    // Set in the scene: the templates spawned by name (the pursuer's), found by their root's name.
+    std::vector<std::shared_ptr<const engine::Template>> prefabs;
 
     void awake() override;
+    void start() override;
+    void onDisable() override;
     void onDestroy() override;
+
+    // Prepares a run behind the menu (false) or restarts one at once (true).
+    void startGame(bool fromRestart);
+    // Play from the main menu.
+    void PlayGame();
+    void Go(bool fromRestart);
+    // (Re)starts the run-start routine; never two at once.
+    void StartGamePlay(bool fromRestart);
+    // Resets every run system, then startGame(start). Restart passes true, the way home false.
+    void restartGame(bool start);
+    void backToMainMenu(bool restart);
+    void SpawnCharacter();
+    void UpdateActiveCharacter();
+    void spawnChaseObject();
+    void showStore(bool show);
+    bool isGameActive() const { return gameActive; }
+    void SetGameActive(bool active) { gameActive = active; }
+    int GetGameLevel();
+    void IncrementGameLevel();
+    void toggleTutorial(bool flag) { isTutorialPending = flag; }
+    // Festival collectible counts, cached after the first read.
+    int maktiCollected();
+    void maktiCollected(int count);
+    int modakCollected();
+    void modakCollected(int count);
+    void CheckForActiveFestival();
+    void EnableJets();
+    void SetEnglishFont();
+    void SetHindiFont();
+    // The engine quality level by system memory.
+    void LoadQalitySettings();
+    engine::Routine SetAntiAliasing();
+    void ShowToastmsg(const std::string& msg);
+    // Lane of a 1-based position index: 1, 2, 3 (and 4, 5, 6) to -1, 0, 1.
+    static int PositionIndexToSlot(int PositionIndex);
+    void showSettings();
+    engine::Routine LoadMainMenu();
+    void upgradePowerUp(int powerUpType);
+    void purchaseCharacter(int character);
+    void selectCharacter(int character);
+    void RemoveReferance();
+    void ShowFlotAds(const std::string&) {}
+    void OnSubmitInput() {}
+
+    // The game over of a run (Quit closes a paused run without a result).
+    void gameOver(GameOverType type, bool wait, engine::Handle<ObstacleObject> obstacle, bool showRevive);
+    // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
+    void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
+
+    // The engine quality preset for a device's memory, in MB.
+    static int QualityPresetForMemory(int memoryMB);
+    // Whether the free power-up offer is due after `shown` offers at this spacing (0: only the first;
+    // -1: always).
+    static bool FreePowerUpFrequencyDue(int shown, int frequency);
+    const engine::Template* FindPrefab(std::string_view name) const;
+
+    // Daily allowance of free power-up videos (saved "Boost_count").
+    int Boost_count() const;
+    void Boost_count(int count);
 
     // The day's word in English, empty without save data.
     std::string GetDailyChallengeWord() const;
-    // The festival pots collected so far (saved under "maktiCollected").
-    int maktiCollected();
-    void CheckForActiveFestival();
-    void EnableJets();
+
+private:
+    void PauseTime(bool) {}
+    engine::Routine StartStartupAnimation();
+    engine::Routine GoAhead(bool fromRestart);
+    engine::Routine StartGame();
+    // Whether the run-start offer is the free power-up.
+    bool ShouldOfferFreePowerUp() const;
+    // Ends a paused run as a Quit, once: the pause flag is cleared with it.
+    void closePausedRun();
+    void announcePause(bool pause);
+    engine::Routine ShowCountdownAndThenUnpause(bool pause);
+    void placePursuerForRun(bool zeroRotation);
+    void playInRunMusic();
+    std::function<bool()> waitingOnTutorial() const;
+    std::function<bool()> waitingOnPause() const;
+
+    static constexpr const char* AdRemovalKey = "AdRemoval";
+
+    EventList<bool>::Token pauseTimeToken_ = 0;
 };

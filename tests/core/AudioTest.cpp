@@ -126,7 +126,7 @@ TEST_F(AudioTest, SoundOffSilencesEffectsButStillResetsTheSource) {
     audio->playloopableSoundEffects(true, SoundEffects::Rocket_Expulsion);
     EXPECT_FALSE(loop().isPlaying());
 
-    // A loop started before the setting went off is not stopped while it is off.
+    // A loop started before the setting went off still stops when asked to while it is off.
     data->setSFXState(true);
     audio->playloopableSoundEffects(true, SoundEffects::Rocket_Expulsion);
     ASSERT_TRUE(loop().isPlaying());
@@ -134,10 +134,9 @@ TEST_F(AudioTest, SoundOffSilencesEffectsButStillResetsTheSource) {
     EXPECT_FLOAT_EQ(loop().volume(), 1);
     data->setSFXState(false);
     audio->playloopableSoundEffects(false, SoundEffects::Rocket_Expulsion);
-    EXPECT_TRUE(loop().isPlaying());
-    data->setSFXState(true);
-    audio->playloopableSoundEffects(false, SoundEffects::Rocket_Expulsion);
     EXPECT_FALSE(loop().isPlaying());
+    audio->playloopableSoundEffects(true, SoundEffects::Rocket_Expulsion);
+    EXPECT_FALSE(loop().isPlaying()) << "and none starts while it is off";
 }
 
 TEST_F(AudioTest, EachEffectPlaysItsClip) {
@@ -168,9 +167,13 @@ TEST_F(AudioTest, EachEffectPlaysItsClip) {
     for (const auto& row : table) EXPECT_EQ(played(row.effect), row.clip) << static_cast<int>(row.effect);
     EXPECT_EQ(played(SoundEffects::NarrativeSFX, 1), "story1");
 
-    // An id without a clip of its own replays whatever its source last held.
-    EXPECT_EQ(played(SoundEffects::CoinSoundEffect), "story1");
-    EXPECT_EQ(played(SoundEffects::backgroundMusic_Menu), "story1");
+    // An id without a clip of its own plays nothing, though its source still holds the last clip.
+    EXPECT_EQ(played(SoundEffects::CoinSoundEffect), "(silent)");
+    EXPECT_EQ(played(SoundEffects::backgroundMusic_Menu), "(silent)");
+    ASSERT_TRUE(sources[1]->clip());
+    EXPECT_EQ(sources[1]->clip()->name(), "story1");
+    audio->Crash = nullptr;
+    EXPECT_EQ(played(SoundEffects::Crash), "(silent)") << "nor does an effect whose clip is missing";
 
     // A narrative index past the group is refused, logged.
     engine::LogCapture log;

@@ -156,10 +156,14 @@ void AudioManager::MuteTriggerZone(bool toggle) {
 // ---- effects --------------------------------------------------------------------------------------
 
 void AudioManager::playloopableSoundEffects(bool play, SoundEffects soundEffect) {
-    // A loop started before the setting went off is not stopped either.
-    if (!SoundEffectsOn()) return;
     AudioSource* loop = soundEffectsLoopAudio.get();
     if (!loop) return;
+    // A loop started before the setting went off must still stop.
+    if (!play && !SoundEffectsOn()) {
+        loop->stop();
+        return;
+    }
+    if (!SoundEffectsOn()) return;
     loop->setVolume(1);
     if (soundEffect == SoundEffects::Rocket_Expulsion) loop->setClip(Rocket_Expulsion);
     if (play) {
@@ -188,10 +192,14 @@ void AudioManager::playSoundEffect(SoundEffects soundEffect, int clipID) {
         engine::Log::error("AudioManager: there is no narrative clip " + std::to_string(clipID));
         return;
     }
-    if (Clip clip = ClipFor(soundEffect, clipID, *source))
-        source->setClip(std::move(clip));
-    else if (id < 0 || id > 63)
-        engine::Log::warning("AudioManager: no sound effect has the id " + std::to_string(id));
+    Clip clip = ClipFor(soundEffect, clipID, *source);
+    if (!clip) {
+        // The source still holds the clip it last played: an effect without one stays silent.
+        if (id < 0 || id > 63)
+            engine::Log::warning("AudioManager: no sound effect has the id " + std::to_string(id));
+        return;
+    }
+    source->setClip(std::move(clip));
     source->play();
 }
 

@@ -19,6 +19,7 @@ struct QualityState : engine::RuntimeModule {
     bool isTegra = false;
     int qualityLevel = 5;
     int shaderLODLevel = 500;
+    bool checked = false;
 };
 
 QualityState& state() {
@@ -61,7 +62,12 @@ void QualityLevel::Initialize() {
     if (engine::Screen::height() < 700) level = 0;
 
     m_iQualityLevel() = ForceHighQuality() ? 5 : level;
+    state().checked = true;
     AdjustQualitySettings();
+}
+
+bool QualityLevel::IsChecked() {
+    return state().checked;
 }
 
 int QualityLevel::GetQualityLevel(std::string_view a_name) {
@@ -108,6 +114,7 @@ int QualityLevel::GetIndex(std::string_view a_name, std::span<const int> a_id) {
 void QualityLevel::AdjustQualitySettings() {
     const int level = m_iQualityLevel();
     m_iShaderLODLevel() = (level == 4 || level == 5) ? m_iShaderHighLOD : m_iShaderLowLOD;
-    // The engine's quality preset is left alone: the level of detail is no preset index, and the main
-    // scene picks the preset by memory.
+    // The engine's preset follows the device's class; the main scene's choice by memory is only for
+    // a launch that skipped this check.
+    engine::QualitySettings::setQualityLevel(level);
 }

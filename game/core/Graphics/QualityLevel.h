@@ -29,6 +29,8 @@ public:
     static int& m_iShaderLODLevel();
 
     static void Initialize();
+    // The device has been classed in this launch.
+    static bool IsChecked();
     // a_name: the processor name in lower case.
     static int GetQualityLevel(std::string_view a_name);
     static int GetQualityLevel(std::string_view a_name, std::span<const int> a_id,

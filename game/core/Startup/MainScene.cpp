@@ -15,8 +15,10 @@
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
-#include "runner/Player/CameraController.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/Player/CameraController.h"
+#include "runner/Player/InputController.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "store/StoreData.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/LocalizationXML.h"
@@ -53,6 +55,12 @@ void mainCamera() {
     rig.addComponent<CameraController>();
 }
 
+engine::GameObject& panel(engine::GameObject& parent, const char* name) {
+    engine::GameObject& object = engine::GameObject::create(name);
+    object.transform().setParent(&parent.transform(), false);
+    return object;
+}
+
 } // namespace
 
 void Build() {
@@ -71,10 +79,18 @@ void Build() {
     gui.inGameScore = &inRunLabel(screens, "InGameScore", false);
     gui.inGameCoins = &inRunLabel(screens, "InGameCoins", true);
     gui.inGameCurrency = &inRunLabel(screens, "InGameCurrency", true);
+    gui.mainMenuPanel = &panel(screens, "MainMenuPanel");
+    gui.FreePowerUpPopUp = &panel(screens, "FreePowerUpPopUp");
+    gui.inGameRightPanel_MegaHeadStart = &panel(screens, "MegaHeadStartOffer");
+    gui.inGameRightPanel_HeadStart = &panel(screens, "HeadStartOffer");
+    gui.inGameRightPanel_ScoreBooster = &panel(screens, "ScoreBoosterOffer");
+    gui.inGameRightPanel_Hoverboard = &panel(screens, "HoverboardOffer");
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();
 
+    engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
+    engine::GameObject::create("InputController").addComponent<InputController>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();

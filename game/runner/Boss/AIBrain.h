@@ -1,7 +1,9 @@
 #pragma once
 // The boss: the opponent who runs ahead of the hero in the lanes and fights the boss battles. So far
-// it holds its kind, which picks its sounds.
+// it holds its kind, which picks its sounds, and its reset and run start; its states, motor and attack
+// patterns come with the boss fight.
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 enum class EnemyAIType : int { Rezudaza = 0, Rurid = 1, Puppy = 2, Putana = 3 };
 
@@ -9,4 +11,15 @@ class AIBrain : public engine::Component {
 public:
     // Set on the scene object.
     EnemyAIType enemyType = EnemyAIType::Rezudaza;
+    engine::Vector3 resetPosition{};
+    float health = 100;
+    float currentHealth = 100;
+    float patternDuration = 2;
+    int activeNodeIndex = -1;
+    int internalIndex = -1;
+
+    // Before every run and at restart: routines stopped, back at the reset position, full health.
+    void ResetAI();
+    // The motor and the run states come with the boss fight.
+    void StartRun() {}
 };

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "runner/Characters/CharacterTemplates.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/PluginsManager.h"
 #include "ui/GUIManager.h"
@@ -87,6 +88,8 @@ void CharacterManager::awake() {
     dataManager = gameObject().getComponent<DataManager>();
     if (!dataManager) dataManager = DataManager::instance;
     instance = this;
+    // A scene that sets no templates plays the shipped characters.
+    if (characters.empty()) characters = CharacterTemplates::Current()->characters;
     ReadData();
     ReadCharacterUnlockData();
     ReadCharacterTokensData();

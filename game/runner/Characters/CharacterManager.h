@@ -30,7 +30,7 @@ public:
 
     // The roster in use: the scene's until the file gives one.
     CharacterInfoData CharacterInfo;
-    // Set in the scene: the characters' object templates, indexed by type.
+    // The characters' object templates, indexed by type: the scene's, else the shipped ones.
     std::vector<std::shared_ptr<const engine::Template>> characters;
     // Set in the scene; the world's manager is otherwise found when it is needed.
     engine::Handle<InfiniteObjectManager> infiniteObjectManager;

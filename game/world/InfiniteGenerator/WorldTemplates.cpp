@@ -64,6 +64,24 @@ const TemplateJson* componentOf(const TemplateJson& node, std::string_view kind)
     return nullptr;
 }
 
+// The first platform in a tree whose road curve is short of what the hero reads; "" when none is.
+std::string curveFault(const TemplateJson& node) {
+    if (const TemplateJson* platform = componentOf(node, "PlatformObject")) {
+        std::vector<engine::Vector3> points;
+        std::vector<float> map;
+        float length = 0;
+        engine::readTemplateMember(*platform, "controlPoints", points);
+        engine::readTemplateMember(*platform, "curveIndexDistanceMap", map);
+        engine::readTemplateMember(*platform, "curveLength", length);
+        if (std::string fault = PlatformObject::CurveFault(points, map, length); !fault.empty())
+            return node.value("name", std::string()) + ": " + fault;
+    }
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (const auto& child : *it)
+            if (std::string fault = curveFault(child); !fault.empty()) return fault;
+    return {};
+}
+
 bool rootHasAny(const TemplateJson& node, const std::set<std::string, std::less<>>& kinds) {
     for (const std::string& k : kinds)
         if (componentOf(node, k)) return true;
@@ -375,6 +393,8 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
                         static_cast<int>(ObjectType::Coin))
                     return fail(where + " (" + t.name() + ") does not say it is a coin (objectType 4)");
                 if (!names.insert(t.name()).second) return fail("two templates are named " + t.name());
+                if (const std::string fault = curveFault(raw[k][i]); !fault.empty())
+                    return fail(where + " " + fault);
                 namedByRules(raw[k][i], referenced);
                 out.templates[k].push_back(std::move(t));
             }
@@ -397,6 +417,8 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
         if (json->contains("startupObjects")) {
             const TemplateJson& startup = (*json)["startupObjects"];
             engine::Template track = engine::Template::fromJson(startup);
+            if (const std::string fault = curveFault(startup); !fault.empty())
+                return fail("the start-up track's " + fault);
             // The generator looks for the records on the track's root.
             const TemplateJson* persistence = componentOf(startup, "InfiniteObjectPersistence");
             bool holds = false;

@@ -83,3 +83,19 @@ void PlatformObject::defineKind(engine::ComponentKinds& kinds) {
         .field("curveIndexDistanceMap", &PlatformObject::curveIndexDistanceMap)
         .field("curveLength", &PlatformObject::curveLength);
 }
+
+std::string PlatformObject::CurveFault(const std::vector<engine::Vector3>& controlPoints,
+                                       const std::vector<float>& curveIndexDistanceMap, float curveLength) {
+    if (!(curveLength > 0)) return {};
+    if (curveIndexDistanceMap.empty()) return "a curve has no segments in curveIndexDistanceMap";
+    if (controlPoints.size() < curveIndexDistanceMap.size() + 2)
+        return "a curve of " + std::to_string(curveIndexDistanceMap.size()) + " segments needs " +
+               std::to_string(curveIndexDistanceMap.size() + 2) + " control points, not " +
+               std::to_string(controlPoints.size());
+    float previous = 0;
+    for (float d : curveIndexDistanceMap) {
+        if (!(d > previous)) return "curveIndexDistanceMap must rise from above 0";
+        previous = d;
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A piece of road. It knows the collidables placed on it (they return with it), its lanes, its slope,
 // whether it is a junction, and the road curve the hero follows across it.
+#include <string>
 #include <vector>
 
 #include "world/InfiniteObjects/InfiniteObject.h"
@@ -71,4 +72,8 @@ public:
     void collidableSpawned(int pos) { collidableSpawnPosition |= 1 << pos; }
 
     static void defineKind(engine::ComponentKinds& kinds);
+    // What keeps a curve from giving the hero a point on every segment it reaches (each segment i
+    // needs control points i to i + 2 and a rising end distance); "" for a sound curve or none.
+    static std::string CurveFault(const std::vector<engine::Vector3>& controlPoints,
+                                  const std::vector<float>& curveIndexDistanceMap, float curveLength);
 };

@@ -1,0 +1,75 @@
+#include "Autopilot.h"
+
+#include <cstdio>
+
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "runner/Player/PlayerController.h"
+#include "ui/GUIManager.h"
+
+namespace {
+// Seconds the menu is shown before Play, and between two moves of a run.
+constexpr double MenuWait = 1.0;
+constexpr double MoveBeat = 1.25;
+} // namespace
+
+void Autopilot::afterFrame(double seconds) {
+    GameManager* game = GameManager::instance.get();
+    GUIManager* gui = GUIManager::instance.get();
+    if (!game || !gui) return;
+
+    if (GUIManager::ispopupOn && gui->FreePowerUpPopUp && gui->FreePowerUpPopUp->activeSelf()) {
+        gui->activateObject(gui->FreePowerUpPopUp.get(), false);
+        GUIManager::ispopupOn = false;
+        game->pauseGame(false, true, false);
+        std::printf("t=%6.2fs declined the free power-up offer\n", seconds);
+    }
+
+    if (!game->gameActive) {
+        if (gui->guiState != GUIState::MainMenu || game->gamePaused) {
+            menuSince_ = -1;
+            return;
+        }
+        if (menuSince_ < 0) menuSince_ = seconds;
+        if (seconds - menuSince_ < MenuWait) return;
+        menuSince_ = -1;
+        ++runs_;
+        std::printf("t=%6.2fs run %d starts\n", seconds, runs_);
+        game->restartGame(true);
+        nextMove_ = seconds + MoveBeat;
+        moves_ = 0;
+        return;
+    }
+
+    PlayerController* hero = PlayerController::instance.get();
+    if (!hero || seconds < nextMove_ || game->gamePaused) return;
+    nextMove_ = seconds + MoveBeat;
+    // Left, jump, right, right, jump, left: the hero ends each round in the centre lane.
+    switch (moves_++ % 6) {
+    case 0:
+        hero->changeSlots(false);
+        break;
+    case 2:
+    case 3:
+        hero->changeSlots(true);
+        break;
+    case 5:
+        hero->changeSlots(false);
+        break;
+    default:
+        hero->jump(false);
+        break;
+    }
+}
+
+bool Autopilot::report(double seconds) const {
+    const GameManager* game = GameManager::instance.get();
+    const PlayerController* hero = PlayerController::instance.get();
+    const DataManager* data = DataManager::instance.get();
+    if (!game || !game->gameActive || !hero || !data) return false;
+    std::printf("t=%3.0fs run %d distance=%.1f speed=%.2f score=%d lane=%d\n", seconds, runs_,
+                hero->totalMoveDistance, hero->forwardSpeed, data->getScore(false),
+                static_cast<int>(hero->currentSlotPosition));
+    return true;
+}

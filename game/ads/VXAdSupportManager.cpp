@@ -1,0 +1,32 @@
+#include "ads/VXAdSupportManager.h"
+
+#include "engine/Log.h"
+#include "platform/Services.h"
+
+namespace {
+std::string yesNo(bool value) {
+    return value ? "True" : "False";
+}
+} // namespace
+
+bool VXAdSupportManager::IsVideoAvailable(const std::string& placement) {
+    platform::AdNetworkSdk& ads = platform::Services::current().ads();
+    const bool available = ads.isRewardedVideoAvailable() && !ads.isPlacementCapped(placement);
+    engine::Log::info("VXAdSupportManagerIsVideoAvailable()->>Video for placement: " + placement +
+                      " Availablity:- " + yesNo(available));
+    return available;
+}
+
+bool VXAdSupportManager::IsInterstitialAvailable(const std::string& placement) {
+    platform::AdNetworkSdk& ads = platform::Services::current().ads();
+    const bool available = ads.isInterstitialReady() && !ads.isPlacementCapped(placement);
+    engine::Log::info("VXAdSupportManagerIsInterstitialAvailable()->>Interstitial for placement: " +
+                      placement + " Availablity :- " + yesNo(available));
+    return available;
+}
+
+void VXAdSupportManager::ShowInterstitialAd(const std::string& placement) {
+    if (!IsInterstitialAvailable(placement)) return;
+    engine::Log::info("VXAdSupportManager.ShowInterstitialAd placement :-" + placement);
+    platform::Services::current().ads().showInterstitial(placement);
+}
