@@ -5,6 +5,7 @@
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "runner/Player/PlayerController.h"
 #include "ui/GUIManager.h"
 
@@ -70,8 +71,11 @@ bool Autopilot::report(double seconds) const {
     const PlayerController* hero = PlayerController::instance.get();
     const DataManager* data = DataManager::instance.get();
     if (!game || !game->gameActive || !hero || !data) return false;
-    std::printf("t=%3.0fs run %d distance=%.1f speed=%.2f score=%d lane=%d\n", seconds, runs_,
-                hero->totalMoveDistance, hero->forwardSpeed, data->getScore(false),
-                static_cast<int>(hero->currentSlotPosition));
+    // The hero keeps the frame's distance; the speed is that over the frame time.
+    const float frame = engine::Time::deltaTime();
+    const float speed = frame > 0 ? hero->forwardSpeed / frame : 0;
+    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d lane=%d%s\n", seconds, runs_,
+                hero->totalMoveDistance, speed, data->getScore(false),
+                static_cast<int>(hero->currentSlotPosition), hero->inAir() ? " in the air" : "");
     return true;
 }

@@ -4,10 +4,12 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationJson.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -157,6 +159,11 @@ void defineEngineKinds(ComponentKinds& kinds) {
         .field("duration", &ParticleSystem::duration)
         .field("loop", &ParticleSystem::loop)
         .field("playOnAwake", &ParticleSystem::playOnAwake);
+    kinds.define<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("depth", &Camera::depth)
+        .setter<bool>("enabled", [](Camera& c, const bool& v) { c.setEnabled(v); });
+    kinds.define<AudioListener>("AudioListener");
 }
 
 Quaternion readRotation(const TemplateJson& j) {

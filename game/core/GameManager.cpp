@@ -68,6 +68,7 @@ void GameManager::awake() {
         VXAdSupportManager::ShowInterstitialAd(VXAdSupportManager::MAIN_MENU);
 
     LoadQalitySettings();
+    engine::Application::setRunInBackground(false);
 
     if (const DataManager* data = DataManager::instance.get()) {
         const int language = data->getLanguage();
@@ -94,6 +95,7 @@ void GameManager::start() {
     inputController = InputController::instance;
     cameraController = CameraController::instance;
 
+    engine::Application::setRunInBackground(runInBackground);
     activeCharacter = -1;
 
     SpawnCharacter();

@@ -26,6 +26,8 @@
 #include "runner/Player/PlayerController.h"
 #include "store/StoreData.h"
 #include "store/StorePanel.h"
+#include "store/UpgradeData.h"
+#include "store/UpgradeXMLReader.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
@@ -534,6 +536,7 @@ void GUIManager::enterStore() {
     HideMysteryBoxPanel();
     if (StorePanel* store = StorePanel::instance.get())
         if (store->m_estore == StorePanel::eStore::NONE) store->_estore(StorePanel::eStore::COINS);
+    UpgradeXMLReader::ReadUpgradesXML();
 }
 
 void GUIManager::enterStats() {
@@ -690,9 +693,11 @@ void GUIManager::enterLevelNext() {
 }
 
 void GUIManager::enterUpgrade() {
+    UpgradeXMLReader::ReadUpgradesXML();
     showUpgradesScreen();
-    if (const DataManager* data = DataManager::instance.get())
-        setText(REF(upgradeScreenScore), std::to_string(data->GetTotalCoins()));
+    const DataManager* data = DataManager::instance.get();
+    if (!data || !setText(REF(upgradeScreenScore), std::to_string(data->GetTotalCoins()))) return;
+    if (UpgradeData* upgrades = UpgradeData::instance.get()) upgrades->ShowUpgradeData();
 }
 
 void GUIManager::enterBadgeUnlock() {

@@ -9,6 +9,8 @@
 #include "SaveDataTestSupport.h"
 #include "core/Data/DataTables.h"
 #include "core/Data/StaticData.h"
+#include "store/UpgradeData.h"
+#include "store/UpgradeXMLReader.h"
 
 using engine::Prefs;
 using savedatatest::SaveDataTest;
@@ -20,6 +22,15 @@ namespace {
 std::string shipped(const char* name) {
     std::ifstream in(std::string(RUNNER_SOURCE_DIR) + "/data/" + name + ".json");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<UpgradeDataItem> shippedUpgrades() {
+    std::ifstream in(std::string(RUNNER_SOURCE_DIR) + "/data/" + UpgradeXMLReader::ResourceName + ".xml");
+    std::string error;
+    const auto upgrades = DataTables::ReadUpgradeTable(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), error);
+    EXPECT_TRUE(upgrades) << error;
+    return upgrades.value_or(std::vector<UpgradeDataItem>());
 }
 
 // The shipped document with one change; the check must refuse it, naming the path given.
@@ -35,7 +46,8 @@ class DataTablesTest : public SaveDataTest {};
 
 TEST_F(DataTablesTest, TheShippedStaticTablesRiseLevelByLevel) {
     std::string error;
-    const auto tables = DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), error);
+    const auto tables =
+        DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), shippedUpgrades(), error);
     ASSERT_TRUE(tables) << error;
     EXPECT_EQ(tables->totalPowerUpLevels, 5) << "six levels, 0 to 5";
     const int n = tables->totalPowerUpLevels;
@@ -95,28 +107,77 @@ TEST_F(DataTablesTest, TheShippedDataAssetHoldsWhatTheBoxesAndMilestonesNeed) {
 
 TEST_F(DataTablesTest, AFaultyStaticTableIsRefusedWithItsPlace) {
     const Fault faults[] = {
-        {"a duration missing", [](json& d) { d["powerUps"][1]["durations"].erase(0); },
+        {"a duration missing", [](json& d) { d["powerUps"][4]["durations"].erase(0); },
+         "powerUps[4].durations"},
+        {"a cheaper step", [](json& d) { d["powerUps"][5]["costs"][3] = 10; }, "powerUps[5].costs[3]"},
+        {"an upgradable power-up's own durations",
+         [](json& d) {
+             d["powerUps"][1]["durations"] = json::array({1, 2, 3, 4, 5, 6});
+         },
          "powerUps[1].durations"},
-        {"a cheaper step", [](json& d) { d["powerUps"][2]["costs"][3] = 10; }, "powerUps[2].costs[3]"},
         {"types out of order", [](json& d) { std::swap(d["powerUps"][0], d["powerUps"][1]); },
          "powerUps[0].type"},
         {"an unknown type", [](json& d) { d["powerUps"][4]["type"] = "Rocket"; }, "powerUps[4].type"},
         {"a title that is a number", [](json& d) { d["characters"][0]["title"] = 3; }, "characters[0].title"},
         {"an upgrade that lasts no longer", [](json& d) { d["powerUps"][4]["durations"][2] = 6; },
          "powerUps[4].durations[2]"},
-        {"an upgrade that costs the same", [](json& d) { d["powerUps"][0]["costs"][1] = 500; },
-         "powerUps[0].costs[1]"},
+        {"an upgrade that costs the same", [](json& d) { d["powerUps"][4]["costs"][1] = 1000; },
+         "powerUps[4].costs[1]"},
         {"no pursuer", [](json& d) { d.erase("chaseObjectPrefab"); }, "chaseObjectPrefab"},
     };
+    const std::vector<UpgradeDataItem> upgrades = shippedUpgrades();
     for (const Fault& f : faults) {
         json doc = json::parse(shipped(DataTables::STATIC_DATA));
         f.change(doc);
         std::string error;
-        EXPECT_FALSE(DataTables::ReadStaticData(doc.dump(), error)) << f.what;
+        EXPECT_FALSE(DataTables::ReadStaticData(doc.dump(), upgrades, error)) << f.what;
         EXPECT_NE(error.find(f.path), std::string::npos) << f.what << ": " << error;
     }
     std::string error;
-    EXPECT_FALSE(DataTables::ReadStaticData("{\"totalPowerUpLevels\": ", error));
+    EXPECT_FALSE(DataTables::ReadStaticData("{\"totalPowerUpLevels\": ", upgrades, error));
+}
+
+TEST_F(DataTablesTest, TheUpgradablePowerUpsLevelsComeFromTheUpgradeTable) {
+    const std::vector<UpgradeDataItem> upgrades = shippedUpgrades();
+    std::string error;
+    const auto tables = DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), upgrades, error);
+    ASSERT_TRUE(tables) << error;
+    const int n = tables->totalPowerUpLevels;
+    for (PowerUpTypes type : {PowerUpTypes::CoinMagnet, PowerUpTypes::DoubleCoin, PowerUpTypes::Invincibility,
+                              PowerUpTypes::SpeedIncrease, PowerUpTypes::JetPack}) {
+        const UpgradeDataItem& upgrade = upgrades[static_cast<size_t>(UpgradeData::UpgradeRowOf(type))];
+        const auto t = static_cast<size_t>(type);
+        for (int level = 0; level <= n; ++level) {
+            EXPECT_EQ(tables->powerUpLength[t * (n + 1) + static_cast<size_t>(level)],
+                      static_cast<float>(upgrade.GetDuration(level)))
+                << upgrade.name << " level " << level;
+            if (level == 0) continue;
+            EXPECT_EQ(std::to_string(tables->powerUpCost[t * n + static_cast<size_t>(level) - 1]),
+                      upgrade.getCost(level))
+                << upgrade.name << ": the price of reaching level " << level;
+        }
+    }
+
+    // A fault of the upgrade table is a fault of the static tables, named in both.
+    struct Change {
+        const char* what;
+        std::function<void(std::vector<UpgradeDataItem>&)> change;
+        const char* place;
+    };
+    const Change changes[] = {
+        {"a cheaper level", [](auto& u) { u[2].setCost(4, "10"); },
+         "powerUps[2] (Store/GD_Upgrades upgrade 2) cost[4]"},
+        {"a price that is no number", [](auto& u) { u[0].setCost(1, "free"); }, "upgrade 0) cost[1]"},
+        {"a shorter level", [](auto& u) { u[4].setDuration(3, 1); },
+         "powerUps[11] (Store/GD_Upgrades upgrade 4) duration[3]"},
+        {"no table", [](auto& u) { u.clear(); }, "powerUps[0] (Store/GD_Upgrades upgrade 1)"},
+    };
+    for (const Change& c : changes) {
+        std::vector<UpgradeDataItem> changed = upgrades;
+        c.change(changed);
+        EXPECT_FALSE(DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), changed, error)) << c.what;
+        EXPECT_NE(error.find(c.place), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 TEST_F(DataTablesTest, AFaultyDataAssetIsRefusedWithItsPlace) {

@@ -92,19 +92,17 @@ TEST(Pacing, ARequestThatNeverAnswersEndsInItsOwnTimeOut) {
 }
 
 TEST(Pacing, GameTimeNeverRunsAheadOfTheWallClockWhileWorkIsPending) {
-    // The wall clock starts first: the loop's own start is later, so a busy machine cannot make
-    // the loop look ahead of it.
     const auto start = Clock::now();
     Runtime rt;
-    std::atomic<bool> finished{false};
-    std::thread worker([token = rt.beginOutsideWork(), &finished]() mutable {
+    std::thread worker([token = rt.beginOutsideWork()]() mutable {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         token.release();
-        finished = true;
     });
     const double frame = 1.0 / 60;
     int frames = 0;
-    while (!finished && frames < 600) {
+    // Only frames stepped while the token is held are paced; a flag set after the release would let a
+    // descheduled worker count free frames against the wall clock.
+    while (rt.outsideWorkPending() > 0 && frames < 600) {
         rt.step(frame);
         ++frames;
         EXPECT_LE(Time::realtimeAsDouble(), secondsSince(start) + frame + 1e-3);

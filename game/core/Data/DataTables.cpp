@@ -8,6 +8,8 @@
 #include "core/Data/SaveDataJson.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "store/UpgradeData.h"
+#include "store/UpgradeXMLReader.h"
 
 using nlohmann::json;
 
@@ -41,6 +43,7 @@ public:
     Node(const json& value, std::string path) : value_(value), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
+    bool has(const char* name) const { return value_.is_object() && value_.contains(name); }
     [[noreturn]] void fail(const std::string& what) const { throw Invalid(path_ + ": " + what); }
 
     Node member(const char* name) const {
@@ -112,7 +115,7 @@ auto readDocument(std::string_view text, std::string_view what, std::string& err
 
 // ---- static tables --------------------------------------------------------------------------------
 
-StaticDataTables readStaticData(const Node& root) {
+StaticDataTables readStaticData(const Node& root, const std::vector<UpgradeDataItem>& upgrades) {
     StaticDataTables tables;
     tables.totalPowerUpLevels = root.integer("totalPowerUpLevels", 1, 20);
     const int steps = tables.totalPowerUpLevels;
@@ -130,28 +133,70 @@ StaticDataTables readStaticData(const Node& root) {
         tables.powerUpDescription.push_back(entry.text("description"));
         tables.powerUpPrefab.push_back(entry.text("prefab"));
 
-        const std::vector<Node> durations = entry.items("durations");
-        if (durations.size() != static_cast<size_t>(steps + 1))
-            entry.member("durations").fail("must hold one duration per level, " + std::to_string(steps + 1));
-        // A timed power-up lasts longer at every level; one whose length is fixed keeps it at all.
+        // Each value with the place it came from, for the messages.
         std::vector<float> seconds;
-        for (const Node& d : durations) seconds.push_back(d.number(0));
+        std::vector<std::string> secondsAt;
+        std::vector<int> prices;
+        std::vector<std::string> pricesAt;
+        const int row = UpgradeData::UpgradeRowOf(static_cast<PowerUpTypes>(t));
+        if (row >= 0) {
+            // The store's upgrade table is the one source of an upgradable power-up's levels.
+            for (const char* own : {"durations", "costs"})
+                if (entry.has(own))
+                    entry.member(own).fail(std::string("comes from ") + UpgradeXMLReader::ResourceName +
+                                           "; leave it out here");
+            if (steps != UpgradeDataItem::UPGRADE_LEVELS - 1)
+                root.member("totalPowerUpLevels")
+                    .fail("must be " + std::to_string(UpgradeDataItem::UPGRADE_LEVELS - 1) +
+                          ", as in the upgrade table");
+            const std::string place = entry.path() + " (" + UpgradeXMLReader::ResourceName + " upgrade " +
+                                      std::to_string(row) + ")";
+            if (static_cast<size_t>(row) >= upgrades.size())
+                throw Invalid(place + ": is not in the upgrade table");
+            const UpgradeDataItem& upgrade = upgrades[static_cast<size_t>(row)];
+            for (int level = 0; level <= steps; ++level) {
+                secondsAt.push_back(place + " duration[" + std::to_string(level) + "]");
+                const int duration = upgrade.GetDuration(level);
+                if (duration < 0) throw Invalid(secondsAt.back() + ": is out of range");
+                seconds.push_back(static_cast<float>(duration));
+            }
+            for (int level = 1; level <= steps; ++level) {
+                pricesAt.push_back(place + " cost[" + std::to_string(level) + "]");
+                const std::optional<int> price = UpgradeXMLReader::ReadWholeNumber(upgrade.getCost(level));
+                if (!price || *price < 1 || *price > 10000000)
+                    throw Invalid(pricesAt.back() + ": is not a price of 1..10000000");
+                prices.push_back(*price);
+            }
+        } else {
+            const std::vector<Node> durations = entry.items("durations");
+            if (durations.size() != static_cast<size_t>(steps + 1))
+                entry.member("durations")
+                    .fail("must hold one duration per level, " + std::to_string(steps + 1));
+            for (const Node& d : durations) {
+                seconds.push_back(d.number(0));
+                secondsAt.push_back(d.path());
+            }
+            const std::vector<Node> costs = entry.items("costs");
+            if (costs.size() != static_cast<size_t>(steps))
+                entry.member("costs").fail("must hold one price per upgrade step, " + std::to_string(steps));
+            for (const Node& c : costs) {
+                prices.push_back(c.integer(1, 10000000));
+                pricesAt.push_back(c.path());
+            }
+        }
+
+        // A timed power-up lasts longer at every level; one whose length is fixed keeps it at all.
         const bool fixed =
             std::adjacent_find(seconds.begin(), seconds.end(), std::not_equal_to<>()) == seconds.end();
         for (size_t level = 1; level < seconds.size() && !fixed; ++level)
             if (seconds[level] <= seconds[level - 1])
-                durations[level].fail("must last longer than the level below");
+                throw Invalid(secondsAt[level] + ": must last longer than the level below");
         tables.powerUpLength.insert(tables.powerUpLength.end(), seconds.begin(), seconds.end());
 
-        const std::vector<Node> costs = entry.items("costs");
-        if (costs.size() != static_cast<size_t>(steps))
-            entry.member("costs").fail("must hold one price per upgrade step, " + std::to_string(steps));
-        int previousCost = 0;
-        for (const Node& c : costs) {
-            const int price = c.integer(1, 10000000);
-            if (price <= previousCost) c.fail("must cost more than the step below");
-            tables.powerUpCost.push_back(previousCost = price);
-        }
+        for (size_t step = 1; step < prices.size(); ++step)
+            if (prices[step] <= prices[step - 1])
+                throw Invalid(pricesAt[step] + ": must cost more than the step below");
+        tables.powerUpCost.insert(tables.powerUpCost.end(), prices.begin(), prices.end());
     }
 
     const std::vector<Node> characters = root.items("characters");
@@ -357,8 +402,7 @@ DataHandler readDataHandler(const Node& root) {
     return data;
 }
 
-template <class T>
-std::optional<T> loadShipped(const char* name, std::optional<T> (*read)(std::string_view, std::string&)) {
+template <class T, class Read> std::optional<T> loadShipped(const char* name, Read read) {
     const std::optional<std::string> text = engine::Resources::loadText(name);
     if (!text) {
         engine::Log::error(std::string("DataTables: ") + name +
@@ -366,7 +410,7 @@ std::optional<T> loadShipped(const char* name, std::optional<T> (*read)(std::str
         return std::nullopt;
     }
     std::string error;
-    auto tables = read(*text, error);
+    std::optional<T> tables = read(*text, error);
     if (!tables) engine::Log::error(std::string("DataTables: ") + error + "; the tables stay empty");
     return tables;
 }
@@ -375,8 +419,16 @@ std::optional<T> loadShipped(const char* name, std::optional<T> (*read)(std::str
 
 namespace DataTables {
 
-std::optional<StaticDataTables> ReadStaticData(std::string_view text, std::string& error) {
-    return readDocument(text, STATIC_DATA, error, readStaticData);
+std::optional<StaticDataTables>
+ReadStaticData(std::string_view text, const std::vector<UpgradeDataItem>& upgrades, std::string& error) {
+    auto read = [&upgrades](const Node& root) { return readStaticData(root, upgrades); };
+    return readDocument(text, STATIC_DATA, error, read);
+}
+
+std::optional<std::vector<UpgradeDataItem>> ReadUpgradeTable(std::string_view text, std::string& error) {
+    std::vector<UpgradeDataItem> upgrades(UpgradeData::ROWS);
+    if (!UpgradeXMLReader::ReadUpgrades(text, upgrades, error)) return std::nullopt;
+    return upgrades;
 }
 
 std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& error) {
@@ -384,12 +436,19 @@ std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& e
 }
 
 StaticDataTables LoadStaticData() {
-    if (auto tables = loadShipped<StaticDataTables>(STATIC_DATA, ReadStaticData)) return std::move(*tables);
+    // Without the upgrade table the static tables cannot hold and are refused, logged, like a bad one.
+    const std::vector<UpgradeDataItem> upgrades =
+        loadShipped<std::vector<UpgradeDataItem>>(UpgradeXMLReader::ResourceName, ReadUpgradeTable)
+            .value_or(std::vector<UpgradeDataItem>());
+    auto read = [&upgrades](std::string_view text, std::string& error) {
+        return ReadStaticData(text, upgrades, error);
+    };
+    if (auto tables = loadShipped<StaticDataTables>(STATIC_DATA, read)) return std::move(*tables);
     return {};
 }
 
 std::shared_ptr<DataHandler> LoadDataHandler() {
-    if (auto data = loadShipped<DataHandler>(DATA_HANDLER, ReadDataHandler))
+    if (auto data = loadShipped<DataHandler>(DATA_HANDLER, &ReadDataHandler))
         return std::make_shared<DataHandler>(std::move(*data));
     return std::make_shared<DataHandler>();
 }

@@ -3,14 +3,18 @@
 // character tables and the data asset of milestones, add-on stages and box odds, both JSON files in
 // data/SaveData/. Each document is checked whole when it is read, so a mistake is reported where the
 // file is read, with the path of the value at fault; a document that fails the check is not used
-// at all and the game goes on with empty tables (logged).
+// at all and the game goes on with empty tables (logged). The prices and durations of the upgradable
+// power-ups are not in the static tables' document: they come from the store's upgrade table, the one
+// source the run's timers and the store read too.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Data/DataHandler.h"
 #include "core/Data/StaticData.h"
+#include "store/UpgradeDataItem.h"
 
 namespace DataTables {
 
@@ -18,7 +22,10 @@ constexpr const char* STATIC_DATA = "SaveData/StaticData";
 constexpr const char* DATA_HANDLER = "SaveData/DataHandler";
 
 // Nothing, with the reason in `error`, when the text is not a valid document.
-std::optional<StaticDataTables> ReadStaticData(std::string_view text, std::string& error);
+std::optional<StaticDataTables>
+ReadStaticData(std::string_view text, const std::vector<UpgradeDataItem>& upgrades, std::string& error);
+// The upgrade table's records in row order.
+std::optional<std::vector<UpgradeDataItem>> ReadUpgradeTable(std::string_view text, std::string& error);
 std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& error);
 
 // The shipped documents; empty tables (logged) when one is missing or invalid.

@@ -15,10 +15,13 @@
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/InputController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "store/StoreData.h"
+#include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
@@ -32,12 +35,8 @@ namespace {
 // The camera rig: the follow camera, the scene's ear and the audio manager's seven sources (music,
 // four one-shot effects, the looping effect, the ambience zone).
 void mainCamera() {
-    engine::GameObject& rig = engine::GameObject::create("Main Camera");
-    rig.setTag("MainCamera");
-    rig.addComponent<engine::Camera>();
-    rig.addComponent<engine::AudioListener>();
+    engine::GameObject& rig = CameraController::CreateRig();
     for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
-    rig.addComponent<CameraController>();
 }
 
 } // namespace
@@ -49,7 +48,8 @@ void Build() {
     engine::GameObject::create("StaticData")
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
-    engine::GameObject::create("GameManager").addComponent<GameManager>();
+    GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
@@ -65,6 +65,10 @@ void Build() {
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
+    engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
+    engine::GameObject::create("SpecialPowerUpManager")
+        .addComponent<SpecialPowerUpManager>()
+        .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
 }

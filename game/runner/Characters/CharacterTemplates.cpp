@@ -163,7 +163,7 @@ void CharacterTemplates::DefineKinds() {
     auto& kinds = engine::ComponentKinds::instance();
     PlayerController::defineKind(kinds);
     PlayerAnimation::defineKind(kinds);
-    kinds.define<ChaseController>("ChaseController");
+    ChaseController::defineKind(kinds);
 }
 
 std::optional<CharacterTemplates> CharacterTemplates::FromText(std::string_view text,
