@@ -16,4 +16,7 @@ public:
 
     // The commands are not wired yet: a press is logged and changes nothing.
     void OnClick();
+    // Leaves the store for the screen recorded in GUIManager::CallBack_Object (the main menu when
+    // it names none of the detours' screens), and hides the store unless the store is that screen.
+    void GotoSpecificPanel();
 };

@@ -25,6 +25,7 @@
 #include "runner/LittleSolvaniManager.h"
 #include "services/Analytics/VXPluginsNative.h"
 #include "store/StorePanel.h"
+#include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/PopupTexts.h"
@@ -385,6 +386,42 @@ TEST_F(Screens, TheDumpShowsShapedTextWithItsLogicalForm) {
     levels->gameLevels = {LevelUp{3, 100}};
     gui->showGUI(GUIState::LevelNext);
     expectGolden("level_next_arabic.txt", root->dump());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Screens, LeavingTheStoreReturnsToTheScreenThatOpenedIt) {
+    struct Case {
+        engine::Handle<GameObject> GUIManager::*target;
+        GUIState state;
+        std::string shownAfter;
+        bool storeStays;
+    };
+    const std::vector<Case> cases = {
+        {&GUIManager::endGamePanel, GUIState::EndGame, "EndGame", false},
+        {&GUIManager::pausePanel, GUIState::Pause, "Pause", false},
+        {&GUIManager::missionCompletedPanel, GUIState::MissionComplete, "MissionComplete", false},
+        {&GUIManager::upgradesPanel, GUIState::Upgrade, "Upgrades", false},
+        {&GUIManager::specialPowerUpPanel, GUIState::SpecialPowerUp, "SpecialPowerUp", false},
+        {&GUIManager::storePanel, GUIState::Store, "Store", true},
+        {&GUIManager::settingsPanel, GUIState::MainMenu, "MainMenu", false},
+    };
+    auto* receiver = at("Store/Back")->getComponent<GUIClickEventReceiver>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownAfter);
+        gui->showGUI(GUIState::InGame);
+        gui->showGUI(GUIState::Store);
+        ASSERT_TRUE(shown("Store"));
+        gui->CallBack_Object = (gui->*c.target).get();
+        receiver->GotoSpecificPanel();
+        EXPECT_EQ(gui->guiState, c.state);
+        EXPECT_TRUE(shown(c.shownAfter));
+        EXPECT_EQ(shown("Store"), c.storeStays);
+    }
+    // The way back to the menu also takes the overlay away.
+    EXPECT_FALSE(overlayOn());
 }
 
 } // namespace
