@@ -29,7 +29,9 @@ void Autopilot::afterFrame(double seconds) {
     }
 
     if (!game->gameActive) {
-        if (gui->guiState != GUIState::MainMenu || game->gamePaused) {
+        // The result screen and the box screen (both in state EndGame) are left the way Restart does.
+        const bool waiting = gui->guiState == GUIState::MainMenu || gui->guiState == GUIState::EndGame;
+        if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
         }

@@ -21,6 +21,7 @@ std::string usage() {
            "  --accept-eula  store the licence as accepted before start-up\n"
            "  --deploy-settings FILE  deployment settings (default: $RUNNER_DEPLOY_SETTINGS, else the\n"
            "               built-in test values)\n"
+           "  --screens    print the screen each time the screen state changes\n"
            "  --help       this text\n";
 }
 
@@ -30,6 +31,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+            continue;
+        }
+        if (flag == "--screens") {
+            o.screens = true;
             continue;
         }
         if (flag == "--accept-eula") {

@@ -17,6 +17,8 @@ struct Options {
     // The deployment settings file (keys, ids and addresses of the maker's services); without it the
     // environment's RUNNER_DEPLOY_SETTINGS, else the built-in test values.
     std::optional<std::string> deploySettings;
+    // Print the screen dump whenever the screen state (or the popup slot) changes.
+    bool screens = false;
     bool help = false;
 };
 

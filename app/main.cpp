@@ -10,9 +10,11 @@
 #include "core/Data/SaveDataPrefs.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Startup/StartupScenes.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UIRoot.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     int64_t frame = 0;
     std::string scene;
     Autopilot autopilot;
+    std::string shownScreen;
     while (options->frames == 0 || frame < options->frames) {
         rt.step(frameSeconds);
         ++frame;
@@ -61,6 +64,19 @@ int main(int argc, char** argv) {
                     seconds);
         }
         autopilot.afterFrame(seconds);
+        if (options->screens)
+            if (const engine::ui::UIRoot* ui = engine::ui::UIRoot::find(); ui && !ui->states().empty()) {
+                // The screen: the dump's header (the state, the former state, the popup slot) and
+                // the panels up; their numbers change every frame of a run and are left out.
+                std::string header;
+                for (const auto& [key, value] : ui->states()) header += key + "=" + value + " ";
+                for (const engine::Transform* panel : ui->gameObject().transform().children())
+                    if (panel->gameObject().activeSelf()) header += panel->gameObject().name() + " ";
+                if (header != shownScreen) {
+                    shownScreen = header;
+                    std::printf("t=%6.2fs screen changed\n%s", seconds, ui->dump().c_str());
+                }
+            }
         if (seconds + 1e-9 >= static_cast<double>(nextReport)) {
             if (!autopilot.report(seconds))
                 std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),

@@ -16,7 +16,17 @@ enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
 class Label : public Widget {
 public:
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        logical_.clear();
+    }
+    // Shaped text: what is drawn, and the text it was made from (kept only when the two differ).
+    void setText(std::string display, std::string logical) {
+        text_ = std::move(display);
+        logical_ = logical == text_ ? std::string() : std::move(logical);
+    }
+    // Empty unless the text was set shaped.
+    const std::string& logicalText() const { return logical_; }
 
     const std::shared_ptr<Font>& font() const { return font_; }
     void setFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
@@ -53,6 +63,7 @@ public:
 
 private:
     std::string text_;
+    std::string logical_;
     std::shared_ptr<Font> font_;
     int fontSize_ = 16;
     TextAlignment alignment_ = TextAlignment::Automatic;

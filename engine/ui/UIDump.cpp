@@ -183,6 +183,10 @@ void describe(const GameObject& go, const Component& c, std::vector<Item>& items
         Item it("label");
         it.word(inQuotes(l->text()));
         it.json["text"] = l->text();
+        if (!l->logicalText().empty()) {
+            it.word("logical=" + inQuotes(l->logicalText()));
+            it.json["logical"] = l->logicalText();
+        }
         if (const Font* f = l->activeFont()) it.field("font", f->name(), f->name());
         it.field("size", std::to_string(l->fontSize()), l->fontSize());
         it.color(l->color());

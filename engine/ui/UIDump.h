@@ -11,7 +11,8 @@
 //   progress 0.40   slider 0.40           input "Ann" limit=12 selected
 // Colours other than white show as color=#RRGGBBAA; a button that is not interactive shows
 // "disabled", a button or toggle whose component is off "inert". Text outside printable ASCII shows
-// its code points, "<U+0645 U+0631>", so shaped text can be read; JSON keeps the UTF-8 text.
+// its code points, "<U+0645 U+0631>", so shaped text can be read; JSON keeps the UTF-8 text. A label
+// set with shaped text also shows the text it was shaped from: label "<U+FEE3>" logical="<U+0645>".
 #include <string>
 #include <string_view>
 

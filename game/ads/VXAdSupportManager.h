@@ -8,6 +8,9 @@ class VXAdSupportManager {
 public:
     static constexpr const char* BOOST = "Boost";
     static constexpr const char* MAIN_MENU = "Main_Menu";
+    static constexpr const char* STORE = "Store";
+    static constexpr const char* EXIT = "Exit";
+    static constexpr const char* RESULT_SCREEN = "Result_Screen";
 
     static bool IsVideoAvailable(const std::string& placement);
     static bool IsInterstitialAvailable(const std::string& placement);

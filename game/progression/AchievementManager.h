@@ -1,6 +1,8 @@
 #pragma once
 // The achievement catalogue of the main scene.
 #include <array>
+#include <map>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -13,9 +15,16 @@ public:
     static inline engine::Handle<AchievementManager> instance;
 
     std::array<Achievement, TOTAL_ACHIEVEMENTS> achievements{};
+    // Configuration: the games service's id of each achievement earned from the lifetime totals.
+    std::map<std::string, std::string, std::less<>> playGamesIds;
 
     void awake() override { instance = this; }
+    void onEnable() override { CheckAchievementsComplete(); }
     void onDestroy() override {
         if (instance == this) instance.reset();
     }
+
+    // Asks the games service to unlock every achievement whose lifetime total has reached its goal,
+    // each time: the service remembers unlocks, this does not.
+    void CheckAchievementsComplete();
 };

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/Data/DataManager.h"
+
 namespace {
 
 // The parts a mission id holds, in any order, when its objective is about the power-up. The wings
@@ -50,4 +52,9 @@ bool MissionManager::DoesActiveMissionsContainAnyPowerUp() const {
     for (int t = static_cast<int>(PowerUpTypes::DoubleCoin); t <= static_cast<int>(PowerUpTypes::Cap); ++t)
         if (DoesActiveMissionContainPowerUp(static_cast<PowerUpTypes>(t))) return true;
     return false;
+}
+
+bool MissionManager::IsLevelUp() const {
+    const DataManager* data = DataManager::instance.get();
+    return data && data->GetCurrentMissionsCompleted() > 2;
 }

@@ -2,6 +2,7 @@
 // Keeps the player's three active missions and the history of mission sets.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -18,6 +19,15 @@ public:
     static inline engine::Handle<MissionManager> instance;
 
     std::shared_ptr<MissionSet> activeMissions = std::make_shared<MissionSet>();
+    // The mission sets, oldest first; the last entry is the active set itself.
+    std::vector<std::shared_ptr<MissionSet>> MissionProgressionList{activeMissions};
+    // Missions are tested only while this is at least the progression level + 2.
+    int maxLevel = 100;
+    // The catalogue holds no uncompleted mission of that difficulty.
+    bool EasyMissionComplete = false;
+    bool StandardMissionComplete = false;
+    bool HardMissionComplete = false;
+
     // The run score is multiplied by it when the save data is asked for the score with the multiplier.
     float scoreMultiplier = 1.0f;
 
@@ -27,6 +37,10 @@ public:
     }
 
     float getScoreMultiplier() const { return scoreMultiplier; }
+    // More than two missions of the current set are completed.
+    bool IsLevelUp() const;
+    // Nothing to refresh: the in-run status is kept by the objective checks.
+    void UpdateActiveMissionStatus() {}
 
     // Whether an unfinished active mission asks for picking up (or using) this power-up; false for
     // kinds no mission asks for.

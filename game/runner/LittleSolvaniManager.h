@@ -15,4 +15,7 @@ public:
         WARRIOR_SOLVANI = 5,
         DEFAULT = 6
     };
+
+    // Revives taken in the current run; the result screen starts it again at 0.
+    static inline int Revive_Count = 0;
 };

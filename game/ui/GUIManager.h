@@ -1,42 +1,127 @@
 #pragma once
 // The screen manager of the main scene: it records the screen state, switches screens through
-// showGUI, holds the one popup slot and the in-run labels that the save data keeps current. Its
-// loading routine puts the world behind the main menu once the texts are read. So far the panels it
-// switches are the main menu, the run-start offers and the free power-up popup; the other screens
-// only record their state.
+// showGUI (each state's entry, then the state stored), routes the end of a run to the daily reward,
+// the box screen or the result screen, draws the level screens' star grids, holds the one popup slot
+// and the in-run labels that the save data keeps current. Its loading routine puts the world behind
+// the main menu once the texts are read. The panels are references set by the interface file; an
+// entry that meets a missing one logs it and stops (a missing panel to show or hide with its
+// descendants is only skipped). The header of the screen dump (UIRoot on this object) shows the
+// state, the former state and the popup slot.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "ui/GUIState.h"
+
+class CoinGUICollection;
+class DataManager;
+class GameManager;
+class GUIClickEventReceiver;
+class Mission;
+class MissionManager;
+class StoreData;
 
 class GUIManager : public engine::Component {
 public:
+    // One row of an active mission.
+    struct AciveMissionDetails {
+        engine::Handle<engine::ui::Label> title;
+        engine::Handle<engine::ui::Label> description;
+        engine::Handle<engine::ui::Sprite> Icon;
+        engine::Handle<engine::ui::Sprite> BaseIcon;
+    };
+    // One row of the mission-set screen; grid holds three star sprites.
+    struct CompletedMissionDetails {
+        engine::Handle<engine::ui::Label> title;
+        engine::Handle<engine::ui::Label> description;
+        engine::Handle<engine::ui::Grid> grid;
+        engine::Handle<engine::ui::Sprite> checkMark;
+        engine::Handle<engine::ui::Sprite> Icon;
+        engine::Handle<engine::ui::Sprite> baseIcon;
+        engine::Handle<GUIClickEventReceiver> SkipButton;
+        engine::Handle<engine::ui::Label> SkipButtonCost;
+    };
+
     static inline engine::Handle<GUIManager> instance;
     // The one modal popup on screen.
     static inline engine::Handle<engine::GameObject> PopupObject;
     static inline bool ispopupOn = false;
+    static inline bool IsmysteryboxRewardPanelOpen = false;
+    // The result screen has been shown for this run: the run-complete event goes out once.
+    static inline bool bStoreFromEndGameScreen = false;
 
     GUIState guiState = GUIState::MainMenu;
+    // Where the box screen and the spin wheel return to.
+    GUIState formerState = GUIState::MainMenu;
     // A run has been started from the menu; showing the menu clears it.
     bool GameStarted = false;
-    // The friend to beat in this run, or -1.
+    // The panel to return to when a detour such as the store closes.
+    engine::Handle<engine::GameObject> CallBack_Object;
+    bool isReviveUsed = false;
+    int distanceforlap = 6000;
+    // The friend to beat in this run, or -1, and that friend's score.
     int playerindex = -1;
+    int _score = 0;
+    bool isFirstLaunchForFB = false;
+    bool isFirstLaunchForFBclose = true;
+    // A power-up is shown on the in-run display.
+    bool powerUpActive = false;
+
+    engine::Handle<GameManager> gameManager;
+    engine::Handle<DataManager> dataManager;
+    engine::Handle<MissionManager> missionManager;
+    engine::Handle<CoinGUICollection> coinGUICollection;
+    engine::Handle<StoreData> storeData;
 
     // Set in the scene. The coin and token labels each carry a scale tween that pulses on a change.
     engine::Handle<engine::ui::Label> inGameScore;
     engine::Handle<engine::ui::Label> inGameCoins;
     engine::Handle<engine::ui::Label> inGameCurrency;
-    engine::Handle<engine::GameObject> mainMenuPanel;
-    engine::Handle<engine::GameObject> FreePowerUpPopUp;
-    // The run-start offers of the three boosters, and the hover-board's.
-    engine::Handle<engine::GameObject> inGameRightPanel_MegaHeadStart;
-    engine::Handle<engine::GameObject> inGameRightPanel_HeadStart;
-    engine::Handle<engine::GameObject> inGameRightPanel_ScoreBooster;
-    engine::Handle<engine::GameObject> inGameRightPanel_Hoverboard;
+    engine::Handle<engine::ui::Sprite> inGameActivePowerUp;
+    engine::Handle<engine::ui::Sprite> inGameActivePowerUpCutoff;
 
-    void awake() override { instance = this; }
+    engine::Handle<engine::GameObject> mainMenuPanel, mainMenuLeftPanel, mainMenuBG;
+    engine::Handle<engine::GameObject> inGameLeftPanel, inGameRightPanel;
+    // The run-start offers of the three boosters, and the hover-board's.
+    engine::Handle<engine::GameObject> inGameRightPanel_MegaHeadStart, inGameRightPanel_HeadStart,
+        inGameRightPanel_ScoreBooster, inGameRightPanel_Hoverboard;
+    engine::Handle<engine::GameObject> pauseButton, endGamePanel, Highscore, storePanel, statsPanel,
+        missionsPanel, pausePanel, tutorialPanel, placeholderTutorialPanel, settingsPanel, countdownPanel,
+        AboutUsPanel, CreditsPanel, upgradesPanel, profilePanel, levelUpPanel, nextLevelPanel, BadgePanel,
+        achievementsPanel, leaderboardPanel, missionCompletedPanel, DailyChallengePanelObj,
+        DailyChallengePanelGO, CharacterSelectionPanel, GPGSPanel, MysteryBoxPanel, MysterBoxRewardPanel,
+        DailyChallengeRewardPanel, revivePanel, freeSpinPanel, specialPowerUpPanel, DiwaliRewardPanel,
+        weeklyChallengeScreen, loadingPanel, RateusPanel;
+    engine::Handle<engine::ui::Sprite> loadingPanelNaan;
+    // Popups hidden when the interface loads.
+    engine::Handle<engine::GameObject> FreePowerUpPopUp, missionNotificationPanel, BuyMoreCoinsPopup,
+        FullyupgradePopup, FacebookPopUp, ErrorPopUp, BuyMoreCurrencyPopUp;
+
+    engine::Handle<engine::ui::Label> endGameScore, endGameCoins, endGamePremiumCoins, endGameTotalCoins;
+    engine::Handle<engine::ui::Label> statsHighScore, statsCoins, statsPlayCount;
+    engine::Handle<engine::ui::Label> missionCompletedScore, missionCompletedCurrentLevel;
+    engine::Handle<engine::ui::Grid> missionCompletedStars;
+    engine::Handle<engine::ui::Label> levelUpRewardAmount;
+    engine::Handle<engine::ui::Grid> levelUpStars;
+    engine::Handle<engine::ui::Label> levelNextScore, levelNextCurrentLevel;
+    engine::Handle<engine::ui::Grid> levelNextStars;
+    engine::Handle<engine::ui::Label> upgradeScreenScore;
+
+    std::vector<AciveMissionDetails> pauseMenuActiveMissions;
+    std::vector<AciveMissionDetails> endGameActiveMissions;
+    std::vector<CompletedMissionDetails> missionCompletionMissions;
+    // The set shown on the mission-set screen.
+    std::vector<std::shared_ptr<Mission>> currentMissionSet;
+
+    void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override {
         if (instance == this) instance.reset();
     }
@@ -44,6 +129,22 @@ public:
     void showGUI(GUIState state);
     // Shows or hides a panel with all its descendants; nothing for a missing panel.
     void activateObject(engine::GameObject* obj, bool activate);
+    // The price in tokens of skipping a mission of the current set.
+    int GetSkipCost() const;
+    // Two rows of five stars: levelStars shown, earnedStars of them full.
+    void updateStarsGrid(engine::ui::Grid* goGrid, int levelStars, int earnedStars);
+    static void updatestargridSize(engine::ui::Sprite& sprite);
+
+    void ShowDailyChallengeRewardPanel();
+    void HideDailyChallengeRewardPanel();
+    void ShowMysteryBoxPanel();
+    // Hides the box screen. The boxes collected stay counted: only opening them spends them.
+    void HideMysteryBoxPanel();
+    void ShowMissionsPanel();
+    void showUpgradesScreen();
+    // The pause panel on and the in-run display off, or the reverse.
+    void TogglePauseMenu(bool show);
+
     // Opens the free power-up offer, which pauses the run behind it.
     void ShowFreePowerUpPopUp(bool activate);
     // The run-start offer of the boosters in stock.
@@ -55,10 +156,38 @@ public:
     void setInGameCoinCount(int coins);
     void setInGameCurrencyCount(int currency);
 
+    void Camera_Pan();
+
 private:
     engine::Routine LoadUI();
     engine::Routine PlayInitialCameraSequence();
     engine::Routine StartGame();
     engine::Routine ShowInGameRightpanel();
     void hideStartupOffers();
+    void publishState();
+
+    void enterMainMenu();
+    void enterInGame();
+    void enterEndGame(GUIState before);
+    void enterStore();
+    void enterStats();
+    void enterPause();
+    void enterMissions();
+    void enterSettings();
+    void enterMissionComplete();
+    void enterLevelUp();
+    void enterLevelNext();
+    void enterUpgrade();
+    void enterBadgeUnlock();
+    void enterCharacterSelection();
+    void enterDailyChallenge();
+    void enterGPGSPanelOpen();
+    void enterDiwaliRewardPanel();
+    void enterFreeSpin();
+    void enterSpecialPowerUp();
+    void overlay(bool on);
+    void floatingAd(const char* placement);
+    void interstitial(const char* placement);
+    void playMenuMusic();
+    void fillActiveMissionRows(std::vector<AciveMissionDetails>& rows, bool icons);
 };

@@ -30,6 +30,7 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "ui/GUIManager.h"
+#include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/WorldScene.h"
 
@@ -93,14 +94,7 @@ Scene buildScene() {
     s.audio->Crash = engine::AudioClip::create("crash", 1);
     s.audio->Rocket_Expulsion = engine::AudioClip::create("rocket", 3);
 
-    GameObject& screens = GameObject::create("GUIManager");
-    s.gui = &screens.addComponent<GUIManager>();
-    GameObject& menu = GameObject::create("MainMenuPanel");
-    menu.transform().setParent(&screens.transform(), false);
-    s.gui->mainMenuPanel = &menu;
-    GameObject& offer = GameObject::create("FreePowerUpPopUp");
-    offer.transform().setParent(&screens.transform(), false);
-    s.gui->FreePowerUpPopUp = &offer;
+    s.gui = InterfaceLayout::Load()->getComponent<GUIManager>();
     GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     GameObject::create("InputController").addComponent<InputController>();
     WorldScene::Build();

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tween.h"
+#include "engine/ui/UIRoot.h"
 #include "online/GPGSAchievement.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
@@ -23,7 +24,8 @@ class Statistics : public SaveDataTest {
 protected:
     Statistics() { Launch(); }
     std::string LabelText(const char* name) {
-        return engine::GameObject::find(name)->getComponent<engine::ui::Label>()->text();
+        // The in-run labels are on the interface, which hides them behind the menu.
+        return engine::ui::UIRoot::find()->findObject(name)->getComponent<engine::ui::Label>()->text();
     }
 };
 
@@ -214,7 +216,8 @@ TEST_F(Statistics, TimeAndCoinsFollowTheRunOnlyWhileItIsActive) {
     DataManager& d = dm();
     GameManager& game = *GameManager::instance;
     d.addToCoins(4);
-    auto* pulse = engine::GameObject::find("InGameCoins")->getComponent<engine::ui::TweenScale>();
+    auto* pulse =
+        engine::ui::UIRoot::find()->findObject("InGameCoins")->getComponent<engine::ui::TweenScale>();
     EXPECT_TRUE(pulse->enabled()) << "a change pulses the label";
     Step(3);
     EXPECT_EQ(d.GetPlayerTimeSurvived(), 0.0f);

@@ -1,5 +1,6 @@
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
 
+#include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "services/Analytics/VXFirebaseManager.h"
 
@@ -50,4 +51,15 @@ void FirebaseAnalyticsManager::SendAnalyticEvent(const std::string& eventName,
 
 void FirebaseAnalyticsManager::SendAnalyticEvent_unlock_achievement(const std::string& achievementId) {
     SendAnalyticEvent("unlock_achievement", "achievement_id", achievementId);
+}
+
+void FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad(const std::string& adType,
+                                                           const std::string& placement) {
+    DataManager* data = DataManager::instance.get();
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+    parameters["LevelNum"] = data ? data->GetProgressionLevel() + 1 : 1;
+    parameters["AdType"] = adType;
+    parameters["PlacementName"] = placement;
+    parameters["RunNumber"] = data ? data->RunNumber() : 0;
+    SendAnalyticEvent("Watch_Ad", parameters);
 }

@@ -24,6 +24,9 @@ public:
     // "unlock_achievement" with "achievement_id".
     static void SendAnalyticEvent_unlock_achievement(const std::string& achievementId);
 
+    // "Watch_Ad" with "LevelNum", "AdType", "PlacementName" and "RunNumber".
+    static void SendAnalyticsEvent_Watch_Ad(const std::string& adType, const std::string& placement);
+
     void awake() override;
     void onDestroy() override;
 

@@ -10,10 +10,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Tween.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
+#include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
@@ -24,6 +23,7 @@
 #include "store/StoreData.h"
 #include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
+#include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
 #include "ui/Localization/PopupTexts.h"
 #include "world/WorldScene.h"
@@ -32,32 +32,11 @@ namespace MainScene {
 
 namespace {
 
-engine::ui::Label& inRunLabel(engine::GameObject& parent, const char* name, bool pulses) {
-    engine::GameObject& object = engine::GameObject::create(name);
-    object.transform().setParent(&parent.transform(), false);
-    auto& label = object.addComponent<engine::ui::Label>();
-    label.setText("0");
-    if (pulses) {
-        auto& pulse = object.addComponent<engine::ui::TweenScale>();
-        pulse.from = engine::Vector3(1.25f, 1.25f, 1.25f);
-        pulse.to = engine::Vector3::one();
-        pulse.setDuration(0.25f);
-        pulse.setEnabled(false);
-    }
-    return label;
-}
-
 // The camera rig: the follow camera, the scene's ear and the audio manager's seven sources (music,
 // four one-shot effects, the looping effect, the ambience zone).
 void mainCamera() {
     engine::GameObject& rig = CameraController::CreateRig();
     for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
-}
-
-engine::GameObject& panel(engine::GameObject& parent, const char* name) {
-    engine::GameObject& object = engine::GameObject::create(name);
-    object.transform().setParent(&parent.transform(), false);
-    return object;
 }
 
 } // namespace
@@ -74,17 +53,8 @@ void Build() {
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
-    engine::GameObject& screens = engine::GameObject::create("GUIManager");
-    auto& gui = screens.addComponent<GUIManager>();
-    gui.inGameScore = &inRunLabel(screens, "InGameScore", false);
-    gui.inGameCoins = &inRunLabel(screens, "InGameCoins", true);
-    gui.inGameCurrency = &inRunLabel(screens, "InGameCurrency", true);
-    gui.mainMenuPanel = &panel(screens, "MainMenuPanel");
-    gui.FreePowerUpPopUp = &panel(screens, "FreePowerUpPopUp");
-    gui.inGameRightPanel_MegaHeadStart = &panel(screens, "MegaHeadStartOffer");
-    gui.inGameRightPanel_HeadStart = &panel(screens, "HeadStartOffer");
-    gui.inGameRightPanel_ScoreBooster = &panel(screens, "ScoreBoosterOffer");
-    gui.inGameRightPanel_Hoverboard = &panel(screens, "HoverboardOffer");
+    // Without its file the game still runs, with nothing on screen.
+    if (!InterfaceLayout::Load()) engine::GameObject::create("GUIManager").addComponent<GUIManager>();
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();
@@ -92,6 +62,7 @@ void Build() {
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     engine::GameObject::create("InputController").addComponent<InputController>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
+    engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
     engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();

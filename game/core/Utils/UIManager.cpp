@@ -1,0 +1,5 @@
+#include "core/Utils/UIManager.h"
+
+void UIManager::SetActiveBlackTilt(bool show) {
+    if (engine::ui::Sprite* overlay = Blacktilt.get()) overlay->gameObject().setActive(show);
+}

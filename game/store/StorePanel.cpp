@@ -1,0 +1,17 @@
+#include "store/StorePanel.h"
+
+#include "engine/GameObject.h"
+#include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
+
+void StorePanel::_estore(eStore value) {
+    m_estore = value;
+    ActivatePanel();
+}
+
+void StorePanel::ActivatePanel() {
+    const std::pair<engine::GameObject*, eStore> tabs[] = {{upgradePanel.get(), eStore::UPGRADE},
+                                                           {coinsPanel.get(), eStore::COINS},
+                                                           {oneTimeUsePanel.get(), eStore::ONE_TIME_USE}};
+    for (const auto& [panel, tab] : tabs)
+        if (panel) InfiniteRunnerStarterPackUtility::ActiveRecursively(&panel->transform(), tab == m_estore);
+}

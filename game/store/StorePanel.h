@@ -1,0 +1,29 @@
+#pragma once
+// The store screen's tabs: the open tab's panel is shown, the others hidden.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class GameObject;
+}
+
+class StorePanel : public engine::Component {
+public:
+    enum class eStore { NONE = 0, UPGRADE = 1, COINS = 2, ONE_TIME_USE = 3 };
+
+    static inline engine::Handle<StorePanel> instance;
+
+    eStore m_estore = eStore::NONE;
+    // Set in the scene: the panel of each tab.
+    engine::Handle<engine::GameObject> upgradePanel;
+    engine::Handle<engine::GameObject> coinsPanel;
+    engine::Handle<engine::GameObject> oneTimeUsePanel;
+
+    void awake() override { instance = this; }
+    void onDestroy() override {
+        if (instance == this) instance.reset();
+    }
+
+    void _estore(eStore value);
+    void ActivatePanel();
+};

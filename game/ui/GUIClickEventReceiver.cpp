@@ -1,0 +1,48 @@
+#include "ui/GUIClickEventReceiver.h"
+
+#include "core/GameManager.h"
+#include "core/Utils/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "ui/GUIManager.h"
+
+std::string GUIClickEventReceiver::clickDescription() const {
+    return std::string(ClickTypeName(clickType)) + "(" + std::to_string(static_cast<int>(clickType)) + ")";
+}
+
+void GUIClickEventReceiver::OnClick() {
+    engine::Log::info("GUIClickEventReceiver: " + gameObject().name() + " pressed, command " +
+                      clickDescription() + " not wired yet");
+}
+
+void GUIClickEventReceiver::GotoSpecificPanel() {
+    GUIManager* gui = GUIManager::instance.get();
+    if (!gui) return;
+    const engine::GameObject* target = gui->CallBack_Object.get();
+    const auto is = [target](const engine::Handle<engine::GameObject>& panel) {
+        return target && target == panel.get();
+    };
+    if (is(gui->endGamePanel)) {
+        gui->showGUI(GUIState::EndGame);
+    } else if (is(gui->revivePanel)) {
+        // The revive offer itself is reopened by the run flow once it has its offer panel.
+        if (GameManager* game = GameManager::instance.get()) game->pauseGame(true, false, false);
+    } else if (is(gui->pausePanel)) {
+        gui->TogglePauseMenu(true);
+        gui->showGUI(GUIState::Pause);
+    } else if (is(gui->missionCompletedPanel)) {
+        gui->showGUI(GUIState::MissionComplete);
+    } else if (is(gui->upgradesPanel)) {
+        gui->showGUI(GUIState::Upgrade);
+    } else if (is(gui->storePanel)) {
+        // Back to the store's own first page: the store stays up.
+        gui->showGUI(GUIState::Store);
+        return;
+    } else if (is(gui->specialPowerUpPanel)) {
+        gui->showGUI(GUIState::SpecialPowerUp);
+    } else {
+        if (UIManager* ui = UIManager::Instance()) ui->SetActiveBlackTilt(false);
+        gui->activateObject(gui->mainMenuPanel.get(), true);
+    }
+    gui->activateObject(gui->storePanel.get(), false);
+}

@@ -1,0 +1,328 @@
+#include "ui/InterfaceLayout.h"
+
+#include <vector>
+
+#include "core/Utils/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/UIRoot.h"
+#include "progression/DailyChallengePanel.h"
+#include "store/StorePanel.h"
+#include "ui/GUIClickEventReceiver.h"
+#include "ui/GUIManager.h"
+#include "ui/InGameRightPanel.h"
+#include "ui/Localization/Fix3dTextCS.h"
+#include "ui/Panel/EndGamePanel.h"
+
+using engine::TemplateCopy;
+using engine::TemplateJson;
+
+namespace {
+
+engine::GameObject* lookUp(const TemplateCopy& copy, const std::string& path, const std::string& key) {
+    engine::GameObject* object = copy.find(path);
+    if (!object)
+        engine::Log::warning("Interface: " + key + " names \"" + path + "\", which is not in the tree");
+    return object;
+}
+
+template <class W> W* componentAt(const TemplateCopy& copy, const std::string& path, const std::string& key) {
+    engine::GameObject* object = lookUp(copy, path, key);
+    if (!object) return nullptr;
+    W* component = object->getComponent<W>();
+    if (!component)
+        engine::Log::warning("Interface: " + key + " names \"" + path + "\", which lacks the widget");
+    return component;
+}
+
+template <class C>
+void objectRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+               engine::Handle<engine::GameObject> C::*member) {
+    kind.custom(key, [member, key](const TemplateJson& j) {
+        std::string path;
+        engine::readTemplateValue(j, path);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, key, path](C& c, const TemplateCopy& copy) { c.*member = lookUp(copy, path, key); });
+    });
+}
+
+template <class C, class W>
+void componentRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+                  engine::Handle<W> C::*member) {
+    kind.custom(key, [member, key](const TemplateJson& j) {
+        std::string path;
+        engine::readTemplateValue(j, path);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, key, path](C& c, const TemplateCopy& copy) {
+                c.*member = componentAt<W>(copy, path, key);
+            });
+    });
+}
+
+void readSize(const TemplateJson& j, int& w, int& h) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+        throw engine::TemplateError("expected two whole numbers [width, height]");
+    w = j[0].get<int>();
+    h = j[1].get<int>();
+}
+
+template <class W> void widgetSize(engine::ComponentKindBuilder<W>& kind) {
+    kind.custom("size", [](const TemplateJson& j) {
+        int w = 0, h = 0;
+        readSize(j, w, h);
+        return std::function<void(W&, const TemplateCopy&)>(
+            [w, h](W& widget, const TemplateCopy&) { widget.setSize(w, h); });
+    });
+}
+
+// A row's paths, one per member, read from an object of keys.
+template <class Row> struct RowField {
+    const char* key;
+    std::function<void(Row&, const TemplateCopy&, const std::string& path)> set;
+};
+
+template <class Row>
+std::function<void(GUIManager&, const TemplateCopy&)>
+readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields,
+         std::vector<Row> GUIManager::*member, const std::string& listKey) {
+    if (!j.is_array()) throw engine::TemplateError("expected a list of rows");
+    std::vector<std::vector<std::pair<size_t, std::string>>> rows;
+    for (const TemplateJson& row : j) {
+        if (!row.is_object()) throw engine::TemplateError("a row is an object of paths");
+        std::vector<std::pair<size_t, std::string>> paths;
+        for (const auto& [key, value] : row.items()) {
+            size_t index = fields.size();
+            for (size_t f = 0; f < fields.size(); ++f)
+                if (key == fields[f].key) index = f;
+            if (index == fields.size()) throw engine::TemplateError("unknown row member \"" + key + "\"");
+            if (!value.is_string()) throw engine::TemplateError(key + ": expected a path");
+            paths.emplace_back(index, value.template get<std::string>());
+        }
+        rows.push_back(std::move(paths));
+    }
+    return [rows, fields, member, listKey](GUIManager& gui, const TemplateCopy& copy) {
+        auto& list = gui.*member;
+        list.assign(rows.size(), Row{});
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (const auto& [index, path] : rows[r]) fields[index].set(list[r], copy, path);
+    };
+}
+
+template <class Row, class W> RowField<Row> rowRef(const char* key, engine::Handle<W> Row::*member) {
+    return {key, [member, key](Row& row, const TemplateCopy& copy, const std::string& path) {
+                row.*member = componentAt<W>(copy, path, key);
+            }};
+}
+
+void defineWidgets(engine::ComponentKinds& kinds) {
+    kinds.define<engine::ui::UIRoot>("UIRoot");
+    kinds.define<engine::ui::Panel>("Panel").setter<int>(
+        "depth", [](engine::ui::Panel& p, const int& d) { p.setDepth(d); });
+    auto label = kinds.define<engine::ui::Label>("Label");
+    label.setter<std::string>("text", [](engine::ui::Label& l, const std::string& t) { l.setText(t); })
+        .setter<int>("fontSize", [](engine::ui::Label& l, const int& s) { l.setFontSize(s); });
+    widgetSize(label);
+    auto sprite = kinds.define<engine::ui::Sprite>("Sprite");
+    sprite.setter<std::string>("atlas", [](engine::ui::Sprite& s, const std::string& a) { s.setAtlas(a); })
+        .setter<std::string>("sprite",
+                             [](engine::ui::Sprite& s, const std::string& n) { s.setSpriteName(n); })
+        .setter<bool>("enabled", [](engine::ui::Sprite& s, const bool& on) { s.setEnabled(on); });
+    widgetSize(sprite);
+    kinds.define<engine::ui::Button>("Button");
+    kinds.define<engine::ui::Grid>("Grid")
+        .setter<int>("maxPerLine", [](engine::ui::Grid& g, const int& n) { g.setMaxPerLine(n); })
+        .custom("cellSize", [](const TemplateJson& j) {
+            int w = 0, h = 0;
+            readSize(j, w, h);
+            return std::function<void(engine::ui::Grid&, const TemplateCopy&)>(
+                [w, h](engine::ui::Grid& g, const TemplateCopy&) {
+                    g.setCellSize(static_cast<float>(w), static_cast<float>(h));
+                });
+        });
+    kinds.define<engine::ui::TweenScale>("TweenScale")
+        .field("from", &engine::ui::TweenScale::from)
+        .field("to", &engine::ui::TweenScale::to)
+        .setter<float>("duration", [](engine::ui::TweenScale& t, const float& s) { t.setDuration(s); })
+        .setter<bool>("enabled", [](engine::ui::TweenScale& t, const bool& on) { t.setEnabled(on); });
+}
+
+void defineScreens(engine::ComponentKinds& kinds) {
+    auto overlay = kinds.define<UIManager>("UIManager");
+    componentRef(overlay, "Blacktilt", &UIManager::Blacktilt);
+    kinds.define<GUIClickEventReceiver>("GUIClickEventReceiver")
+        .custom("clickType", [](const TemplateJson& j) {
+            std::string name;
+            engine::readTemplateValue(j, name);
+            int value = 0;
+            while (value < 186 && ClickTypeName(static_cast<ClickType>(value)) != name) ++value;
+            if (value == 186 || name.empty()) throw engine::TemplateError("no click type \"" + name + "\"");
+            return std::function<void(GUIClickEventReceiver&, const TemplateCopy&)>(
+                [value](GUIClickEventReceiver& r, const TemplateCopy&) {
+                    r.clickType = static_cast<ClickType>(value);
+                });
+        });
+    kinds.define<EndGamePanel>("EndGamePanel");
+    kinds.define<DailyChallengePanel>("DailyChallengePanel");
+    kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
+    auto store = kinds.define<StorePanel>("StorePanel");
+    objectRef(store, "upgradePanel", &StorePanel::upgradePanel);
+    objectRef(store, "coinsPanel", &StorePanel::coinsPanel);
+    objectRef(store, "oneTimeUsePanel", &StorePanel::oneTimeUsePanel);
+    auto right = kinds.define<InGameRightPanel>("InGameRightPanel");
+    objectRef(right, "shieldbtn", &InGameRightPanel::shieldbtn);
+    objectRef(right, "magnetbtn", &InGameRightPanel::magnetbtn);
+    objectRef(right, "speedboostbtn", &InGameRightPanel::speedboostbtn);
+    objectRef(right, "doublecoinbtn", &InGameRightPanel::doublecoinbtn);
+    objectRef(right, "hoverBoardButton", &InGameRightPanel::hoverBoardButton);
+
+    auto gui = kinds.define<GUIManager>("GUIManager");
+    using G = GUIManager;
+    const std::pair<const char*, engine::Handle<engine::GameObject> G::*> objects[] = {
+        {"mainMenuPanel", &G::mainMenuPanel},
+        {"mainMenuLeftPanel", &G::mainMenuLeftPanel},
+        {"mainMenuBG", &G::mainMenuBG},
+        {"inGameLeftPanel", &G::inGameLeftPanel},
+        {"inGameRightPanel", &G::inGameRightPanel},
+        {"inGameRightPanel_MegaHeadStart", &G::inGameRightPanel_MegaHeadStart},
+        {"inGameRightPanel_HeadStart", &G::inGameRightPanel_HeadStart},
+        {"inGameRightPanel_ScoreBooster", &G::inGameRightPanel_ScoreBooster},
+        {"inGameRightPanel_Hoverboard", &G::inGameRightPanel_Hoverboard},
+        {"pauseButton", &G::pauseButton},
+        {"endGamePanel", &G::endGamePanel},
+        {"Highscore", &G::Highscore},
+        {"storePanel", &G::storePanel},
+        {"statsPanel", &G::statsPanel},
+        {"missionsPanel", &G::missionsPanel},
+        {"pausePanel", &G::pausePanel},
+        {"tutorialPanel", &G::tutorialPanel},
+        {"placeholderTutorialPanel", &G::placeholderTutorialPanel},
+        {"settingsPanel", &G::settingsPanel},
+        {"countdownPanel", &G::countdownPanel},
+        {"AboutUsPanel", &G::AboutUsPanel},
+        {"CreditsPanel", &G::CreditsPanel},
+        {"upgradesPanel", &G::upgradesPanel},
+        {"profilePanel", &G::profilePanel},
+        {"levelUpPanel", &G::levelUpPanel},
+        {"nextLevelPanel", &G::nextLevelPanel},
+        {"BadgePanel", &G::BadgePanel},
+        {"achievementsPanel", &G::achievementsPanel},
+        {"leaderboardPanel", &G::leaderboardPanel},
+        {"missionCompletedPanel", &G::missionCompletedPanel},
+        {"DailyChallengePanelObj", &G::DailyChallengePanelObj},
+        {"DailyChallengePanelGO", &G::DailyChallengePanelGO},
+        {"CharacterSelectionPanel", &G::CharacterSelectionPanel},
+        {"GPGSPanel", &G::GPGSPanel},
+        {"MysteryBoxPanel", &G::MysteryBoxPanel},
+        {"MysterBoxRewardPanel", &G::MysterBoxRewardPanel},
+        {"DailyChallengeRewardPanel", &G::DailyChallengeRewardPanel},
+        {"revivePanel", &G::revivePanel},
+        {"freeSpinPanel", &G::freeSpinPanel},
+        {"specialPowerUpPanel", &G::specialPowerUpPanel},
+        {"DiwaliRewardPanel", &G::DiwaliRewardPanel},
+        {"weeklyChallengeScreen", &G::weeklyChallengeScreen},
+        {"loadingPanel", &G::loadingPanel},
+        {"RateusPanel", &G::RateusPanel},
+        {"FreePowerUpPopUp", &G::FreePowerUpPopUp},
+        {"missionNotificationPanel", &G::missionNotificationPanel},
+        {"BuyMoreCoinsPopup", &G::BuyMoreCoinsPopup},
+        {"FullyupgradePopup", &G::FullyupgradePopup},
+        {"FacebookPopUp", &G::FacebookPopUp},
+        {"ErrorPopUp", &G::ErrorPopUp},
+        {"BuyMoreCurrencyPopUp", &G::BuyMoreCurrencyPopUp},
+    };
+    for (const auto& [key, member] : objects) objectRef(gui, key, member);
+    const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
+        {"inGameScore", &G::inGameScore},
+        {"inGameCoins", &G::inGameCoins},
+        {"inGameCurrency", &G::inGameCurrency},
+        {"endGameScore", &G::endGameScore},
+        {"endGameCoins", &G::endGameCoins},
+        {"endGamePremiumCoins", &G::endGamePremiumCoins},
+        {"endGameTotalCoins", &G::endGameTotalCoins},
+        {"statsHighScore", &G::statsHighScore},
+        {"statsCoins", &G::statsCoins},
+        {"statsPlayCount", &G::statsPlayCount},
+        {"missionCompletedScore", &G::missionCompletedScore},
+        {"missionCompletedCurrentLevel", &G::missionCompletedCurrentLevel},
+        {"levelUpRewardAmount", &G::levelUpRewardAmount},
+        {"levelNextScore", &G::levelNextScore},
+        {"levelNextCurrentLevel", &G::levelNextCurrentLevel},
+        {"upgradeScreenScore", &G::upgradeScreenScore},
+    };
+    for (const auto& [key, member] : labels) componentRef(gui, key, member);
+    const std::pair<const char*, engine::Handle<engine::ui::Sprite> G::*> sprites[] = {
+        {"inGameActivePowerUp", &G::inGameActivePowerUp},
+        {"inGameActivePowerUpCutoff", &G::inGameActivePowerUpCutoff},
+        {"loadingPanelNaan", &G::loadingPanelNaan},
+    };
+    for (const auto& [key, member] : sprites) componentRef(gui, key, member);
+    const std::pair<const char*, engine::Handle<engine::ui::Grid> G::*> grids[] = {
+        {"missionCompletedStars", &G::missionCompletedStars},
+        {"levelUpStars", &G::levelUpStars},
+        {"levelNextStars", &G::levelNextStars},
+    };
+    for (const auto& [key, member] : grids) componentRef(gui, key, member);
+
+    using A = G::AciveMissionDetails;
+    const std::vector<RowField<A>> activeRow = {
+        rowRef<A>("title", &A::title), rowRef<A>("description", &A::description), rowRef<A>("Icon", &A::Icon),
+        rowRef<A>("BaseIcon", &A::BaseIcon)};
+    using C = G::CompletedMissionDetails;
+    const std::vector<RowField<C>> completedRow = {rowRef<C>("title", &C::title),
+                                                   rowRef<C>("description", &C::description),
+                                                   rowRef<C>("grid", &C::grid),
+                                                   rowRef<C>("checkMark", &C::checkMark),
+                                                   rowRef<C>("Icon", &C::Icon),
+                                                   rowRef<C>("baseIcon", &C::baseIcon),
+                                                   rowRef<C>("SkipButton", &C::SkipButton),
+                                                   rowRef<C>("SkipButtonCost", &C::SkipButtonCost)};
+    gui.custom("pauseMenuActiveMissions", [activeRow](const TemplateJson& j) {
+        return readRows(j, activeRow, &G::pauseMenuActiveMissions, "pauseMenuActiveMissions");
+    });
+    gui.custom("endGameActiveMissions", [activeRow](const TemplateJson& j) {
+        return readRows(j, activeRow, &G::endGameActiveMissions, "endGameActiveMissions");
+    });
+    gui.custom("missionCompletionMissions", [completedRow](const TemplateJson& j) {
+        return readRows(j, completedRow, &G::missionCompletionMissions, "missionCompletionMissions");
+    });
+}
+
+} // namespace
+
+void InterfaceLayout::DefineKinds() {
+    engine::ComponentKinds& kinds = engine::ComponentKinds::instance();
+    defineWidgets(kinds);
+    defineScreens(kinds);
+}
+
+engine::GameObject* InterfaceLayout::Build(std::string_view json, std::string& error) {
+    DefineKinds();
+    try {
+        const TemplateJson tree = TemplateJson::parse(json);
+        const engine::Template layout = engine::Template::fromJson(tree);
+        return &engine::instantiate(layout, nullptr, false);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+engine::GameObject* InterfaceLayout::Load() {
+    const auto text = engine::Resources::loadText(FileName);
+    if (!text) {
+        engine::Log::error("Interface: " + std::string(FileName) +
+                           " is missing; the game runs without screens");
+        return nullptr;
+    }
+    std::string error;
+    engine::GameObject* root = Build(*text, error);
+    if (!root) engine::Log::error("Interface: " + std::string(FileName) + " refused: " + error);
+    return root;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The result screen's component. Each time the panel is shown it may show the result interstitial
+// (not when the screen is shown again from a detour) and records the result state.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+class EndGamePanel : public engine::Component {
+public:
+    static inline engine::Handle<EndGamePanel> instance;
+    // Coin-doubling videos already granted on this result screen.
+    static inline int FreeCoinCount = 0;
+
+    void awake() override { instance = this; }
+    void onEnable() override;
+    void onDestroy() override {
+        if (instance == this) instance.reset();
+    }
+};
