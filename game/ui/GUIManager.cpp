@@ -281,7 +281,8 @@ void GUIManager::showUpgradesScreen() {
     activateObject(upgradesPanel.get(), true);
 }
 
-void GUIManager::ShowDailyChallengeRewardPanel() {
+// The end-of-run reward screens replace whatever the run left on screen.
+void GUIManager::showRewardScreen(engine::GameObject* screen) {
     activateObject(levelUpPanel.get(), false);
     if (!setActive(REF(inGameLeftPanel), false)) return;
     overlay(false);
@@ -289,19 +290,12 @@ void GUIManager::ShowDailyChallengeRewardPanel() {
     for (engine::Handle<engine::GameObject>* panel :
          {&BadgePanel, &missionCompletedPanel, &RateusPanel, &storePanel})
         activateObject(panel->get(), false);
-    activateObject(DailyChallengeRewardPanel.get(), true);
+    activateObject(screen, true);
 }
 
-void GUIManager::ShowMysteryBoxPanel() {
-    activateObject(levelUpPanel.get(), false);
-    if (!setActive(REF(inGameLeftPanel), false)) return;
-    overlay(false);
-    ispopupOn = false;
-    for (engine::Handle<engine::GameObject>* panel :
-         {&BadgePanel, &missionCompletedPanel, &RateusPanel, &storePanel})
-        activateObject(panel->get(), false);
-    activateObject(MysteryBoxPanel.get(), true);
-}
+void GUIManager::ShowDailyChallengeRewardPanel() { showRewardScreen(DailyChallengeRewardPanel.get()); }
+
+void GUIManager::ShowMysteryBoxPanel() { showRewardScreen(MysteryBoxPanel.get()); }
 
 void GUIManager::HideDailyChallengeRewardPanel() {
     activateObject(DailyChallengeRewardPanel.get(), false);

@@ -159,6 +159,7 @@ public:
     void Camera_Pan();
 
 private:
+    void showRewardScreen(engine::GameObject* screen);
     engine::Routine LoadUI();
     engine::Routine PlayInitialCameraSequence();
     engine::Routine StartGame();
