@@ -15,4 +15,12 @@ public:
         WARRIOR_SOLVANI = 5,
         DEFAULT = 6
     };
+
+    // The selected character as an older-line number; what is written is kept apart and never read
+    // back.
+    Character currentcharacter() const;
+    void currentcharacter(Character character) { m_currentcharacter = character; }
+
+private:
+    Character m_currentcharacter = Character::SOLVANI;
 };

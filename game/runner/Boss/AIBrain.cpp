@@ -11,3 +11,8 @@ void AIBrain::ResetAI() {
     internalIndex = -1;
     currentHealth = health;
 }
+
+void AIBrain::RunClose() {
+    if (m_activeState == AIStates::RunMidway || m_activeState == AIStates::Battle) return;
+    activeState(AIStates::RunClose);
+}

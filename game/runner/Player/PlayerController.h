@@ -33,6 +33,14 @@ class PlatformObject;
 class PlayerAnimation;
 class PowerUpManager;
 
+// The hero's visual object and effect of one special model, indexed like the catalogue.
+struct SpecialPowerUpsRefData {
+    std::string name;
+    SpecialPowerUpTypes specialPowerUpType = SpecialPowerUpTypes::None;
+    engine::Handle<engine::GameObject> linkedGameObject;
+    engine::Handle<engine::GameObject> linkedVFX;
+};
+
 enum class SlotPosition : int { Left = -1, Center = 0, Right = 1 };
 enum class AttackType : int { None = 0, Fixed = 1, Projectile = 2 };
 enum class AutoJumperType : int { None = 0, Trampoline = 1, SkateRamp = 2 };
@@ -175,6 +183,9 @@ public:
     engine::Handle<engine::ParticleSystem> invinciblityParticleSystem;
     // Entry 4 is the transition flash.
     std::vector<engine::Handle<engine::ParticleSystem>> particleSystemsForVFX;
+    std::vector<SpecialPowerUpsRefData> hoverBoardRefs;
+    std::vector<SpecialPowerUpsRefData> headStartRefs;
+    std::vector<SpecialPowerUpsRefData> megaHeadStartRefs;
 
     // Raised with the side when the hero changes lanes in the air.
     EventList<bool> FlyStrafe;
@@ -249,6 +260,17 @@ public:
     // Power-up visuals and flight: what the run flow needs so far.
     void activatePowerUp(PowerUpTypes powerUpType, bool activate);
     void ActivateHoverBoard(bool active);
+    void ActivateSpecialPowerUp(SpecialPowerUpTypes powerUpType, bool activate, bool showTransition);
+    // The transition flash, in the in-game and pause screens only.
+    void ShowTransition();
+    // The jet pack's flight.
+    void ActivateSolvaniWings(bool active);
+    // The festival flight, on its mount with the hero's own mesh hidden.
+    void ActivateSolvaniFlightMode(bool active);
+    void ActivateBlobShadow(bool a);
+    // A distance head start runs with a capsule lying along the track.
+    void UpdateColliderWhenPowerupActivated();
+    void ResetColliderWhenPowerupDeactivated();
     void ResetFly();
     void RemoveCoinsFromSolvani();
 

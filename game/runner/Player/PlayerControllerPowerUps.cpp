@@ -1,0 +1,143 @@
+// The hero's side of the power-ups that need more than an effect object: the special models, the two
+// flights, the transition flash and the collider of a distance head start.
+#include "core/Audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "runner/Player/PlayerAnimation.h"
+#include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "ui/GUIManager.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+
+namespace {
+
+constexpr size_t TransitionFlash = 4;
+// Long enough to sweep the lane ahead while the hero rushes forward.
+constexpr float HeadStartColliderLength = 2.5f;
+
+void setActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->setActive(active);
+}
+
+// The model of a kind the player selected, as its reference entry; nothing when the hero has none.
+SpecialPowerUpsRefData* selectedRef(std::vector<SpecialPowerUpsRefData>& refs, SpecialPowerUpTypes kind) {
+    SpecialPowerUpManager* catalogue = SpecialPowerUpManager::instance.get();
+    const int index = catalogue ? catalogue->GetSelectedIndex(kind) : 0;
+    if (index < 0 || index >= static_cast<int>(refs.size())) return nullptr;
+    return &refs[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+void PlayerController::ActivateSpecialPowerUp(SpecialPowerUpTypes powerUpType, bool activate,
+                                              bool showTransition) {
+    switch (powerUpType) {
+    case SpecialPowerUpTypes::HeadStart:
+    case SpecialPowerUpTypes::MegaHeadStart: {
+        if (showTransition) ShowTransition();
+        auto& refs = powerUpType == SpecialPowerUpTypes::HeadStart ? headStartRefs : megaHeadStartRefs;
+        if (SpecialPowerUpsRefData* ref = selectedRef(refs, powerUpType)) {
+            setActive(ref->linkedGameObject, activate);
+            setActive(ref->linkedVFX, activate);
+        }
+        break;
+    }
+    case SpecialPowerUpTypes::HoverBoard: {
+        engine::GameObject* board = _HoverBoard.get();
+        if (!board) return;
+        ActivateHoverBoard(activate);
+        if (showTransition) ShowTransition();
+        if (SpecialPowerUpsRefData* ref = selectedRef(hoverBoardRefs, powerUpType)) {
+            if (ref->linkedGameObject) {
+                for (engine::Transform* child : board->transform().children())
+                    child->gameObject().setActive(false);
+                ref->linkedGameObject->setActive(activate);
+            }
+            setActive(ref->linkedVFX, activate);
+        }
+        break;
+    }
+    case SpecialPowerUpTypes::None:
+        break;
+    }
+}
+
+void PlayerController::ShowTransition() {
+    const GUIManager* gui = GUIManager::instance.get();
+    if (!gui || (gui->guiState != GUIState::InGame && gui->guiState != GUIState::Pause)) return;
+    if (TransitionFlash >= particleSystemsForVFX.size()) return;
+    if (engine::ParticleSystem* flash = particleSystemsForVFX[TransitionFlash].get()) {
+        flash->gameObject().setActive(true);
+        flash->play();
+    }
+}
+
+void PlayerController::ActivateSolvaniWings(bool active) {
+    engine::GameObject* wings = _WingsObj.get();
+    if (!wings) return;
+    wings->setActive(active);
+    GameManager* gm = GameManager::instance.get();
+    if (gm) setActive(gm->m_FlyClouds, active);
+    ActivateWings = active;
+    gravity = active ? 0 : -jumpDownwardForce;
+    PlayerAnimation* a = playerAnimation.get();
+    if (a) {
+        a->run();
+        a->fly(active);
+    }
+    AudioManager* audio = AudioManager::instance.get();
+    if (active) {
+        if (engine::Animation* clips = wingsAnimation.get()) {
+            if (engine::AnimationState* loop = clips->state(wingsFlyLoop)) loop->speed = 1;
+            clips->play(wingsFlyLoop);
+        }
+        if (a) a->DisablePlayerShadow(false);
+        if (audio) audio->playloopableSoundEffects(true, SoundEffects::Rocket_Expulsion);
+    } else {
+        if (audio) audio->playloopableSoundEffects(false, SoundEffects::Rocket_Expulsion);
+        if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+            generator->JetpackFound = false;
+    }
+}
+
+void PlayerController::ActivateSolvaniFlightMode(bool active) {
+    EnableDisablePlayer(!active);
+    GameManager* gm = GameManager::instance.get();
+    if (gm) setActive(gm->solvaniFlightMode, active);
+    ActivateWings = active;
+    if (gm) setActive(gm->m_FlyClouds, active);
+    gravity = active ? 0 : -jumpDownwardForce;
+    PlayerAnimation* a = playerAnimation.get();
+    if (a) {
+        a->run();
+        a->fly(active);
+    }
+    if (active) {
+        if (a) a->DisablePlayerShadow(false);
+        return;
+    }
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (gm && gm->shouldPlayerRun) audio->playSoundEffect(SoundEffects::Parachute);
+        audio->FadeLoopAbleMusic(4.5f);
+    }
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->JetpackFound = false;
+}
+
+void PlayerController::ActivateBlobShadow(bool a) {
+    if (PlayerAnimation* animation = playerAnimation.get()) animation->DisablePlayerShadow(a);
+}
+
+void PlayerController::UpdateColliderWhenPowerupActivated() {
+    if (engine::CapsuleCollider* c = capsuleCollider.get()) {
+        c->setDirection(2);
+        c->setHeight(HeadStartColliderLength);
+    }
+}
+
+void PlayerController::ResetColliderWhenPowerupDeactivated() {
+    setStandingCapsule();
+}
