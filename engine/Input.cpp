@@ -6,6 +6,12 @@
 
 namespace engine {
 
+KeyCode letterKey(char letter) {
+    const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    if (lower < 'a' || lower > 'z') return KeyCode::Escape;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (lower - 'a'));
+}
+
 void ScriptedTouchSource::poll(InputFrame& frame) {
     if (frames_.empty()) return;
     frame = std::move(frames_.front());

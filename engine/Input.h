@@ -19,7 +19,43 @@ struct Touch {
     Vector2 deltaPosition;
 };
 
-enum class KeyCode { Escape, Space, LeftArrow, RightArrow, UpArrow, DownArrow, Return };
+enum class KeyCode {
+    Escape,
+    Space,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Return,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z
+};
+// The letter key of 'a' to 'z' (either case); Escape for anything else.
+KeyCode letterKey(char letter);
 
 struct InputFrame {
     std::vector<Touch> touches;

@@ -275,12 +275,20 @@ std::string PrefsStore::getString(std::string_view key, std::string_view fallbac
     return std::string(fallback);
 }
 
+// A key already stored is written in place: values set every frame (the run's distances) then cost
+// no copy of their key.
 void PrefsStore::setInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
     dirty_ = true;
 }
 void PrefsStore::setFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), value);
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
     dirty_ = true;
 }
 void PrefsStore::setString(std::string_view key, std::string_view value) {

@@ -10,6 +10,7 @@
 #include "services/Country/VXCountryUtil.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/GameVariables/GameVariableAPI.h"
+#include "services/InboxSystem/Inbox.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Native/AndroidNativeManager.h"
 #include "services/Permissions/AndroidUtil.h"
@@ -81,6 +82,17 @@ std::optional<Bytes> PluginsManager::GetFileData_Bytes(const std::string& fileNa
 std::optional<std::string> PluginsManager::GetVariableValue(const std::string& variableName) {
     return VXPlugins::GameVariables::GameVariableAPI::GetVariableValue(variableName);
 }
+
+void PluginsManager::GetNewsFeedList(VXPlugins::GameBalancing::GameBalancingPlugin::OnNewsFeedDownload callBack,
+                                     bool shouldLoadImagesInMemory) {
+    VXPlugins::GameVariables::GameVariableAPI::GetNewsFeedList(std::move(callBack), shouldLoadImagesInMemory);
+}
+
+void PluginsManager::DestroyNewsFeedListImages() {
+    VXPlugins::GameVariables::GameVariableAPI::DestroyNewsFeedListImages();
+}
+
+void PluginsManager::DestroyRewardListImages() { VXPlugins::InboxSystem::Inbox::DestroyRewardListImages(); }
 
 std::string PluginsManager::GetVXPluginsDataFolderPath() { return VXHostManager::GetVXPluginsDataFolderPath(); }
 

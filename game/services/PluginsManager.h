@@ -50,6 +50,11 @@ public:
     template <class T> static T GetVariableValue(const std::string& variableName, T defaultValue) {
         return VXPlugins::GameBalancing::GameBalancingPlugin::GetVariableValue<T>(variableName, defaultValue);
     }
+    // The remote document's news items with their pictures, and the release of loaded pictures.
+    static void GetNewsFeedList(VXPlugins::GameBalancing::GameBalancingPlugin::OnNewsFeedDownload callBack,
+                                bool shouldLoadImagesInMemory);
+    static void DestroyNewsFeedListImages();
+    static void DestroyRewardListImages();
     static std::string GetVXPluginsDataFolderPath();
     static std::string GetFolderPathForDatabase();
     static void DestroyWWWObjects();

@@ -11,6 +11,8 @@ struct VXPluginsSettings {
     // Largest result an inflation may give: a small download must not grow into all the memory
     // there is. Far above any configuration file or reply the game reads.
     std::size_t maxInflatedBytes = 32 * 1024 * 1024;
+    // Largest picture a news entry may download: a banner is a few hundred kilobytes.
+    std::size_t maxPictureBytes = 4 * 1024 * 1024;
 
     static VXPluginsSettings Get();
     // Set at launch, before the service layer starts.

@@ -18,6 +18,7 @@
 #include "services/Analytics/VXPluginsNative.h"
 #include "services/DeviceInfo/DeviceInfoAndroid.h"
 #include "services/GameVariables/GameVariableAPI.h"
+#include "services/Location/VXLocation.h"
 #include "services/MainThread/VXMainThreadHelper.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "services/Notifications/VXPushNotification.h"
@@ -37,6 +38,7 @@ inline void ForgetServiceState() {
     VXHostManager::ResetDataFolder();
     VXPlayerPref::ReleaseInstance();
     AndroidPermissionUtil::ResetForNewLaunch();
+    VXLocationManager::ResetForNewLaunch();
     VXPushNotification::ResetForNewLaunch();
     VXPluginsNative::ClearCalls();
     DeviceInfoAndroid::ResetForNewLaunch();

@@ -136,21 +136,26 @@ TEST_F(PermissionsTest, AllPermissionsOnStartNeedTheRequiredOnes) {
     EXPECT_EQ(outcomes, std::vector<bool>{false});
 }
 
-TEST_F(PermissionsTest, TheLastSelectiveRequestOwnsTheAnswer) {
+TEST_F(PermissionsTest, SelectiveAnswersPairWithTheirRequestsByPermission) {
     std::vector<std::string> got;
-    permissions().setTiming(platform::AnswerTiming::never());
-    AndroidPermissionUtil::RequestSelectiveAndroidPermission("edu", "settings", kCamera,
-                                                             [&](const auto&) { got.push_back("first"); });
+    // The camera dialog is answered after the notification one.
+    permissions().setTiming(platform::AnswerTiming::afterFrames(2));
+    permissions().setAnswer(kCamera, false);
+    AndroidPermissionUtil::RequestSelectiveAndroidPermission(
+        "edu", "settings", kCamera, [&](const std::optional<std::vector<PermissionData>>& answer) {
+            ASSERT_TRUE(answer && answer->size() == 1u);
+            EXPECT_EQ((*answer)[0].name, kCamera);
+            got.push_back("camera");
+        });
     permissions().setTiming(platform::AnswerTiming::nextFrame());
     permissions().setAnswer(kPush, true);
     AndroidPermissionUtil::RequestSelectiveAndroidPermission(
         "Explain", "Open settings", kPush, [&](const std::optional<std::vector<PermissionData>>& answer) {
-            ASSERT_TRUE(answer);
-            ASSERT_EQ(answer->size(), 1u);
+            ASSERT_TRUE(answer && answer->size() == 1u);
             EXPECT_EQ((*answer)[0].name, kPush);
             EXPECT_EQ((*answer)[0].displayableName, "POST_NOTIFICATIONS");
             EXPECT_TRUE((*answer)[0].hasAskedAlready);
-            got.push_back("second");
+            got.push_back("push");
         });
     const auto* call = LastNative("PermissionManager", "askSelectivePermission");
     ASSERT_NE(call, nullptr);
@@ -162,10 +167,33 @@ TEST_F(PermissionsTest, TheLastSelectiveRequestOwnsTheAnswer) {
     EXPECT_EQ(platform::nativeArgString(call->args, 5), kPush);
 
     Frames(1);
-    EXPECT_EQ(got, std::vector<std::string>{"second"});
+    EXPECT_EQ(got, std::vector<std::string>{"push"});
     EXPECT_TRUE(logs.contains("OnSelectivePermissionRequestCallback()->>Called, ReceivedNativeJson: [{"));
+    // The camera request still waits: its receiver stays.
+    Frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"push", "camera"}));
+    EXPECT_EQ(AndroidPermissionUtil::PendingSelectiveRequests(), 0u);
     Frames(1);
     EXPECT_EQ(Receiver(), nullptr);
+}
+
+TEST_F(PermissionsTest, SelectiveRequestsForOnePermissionAreAnsweredFirstInFirstOut) {
+    std::vector<int> got;
+    permissions().setTiming(platform::AnswerTiming::never());
+    AndroidPermissionUtil::RequestSelectiveAndroidPermission("a", "b", kCamera,
+                                                             [&](const auto&) { got.push_back(1); });
+    AndroidPermissionUtil::RequestSelectiveAndroidPermission("a", "b", kCamera,
+                                                             [&](const auto&) { got.push_back(2); });
+    const std::string answer = "[{\"name\":\"" + kCamera + "\"}]";
+    NativeMessageReceiver::SendMessage(AndroidPermissionUtil::GAME_OBJECT_NAME,
+                                       "OnSelectivePermissionRequestCallback", answer);
+    EXPECT_EQ(got, std::vector<int>{1});
+    ASSERT_NE(AndroidPermissionUtil::instance(), nullptr) << "the second request still waits";
+    // An answer that names nothing pending goes to the oldest request.
+    NativeMessageReceiver::SendMessage(AndroidPermissionUtil::GAME_OBJECT_NAME,
+                                       "OnSelectivePermissionRequestCallback", "not json");
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
+    EXPECT_EQ(AndroidPermissionUtil::instance(), nullptr);
 }
 
 TEST_F(PermissionsTest, ADamagedSelectiveAnswerReachesTheHandlerAsNothing) {

@@ -132,3 +132,29 @@ TEST(HeroAnimation, ACharacterWithoutAStateMachinePlaysNamedClips) {
     animation->onPauseGame(false);
     EXPECT_FLOAT_EQ(clips->state("Run")->speed, 1);
 }
+
+TEST(HeroAnimation, AnAnimatorShownWithDelayStartsOnceItsFrameHasEnded) {
+    engine::Runtime rt;
+    CharacterTemplates::DefineKinds();
+    const auto t = engine::Template::fromJson(engine::TemplateJson::parse(R"({
+        "name": "Dummy", "active": false, "components": [
+            {"kind": "Animator", "controller": {"states": [{"name": "Idle", "length": 1, "wrap": "Loop"}]}},
+            {"kind": "EnableAnimatorWithDelay"}]})"));
+    engine::GameObject& object = engine::instantiate(t);
+    auto* animator = object.getComponent<engine::Animator>();
+    animator->setEnabled(false);
+
+    struct Probe : engine::Component {
+        engine::Animator* animator = nullptr;
+        bool enabledInFrame = true;
+        void lateUpdate() override { enabledInFrame = animator->enabled(); }
+    };
+    auto& probe = engine::GameObject::create("Probe").addComponent<Probe>();
+    probe.animator = animator;
+    object.setActive(true);
+    rt.step(0.1);
+    EXPECT_FALSE(probe.enabledInFrame) << "not during the frame it was shown in";
+    EXPECT_TRUE(animator->enabled());
+    object.setActive(false);
+    EXPECT_FALSE(animator->enabled());
+}

@@ -207,3 +207,52 @@ TEST(HeroForwardMotion, ARunIsRepeatedFromItsSeed) {
     };
     EXPECT_EQ(play(7), play(7));
 }
+
+TEST(HeroForwardMotion, AfterATurnTheLanesLieAlongTheNewRoad) {
+    auto h = Hero::Shipped();
+    h->startRun();
+    ASSERT_TRUE(runToJunction(*h));
+    ASSERT_TRUE(h->hero->turn(true, true));
+    h->frames(60);
+    // The hero has moved across onto the new road's centre lane, and runs on it.
+    const float centre = h->hero->targetPosition.z;
+    EXPECT_NEAR(h->position().z, centre, 0.01f);
+    EXPECT_TRUE(h->hero->onGround);
+    const float x = h->position().x;
+    // Heading along +x, the right lane lies toward -z.
+    h->hero->changeSlots(true);
+    h->frames(60);
+    EXPECT_NEAR(h->position().z, centre - 2.5f, 0.01f);
+    EXPECT_NEAR(h->position().x, x, 0.01f);
+    EXPECT_TRUE(h->hero->onGround);
+}
+
+TEST(HeroForwardMotion, OnACurveTheHeroFollowsTheRoadAndTakesItsHeadingAfter) {
+    auto h = Hero::Shipped(3);
+    h->startRun();
+    bool curved = false;
+    float bend = 0;
+    for (int i = 0; i < 60 * 90; ++i) {
+        h->frames(1);
+        PlatformObject* p = h->hero->platformObject.get();
+        if (p && h->hero->abovePlatform(true)) h->hero->turn(p->rightTurn, true);
+        if (p && p->curveLength > 0) {
+            curved = true;
+            EXPECT_TRUE(h->hero->followCurve);
+            EXPECT_TRUE(h->hero->onGround);
+            const engine::Vector3 d = h->generator->moveDirection;
+            const engine::Vector3 straight = p->transform().forward();
+            bend = std::max(bend, std::fabs(d.x * straight.z - d.z * straight.x));
+        } else if (curved && p) {
+            break;
+        }
+    }
+    ASSERT_TRUE(curved) << "a curve within 90 s of the seed's run";
+    // The track bent along the curve, then the hero took the next platform's heading.
+    EXPECT_GT(bend, 0.05f);
+    EXPECT_EQ(h->hero->curveTime, -1);
+    EXPECT_FALSE(h->hero->followCurve);
+    const engine::Vector3 forward = h->hero->platformObject->transform().forward();
+    EXPECT_NEAR(h->generator->moveDirection.x, forward.x, 1e-4f);
+    EXPECT_NEAR(h->generator->moveDirection.z, forward.z, 1e-4f);
+}

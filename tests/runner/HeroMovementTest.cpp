@@ -252,3 +252,35 @@ TEST(HeroMovement, ResetPutsTheHeroBackToACleanRun) {
     EXPECT_EQ(h->hero->curveTime, -1);
     EXPECT_FALSE(h->hero->platformObject);
 }
+
+TEST(HeroMovement, BlinkingTogglesTheMeshEveryFewFramesAndAHeldHeroIsHidden) {
+    auto h = Hero::Shipped();
+    h->startRun();
+    h->settle();
+    engine::GameObject* mesh = h->hero->internalMeshObject.get();
+    ASSERT_TRUE(mesh);
+    ASSERT_TRUE(mesh->activeSelf());
+    h->hero->ActivatePlayerBlink();
+    h->frames(11);
+    EXPECT_TRUE(mesh->activeSelf());
+    h->frames(1);
+    EXPECT_FALSE(mesh->activeSelf()) << "every 12 frames, whatever the frame time";
+    h->frames(12);
+    EXPECT_TRUE(mesh->activeSelf());
+    h->frames(12);
+    EXPECT_FALSE(mesh->activeSelf());
+    h->hero->DeActivatePlayerBlink(1);
+    EXPECT_TRUE(mesh->activeSelf());
+    h->frames(30);
+    EXPECT_TRUE(mesh->activeSelf());
+
+    h->hero->Blink_Frequency = 0;
+    h->hero->ActivatePlayerBlink();
+    h->frames(30);
+    EXPECT_TRUE(mesh->activeSelf()) << "a frequency of 0 never toggles";
+    h->hero->DeActivatePlayerBlink(0);
+
+    h->game->shouldPlayerRun = false;
+    h->frames(1);
+    EXPECT_FALSE(mesh->activeSelf());
+}

@@ -70,6 +70,7 @@ struct Hero {
     void startRun() {
         generator->startGame();
         hero->reset();
+        hero->EnableDisablePlayer(true);
         hero->startGame();
         hero->Run();
         game->shouldPlayerRun = true;

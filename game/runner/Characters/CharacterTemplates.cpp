@@ -6,7 +6,9 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "runner/Characters/CharacterType.h"
+#include "runner/Player/AddCharacterMaterial.h"
 #include "runner/Player/ChaseController.h"
+#include "runner/Player/EnableAnimatorWithDelay.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
 #include "world/InfiniteGenerator/DistanceValueList.h"
@@ -164,6 +166,8 @@ void CharacterTemplates::DefineKinds() {
     PlayerController::defineKind(kinds);
     PlayerAnimation::defineKind(kinds);
     ChaseController::defineKind(kinds);
+    kinds.define<EnableAnimatorWithDelay>("EnableAnimatorWithDelay");
+    kinds.define<AddCharacterMaterial>("AddCharacterMaterial");
 }
 
 std::optional<CharacterTemplates> CharacterTemplates::FromText(std::string_view text,

@@ -335,8 +335,14 @@ void PlayerController::update() {
         }
     }
 
+    // Sideways toward the lane's target, forward where the hero is, in the frame of the heading the
+    // body turns to: after a turn the lanes lie along the new road.
     const Vector3 now = transform().position();
-    lerpStrafeVector = {targetPosition.x, now.y, now.z};
+    Vector3 side = targetRotation * Vector3::right();
+    side.y = 0;
+    side = side.sqrMagnitude() > 1e-8f ? side.normalized() : Vector3::right();
+    const Vector3 flatTarget{targetPosition.x, now.y, targetPosition.z};
+    lerpStrafeVector = now + side * Vector3::dot(flatTarget - now, side);
     transform().setPosition(smoothDamp(now, lerpStrafeVector, refVelocity, characterStrafeDamping, dt));
     transform().setPosition(transform().position() + Vector3{0, moveDirection.y * dt, 0});
 

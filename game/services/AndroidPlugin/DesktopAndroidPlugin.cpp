@@ -58,6 +58,7 @@ DesktopAndroidPlugin::DesktopAndroidPlugin(engine::Runtime& runtime) : services_
     registerPushMethods();
     registerPictureMethods();
     registerAnalyticsMethods();
+    registerLocationMethods();
 }
 
 void DesktopAndroidPlugin::registerPermissionMethods() {
@@ -70,6 +71,11 @@ void DesktopAndroidPlugin::registerPermissionMethods() {
     bridge.registerMethod(util, "isPermissionGranted", [&permissions](const NativeArgs& a) {
         return NativeValue(permissions.isGranted(nativeArgString(a, 1)));
     });
+    // The storage prompt's own check.
+    bridge.registerMethod(pluginClass("PermissionPatch"), "isPermissionGranted",
+                          [&permissions](const NativeArgs& a) {
+                              return NativeValue(permissions.isGranted(nativeArgString(a, 1)));
+                          });
     bridge.registerMethod(util, "setInfoForPermissionCallback", [this](const NativeArgs& a) {
         permissionCallbackObject = nativeArgString(a, 0);
         permissionCallbackFunction = nativeArgString(a, 1);
@@ -267,4 +273,15 @@ void DesktopAndroidPlugin::registerAnalyticsMethods() {
                                           services_.analytics().logEvent(nativeArgString(a, 1), params);
                                           return NativeValue();
                                       });
+}
+
+void DesktopAndroidPlugin::registerLocationMethods() {
+    platform::NativeBridge& bridge = services_.bridge();
+    const std::string location = pluginClass("VXFuseLocationService");
+    bridge.registerMethod(location, "startLocationUpdates", [this](const NativeArgs&) {
+        ++locationUpdatesStarted;
+        return NativeValue();
+    });
+    bridge.registerMethod(location, "isLocationServiceEnabled",
+                          [this](const NativeArgs&) { return NativeValue(locationServiceEnabled); });
 }

@@ -45,6 +45,10 @@ public:
     bool backgroundImageHeld = false;
     bool backgroundImageShown = false;
 
+    // Location class: whether the phone's location service is on, and how often updates were started.
+    bool locationServiceEnabled = true;
+    int locationUpdatesStarted = 0;
+
     // Where old-style permission answers go ("setInfoForPermissionCallback").
     std::string permissionCallbackObject;
     std::string permissionCallbackFunction;
@@ -54,6 +58,7 @@ private:
     void registerPushMethods();
     void registerPictureMethods();
     void registerAnalyticsMethods();
+    void registerLocationMethods();
     void answerAllPermissions(const std::vector<std::string>& permissions, bool requireGrant);
 
     platform::Services& services_;

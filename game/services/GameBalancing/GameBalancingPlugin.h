@@ -2,6 +2,7 @@
 // The remote configuration's facade: the rest of the game starts it here, reads game variables and
 // configuration files through it, and listens to its completion notifications.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +11,19 @@
 #include "services/Utils/Util.h"
 #include "services/Utils/VXEncoding.h"
 
+namespace VXPlugins {
+class NewsFeed;
+}
+
 namespace VXPlugins::GameBalancing {
 
 class GameBalancingPlugin {
 public:
     static constexpr const char* BuildVersionKey = "vx_plugin_game_balancing_build_version";
+
+    // The document's news items (none when there is no document) and whether there is at least one.
+    using OnNewsFeedDownload = std::function<void(
+        const std::optional<std::vector<std::shared_ptr<VXPlugins::NewsFeed>>>& newsFeedList, bool isNewsFeedAvail)>;
 
     // The notification lists belong to the running launch (each Runtime starts with empty ones).
     static EventList<>& OnGameBalancingInitializeComplete();

@@ -95,7 +95,6 @@ namespace {
 
 void CompleteInitialize(std::optional<nlohmann::ordered_json> serverData, bool shouldDownloadNewsFeedImages,
                         const std::function<void()>& completion) {
-    (void)shouldDownloadNewsFeedImages; // the news items of the document are handled by the news feature
     GameVariableAPI::State& st = GameVariableAPI::state();
     bool found = false;
     std::shared_ptr<JsonSchema> parsed;
@@ -117,6 +116,7 @@ void CompleteInitialize(std::optional<nlohmann::ordered_json> serverData, bool s
     }
     if (st.jsonSchema) {
         st.jsonSchema->DownloadFiles();
+        st.jsonSchema->UpdateLocalNewsFeedData(shouldDownloadNewsFeedImages);
     } else {
         st.jsonSchema = std::make_shared<JsonSchema>();
         Log("Initialize->>Unable to load Game Variable Data");
@@ -439,6 +439,74 @@ std::optional<Bytes> GameVariableAPI::GetFileData_Bytes(const std::string& fileN
     bytes = JsonSchema::GetLocalFileData_Byte(fileName);
     if (!bytes) Log("GetFileData_Bytes->>Didn't Find File: {0}", {fileName});
     return bytes;
+}
+
+void GameVariableAPI::GetNewsFeedList(GameBalancingPlugin::OnNewsFeedDownload onNewsFeedDownloadCallback,
+                                      bool shouldLoadImagesInMemory) {
+    engine::Component* host = VXHostManager::GetRoutineHost();
+    if (!host) {
+        Log("GetNewsFeedList->>No routine host");
+        if (onNewsFeedDownloadCallback) onNewsFeedDownloadCallback(std::nullopt, false);
+        return;
+    }
+    host->startRoutine(PrepareNewsFeedList(std::move(onNewsFeedDownloadCallback), shouldLoadImagesInMemory));
+}
+
+engine::Routine GameVariableAPI::PrepareNewsFeedList(GameBalancingPlugin::OnNewsFeedDownload callback,
+                                                     bool shouldLoadImagesInMemory) {
+    const auto answer = [&callback](const std::optional<JsonSchema::NewsFeedItems>& list, bool available) {
+        if (callback) callback(list, available);
+    };
+    std::shared_ptr<JsonSchema> schema = state().jsonSchema;
+    if (!schema) {
+        Log("PrepareNewsFeedList->>Game Variable API has been not Initialized");
+        answer(std::nullopt, false);
+        co_return;
+    }
+    const auto items = schema->GetNewsFeedItems();
+    if (!items || items->empty()) {
+        Log("PrepareNewsFeedList->>Returning News Feed Count: " + std::to_string(0));
+        answer(JsonSchema::NewsFeedItems{}, false);
+        co_return;
+    }
+    Log("PrepareNewsFeedList->>ServerNewsFeedCount: {0}", {std::to_string(items->size())});
+    JsonSchema::NewsFeedItems result;
+    for (const auto& item : *items) {
+        if (!Util::IsNetworkAvailable()) {
+            result.push_back(item);
+            continue;
+        }
+        struct Picture {
+            const char* kind;
+            const char* label;
+            bool (NewsFeed::*downloaded)() const;
+            std::string NewsFeed::*url;
+        };
+        static const Picture pictures[] = {
+            {"banner", "Banner", &NewsFeed::IsBannerImageDownloaded, &NewsFeed::urlBanner},
+            {"thumbnail", "Thumbnail", &NewsFeed::IsThumbnailImageDownloaded, &NewsFeed::urlThumbnail},
+            {"preview", "Preview", &NewsFeed::IsPreviewImageDownloaded, &NewsFeed::urlPreview}};
+        for (const Picture& picture : pictures) {
+            if (((*item).*picture.downloaded)()) continue;
+            Log(std::string("PrepareNewsFeedList->>Downloading ") + picture.label +
+                " images for News Feed: " + item->name);
+            engine::Component* host = VXHostManager::GetRoutineHost();
+            if (host) {
+                engine::RoutineRef download = host->startRoutine(NewsFeed::DownloadImage(
+                    item, (*item).*picture.url, picture.kind, shouldLoadImagesInMemory));
+                co_await engine::waitFor(download);
+            }
+            Log(std::string("PrepareNewsFeedList->>Downloading Complete for ") + picture.label +
+                " images for News Feed: " + item->name);
+        }
+        result.push_back(item);
+    }
+    Log("PrepareNewsFeedList->>Returning News Feed Count: " + std::to_string(result.size()));
+    answer(result, !result.empty());
+}
+
+void GameVariableAPI::DestroyNewsFeedListImages() {
+    if (auto schema = state().jsonSchema) schema->DestroyNewsFeedListImages();
 }
 
 } // namespace VXPlugins::GameVariables

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Routine.h"
+#include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/GameVariables/JsonSchema.h"
 
 namespace VXPlugins::GameVariables {
@@ -69,6 +70,13 @@ public:
     static std::optional<FileList> GetAllRequiredFilesInfo();
     static std::optional<std::string> GetFileData(const std::string& fileName, bool isLocalFileEncrypted);
     static std::optional<Bytes> GetFileData_Bytes(const std::string& fileName, bool isLocalFileEncrypted);
+
+    // The document's news items with their pictures in place (downloaded one at a time).
+    static void GetNewsFeedList(GameBalancing::GameBalancingPlugin::OnNewsFeedDownload onNewsFeedDownloadCallback,
+                                bool shouldLoadImagesInMemory);
+    static engine::Routine PrepareNewsFeedList(GameBalancing::GameBalancingPlugin::OnNewsFeedDownload callback,
+                                               bool shouldLoadImagesInMemory);
+    static void DestroyNewsFeedListImages();
 
     static constexpr const char* CacheFileName = "/GameVariable_JSON.bin";
 };

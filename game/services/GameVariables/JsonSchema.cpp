@@ -1,9 +1,13 @@
 #include "services/GameVariables/JsonSchema.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/Component.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/Utils/CryptoUtil.h"
+#include "services/Utils/Json.h"
 #include "services/Utils/Util.h"
 #include "services/Utils/VXFormat.h"
 #include "services/VXHostManager.h"
@@ -122,6 +126,111 @@ std::optional<Bytes> JsonSchema::GetLocalFileData_Byte(const std::string& fileNa
         return std::nullopt;
     }
     return bytes;
+}
+
+const std::optional<JsonSchema::NewsFeedItems>& JsonSchema::GetNewsFeedItems() {
+    if (!newsFeedItemsMade_) {
+        newsFeedItemsMade_ = true;
+        if (newsFeedList) {
+            newsFeedItems_.emplace();
+            for (const auto& data : *newsFeedList)
+                newsFeedItems_->push_back(std::make_shared<NewsFeed>(data));
+        }
+    }
+    return newsFeedItems_;
+}
+
+void JsonSchema::UpdateLocalNewsFeedData(bool shouldDownloadNewsFeedImages) {
+    const auto& latest = GetNewsFeedItems();
+    if (!latest) {
+        GameBalancingPlugin::Log("UpdateLocalNewsFeedData->>Latest News Feed List is Empty");
+        return;
+    }
+    const auto saved = GetLocalUpdatedNewsFeedList();
+    if (!saved) {
+        GameBalancingPlugin::Log("UpdateLocalNewsFeedData->>Local News Feed List is Empty");
+    } else {
+        GameBalancingPlugin::Log("UpdateLocalNewsFeedData->>Start Checking For News Feed updates");
+        for (const auto& item : *latest) {
+            const auto old =
+                std::find_if(saved->begin(), saved->end(),
+                             [&](const std::shared_ptr<NewsFeed>& s) { return s->id == item->id; });
+            if (old == saved->end()) continue;
+            if ((*old)->version == item->version && (*old)->language == item->language) continue;
+            GameBalancingPlugin::Log(
+                "UpdateLocalNewsFeedData->>{0}, Updating new Images for News Feed:{1}, Language:{2}",
+                {std::to_string(item->id), item->name, item->language});
+            DeleteNewsFeedData(item->id);
+            item->DeleteStoredIsNewFlagValue();
+            item->Reset_CanShowFlag();
+        }
+    }
+    DeleteGarbageNewsFeedData(*latest);
+    UpdateLocalNewsFeedJson(*latest);
+    if (shouldDownloadNewsFeedImages)
+        for (const auto& item : *latest) item->DownloadImages(false);
+}
+
+std::optional<JsonSchema::NewsFeedItems> JsonSchema::GetLocalUpdatedNewsFeedList() const {
+    const auto text =
+        Util::ReadFile(newsFeedLocalJsonDataPath, "GameBalancing->>GetLocalUpdatedNewsFeedList->>");
+    if (!text || text->empty()) return std::nullopt;
+    NewsFeedItems items;
+    const auto parsed = Json::Deserialize(*text);
+    // Anything but an array of objects counts as an empty saved list.
+    if (!parsed || !parsed->is_array()) return items;
+    for (const auto& element : *parsed)
+        if (!element.is_object()) return NewsFeedItems{};
+    for (const auto& element : *parsed) items.push_back(std::make_shared<NewsFeed>(element));
+    return items;
+}
+
+void JsonSchema::UpdateLocalNewsFeedJson(const NewsFeedItems& updatedNewsFeedList) const {
+    GameBalancingPlugin::Log("UpdateLocalNewsFeedJson->>Updating Local News Feed Json");
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& item : updatedNewsFeedList) array.push_back(item->serverNewsFeedData);
+    Util::WriteFile(newsFeedLocalJsonDataPath, Json::Serialize(array), false,
+                    "GameBalancing->>UpdateLocalNewsFeedJson->>");
+}
+
+void JsonSchema::DeleteNewsFeedData(int id) const {
+    const std::string folder = newsFeedLocalDataFolder + std::to_string(id);
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return;
+    GameBalancingPlugin::Log("DeleteNewsFeedData->>Deleting data for News Feed: {0}", {std::to_string(id)});
+    Util::DeleteDirectory(folder, true);
+}
+
+void JsonSchema::DeleteGarbageNewsFeedData(const NewsFeedItems& updatedNewsFeedList) const {
+    std::error_code ec;
+    std::vector<std::filesystem::path> unlisted;
+    for (const auto& entry : std::filesystem::directory_iterator(newsFeedLocalDataFolder, ec)) {
+        if (!entry.is_directory(ec)) continue;
+        const std::string folder = entry.path().filename().string();
+        const bool listed = std::any_of(
+            updatedNewsFeedList.begin(), updatedNewsFeedList.end(),
+            [&](const std::shared_ptr<NewsFeed>& item) { return std::to_string(item->id) == folder; });
+        if (!listed) unlisted.push_back(entry.path());
+    }
+    for (const auto& folder : unlisted) {
+        GameBalancingPlugin::Log(
+            "DeleteGarbageNewsFeedData->>Deleting pictures of an unlisted News Feed: {0}",
+            {folder.filename().string()});
+        Util::DeleteDirectory(folder.string(), true);
+    }
+}
+
+void JsonSchema::DownloadNewsFeedImages(bool shouldLoadInMemory) {
+    if (const auto& items = GetNewsFeedItems())
+        for (const auto& item : *items) item->DownloadImages(shouldLoadInMemory);
+}
+
+void JsonSchema::DestroyNewsFeedListImages() {
+    const auto& items = GetNewsFeedItems();
+    if (!items) return;
+    for (const auto& item : *items) item->DestroyTextures();
+    if (!items->empty())
+        GameBalancingPlugin::Log("DestroyNewsFeedListImages->>Successfully Deleted News Feed Images");
 }
 
 } // namespace VXPlugins::GameVariables

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/GameVariables/CDNFileInfo.h"
+#include "services/GameVariables/NewsFeed.h"
 #include "services/Utils/VXEncoding.h"
 
 namespace VXPlugins::GameVariables {
@@ -32,11 +33,27 @@ public:
     std::optional<FileList> files = FileList{};
     FileList requiredFiles;
     FileList nonRequiredFiles;
-    // The document's news items in ascending "position" (their record is the news feature's).
+    // The document's news items in ascending "position", as the document carried them.
     std::optional<std::vector<nlohmann::ordered_json>> newsFeedList = std::vector<nlohmann::ordered_json>{};
+
+    using NewsFeedItems = std::vector<std::shared_ptr<NewsFeed>>;
 
     // Sets the shared folders and the news paths, and creates the news-image folder.
     JsonSchema();
+
+    // The document's news items as records, made from newsFeedList on first use.
+    const std::optional<NewsFeedItems>& GetNewsFeedItems();
+
+    // News items: after each document load, compares them with the saved ones, clears the stored
+    // state of the changed ones, saves the new list and, when asked, downloads their pictures.
+    void UpdateLocalNewsFeedData(bool shouldDownloadNewsFeedImages);
+    std::optional<NewsFeedItems> GetLocalUpdatedNewsFeedList() const;
+    void UpdateLocalNewsFeedJson(const NewsFeedItems& updatedNewsFeedList) const;
+    void DeleteNewsFeedData(int id) const;
+    // Removes the picture folders of items no longer listed.
+    void DeleteGarbageNewsFeedData(const NewsFeedItems& updatedNewsFeedList) const;
+    void DownloadNewsFeedImages(bool shouldLoadInMemory);
+    void DestroyNewsFeedListImages();
 
     static void SetDefaultCDNFilesPath();
 
@@ -54,6 +71,10 @@ public:
     // The shipped copy: the platform folder, then the common one.
     static std::optional<std::string> GetLocalFileData(const std::string& fileName, bool isLocalFileEncrypted);
     static std::optional<Bytes> GetLocalFileData_Byte(const std::string& fileName);
+
+private:
+    std::optional<NewsFeedItems> newsFeedItems_;
+    bool newsFeedItemsMade_ = false;
 };
 
 } // namespace VXPlugins::GameVariables

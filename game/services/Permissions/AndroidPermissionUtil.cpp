@@ -1,5 +1,6 @@
 #include "services/Permissions/AndroidPermissionUtil.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@ std::function<void(bool)> AndroidPermissionUtil::onAllRequiredPermissionGrantedC
 bool AndroidPermissionUtil::usedOldMethod = false;
 AndroidPermissionUtil::SelectivePermissionRequestCompleteDelegate AndroidPermissionUtil::selectivePermissionRequestCallback;
 engine::Handle<AndroidPermissionUtil> AndroidPermissionUtil::instance_;
+std::vector<AndroidPermissionUtil::PendingSelective> AndroidPermissionUtil::pendingSelective_;
 
 namespace {
 constexpr const char* kUtil = "Util";
@@ -46,6 +48,7 @@ void AndroidPermissionUtil::ResetForNewLaunch() {
     onAllRequiredPermissionGrantedCallback = nullptr;
     usedOldMethod = false;
     selectivePermissionRequestCallback = nullptr;
+    pendingSelective_.clear();
     instance_.reset();
 }
 
@@ -146,7 +149,9 @@ void AndroidPermissionUtil::RequestSelectiveAndroidPermission(const std::string&
                                                               const std::string& permissionName,
                                                               SelectivePermissionRequestCompleteDelegate callback) {
     Initialize();
-    selectivePermissionRequestCallback = std::move(callback);
+    selectivePermissionRequestCallback = callback;
+    // Answers of two requests in a row must not cross: each request keeps its own handler.
+    pendingSelective_.push_back({permissionName, std::move(callback)});
     PluginCall::Void(kPermissionManager, "askSelectivePermission",
                      {PluginCall::Activity(), std::string(GAME_OBJECT_NAME),
                       std::string("OnSelectivePermissionRequestCallback"), educationalMsg, appSettingDialogMsg,
@@ -204,16 +209,37 @@ void AndroidPermissionUtil::OnSelectivePermissionRequestCallback(const std::stri
     Debug::Log("AndroidPermissionUtil.OnSelectivePermissionRequestCallback()->>Called, ReceivedNativeJson: " +
                (nativeJsonMsg.empty() ? std::string("Null") : nativeJsonMsg));
     const auto permissions = PermissionData::ParseArray(nativeJsonMsg);
-    DestroyReceiver();
-    if (!selectivePermissionRequestCallback) {
+    SelectivePermissionRequestCompleteDelegate callback;
+    if (!pendingSelective_.empty())
+        callback = TakePendingHandler(permissions);
+    else
+        // Copied: the handler stays stored until the next request replaces it, also from inside this call.
+        callback = selectivePermissionRequestCallback;
+    // The receiver stays while other requests wait for their answers.
+    if (pendingSelective_.empty()) DestroyReceiver();
+    if (!callback) {
         Debug::Log("PluginsManager.OnAllRequiredPermissionGrantedCallback()->>callback is null");
         return;
     }
-    // Copied: the handler stays stored until the next request replaces it, also from inside this call.
-    SelectivePermissionRequestCompleteDelegate callback = selectivePermissionRequestCallback;
     try {
         callback(permissions);
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }
+}
+
+AndroidPermissionUtil::SelectivePermissionRequestCompleteDelegate
+AndroidPermissionUtil::TakePendingHandler(const std::optional<std::vector<PermissionData>>& answer) {
+    auto match = pendingSelective_.begin();
+    if (answer) {
+        const auto named =
+            std::find_if(pendingSelective_.begin(), pendingSelective_.end(), [&](const PendingSelective& p) {
+                return std::any_of(answer->begin(), answer->end(),
+                                   [&](const PermissionData& record) { return record.name == p.permission; });
+            });
+        if (named != pendingSelective_.end()) match = named;
+    }
+    SelectivePermissionRequestCompleteDelegate callback = std::move(match->callback);
+    pendingSelective_.erase(match);
+    return callback;
 }

@@ -35,6 +35,8 @@ public:
     // Set by the caller before asking; receives the outcome of an all- or optional-permissions request.
     static std::function<void(bool)> onAllRequiredPermissionGrantedCallback;
     static bool usedOldMethod;
+    // The latest single-permission request's handler; an answer that comes with no request pending
+    // goes here.
     static SelectivePermissionRequestCompleteDelegate selectivePermissionRequestCallback;
 
     // The live receiver, or null.
@@ -79,7 +81,18 @@ public:
     // Forgets the class-wide handlers and flags, as a new launch does.
     static void ResetForNewLaunch();
 
+    // Single-permission requests still waiting for their answer.
+    static size_t PendingSelectiveRequests() { return pendingSelective_.size(); }
+
 private:
+    struct PendingSelective {
+        std::string permission;
+        SelectivePermissionRequestCompleteDelegate callback;
+    };
     void DestroyReceiver();
+    // Each answer goes to the oldest pending request for a permission it names, else to the oldest.
+    static SelectivePermissionRequestCompleteDelegate
+    TakePendingHandler(const std::optional<std::vector<PermissionData>>& answer);
     static engine::Handle<AndroidPermissionUtil> instance_;
+    static std::vector<PendingSelective> pendingSelective_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture2D.h"
 #include "services/Plateform.h"
 #include "services/Utils/Debug.h"
 #include "services/Utils/NrbfCodec.h"
@@ -92,6 +94,14 @@ public:
     static bool IsNetworkAvailable();
     static Plateform GetRuntimePlatform();
     static std::string GetDefaultDeviceID() { return "7E9F7EEE-EB62-4A17-A2C1-6BE104D2D591"; }
+
+    // Pictures (main thread): PNG or JPEG bytes into a texture; nothing when they do not decode.
+    static std::shared_ptr<engine::Texture2D> LoadTextureFromFile(const std::string& filePath, bool highQuality,
+                                                                  bool shouldCompress);
+    static std::shared_ptr<engine::Texture2D> GetTexture(std::span<const std::uint8_t> bytes, bool highQuality,
+                                                         bool shouldCompress);
+    static engine::TextureFormat GetTextureFormat();
+    static void DestroyTexture(const std::shared_ptr<engine::Texture2D>& tex);
 
     // Fields of an untyped JSON object (see Json).
     static nlohmann::ordered_json GetObjectFromJson(const nlohmann::ordered_json& jsonData,
