@@ -49,6 +49,9 @@ public:
     void RunClose();
     // Runs ahead again when a forward power-up ends.
     void RunFar() { activeState(AIStates::RunFar); }
+    // The finishing attack: comes close for the hit, then is thrown forward.
+    void PrepareForHit() { activeState(AIStates::PreRurarHit); }
+    void FlyAway();
 
 private:
     AIStates m_activeState = AIStates::Inactive;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameOverType.h"
 #include "core/Utils/CoroutineData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -29,6 +30,7 @@ class ParticleSystem;
 class CameraController;
 class GameManager;
 class InfiniteObjectGenerator;
+class ObstacleObject;
 class PlatformObject;
 class PlayerAnimation;
 class PowerUpManager;
@@ -271,6 +273,31 @@ public:
     // A distance head start runs with a capsule lying along the track.
     void UpdateColliderWhenPowerupActivated();
     void ResetColliderWhenPowerupDeactivated();
+    // Spends a hover-board while one is out (nothing in the game calls it).
+    void EnableHoverBoard(bool i);
+    void HoverboardVFX() {}
+    void EnableParachute(bool) {}
+    void EnableRumal(bool) {}
+    void WingsStrafe(bool right);
+    void ResetWingsAnimation();
+    void PlayPowerUpParticle(engine::ParticleSystem* particle, bool activate);
+    void PlayParticleSystem(engine::ParticleSystem* particle, bool paused, bool isparticlepause);
+    void ResumeParticles();
+    void ResetParticles();
+    engine::Routine WaitAndResumeParticles();
+    void PlaySuperSonicSpeedVFX(bool i);
+
+    // The finishing attack's animation events, in the clip's order.
+    void SlowDownWorld();
+    void StartAttack();
+    void ShowTrail();
+    void ExecuteAttack();
+    void PlayFinalAttackSFX();
+    void AttackEnd();
+    void ResetSlow();
+
+    // The end of a run: power-up visuals off; a hero in the air keeps falling until it lands.
+    void gameOver(GameOverType gameOverType, engine::Handle<ObstacleObject> obstacle, bool showRevive);
     void ResetFly();
     void RemoveCoinsFromSolvani();
 

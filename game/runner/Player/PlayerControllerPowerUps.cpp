@@ -1,13 +1,18 @@
-// The hero's side of the power-ups that need more than an effect object: the special models, the two
-// flights, the transition flash and the collider of a distance head start.
+// The hero's side of power-ups and the boss fight's finishing attack: the special models, the two
+// flights, the transition flash, the head start's collider, the particle operations, the attack's
+// animation events and the end of a run.
 #include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "runner/Boss/AIBrain.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -140,4 +145,136 @@ void PlayerController::UpdateColliderWhenPowerupActivated() {
 
 void PlayerController::ResetColliderWhenPowerupDeactivated() {
     setStandingCapsule();
+}
+
+void PlayerController::EnableHoverBoard(bool i) {
+    engine::GameObject* board = _HoverBoard.get();
+    if (!board || !IsHoverboardActive) return;
+    if (i) {
+        if (PowerUpManager* manager = PowerUpManager::instance.get())
+            manager->ActivateSpecialPowerUp(SpecialPowerUpTypes::HoverBoard);
+        board->setActive(true);
+        return;
+    }
+    board->setActive(false);
+    if (SpecialPowerUpsRefData* ref = selectedRef(hoverBoardRefs, SpecialPowerUpTypes::HoverBoard))
+        setActive(ref->linkedVFX, false);
+}
+
+void PlayerController::WingsStrafe(bool right) {
+    engine::Animation* clips = wingsAnimation.get();
+    if (!clips) return;
+    clips->crossFade(right ? wingsFlyRight : wingsFlyLeft);
+    clips->crossFade("fly@static", 0.05f, engine::PlayMode::StopAll);
+}
+
+void PlayerController::ResetWingsAnimation() {
+    engine::Animation* clips = wingsAnimation.get();
+    if (!clips) return;
+    for (const std::string* name : {&wingsFlyLeft, &wingsFlyRight, &wingsFlyLoop})
+        if (engine::AnimationState* state = clips->state(*name)) state->time = 0;
+    clips->sample();
+}
+
+void PlayerController::PlayPowerUpParticle(engine::ParticleSystem* particle, bool activate) {
+    if (!particle) return;
+    if (activate)
+        particle->play();
+    else
+        particle->stop();
+}
+
+void PlayerController::PlayParticleSystem(engine::ParticleSystem* particle, bool paused,
+                                          bool isparticlepause) {
+    if (!particle) return;
+    if (paused) {
+        if (particle->isPlaying()) particle->pause();
+    } else if (isparticlepause) {
+        particle->play();
+    }
+}
+
+void PlayerController::ResumeParticles() {
+    for (const auto& p : particleSystemsForVFX)
+        if (p && p->isPaused()) p->play();
+}
+
+void PlayerController::ResetParticles() {
+    for (const auto& p : particleSystemsForVFX)
+        if (p) p->stop();
+    if (engine::Animator* slash = slashEffect.get()) slash->gameObject().setActive(false);
+    if (engine::ParticleSystem* slide = onSlideParticleSystem.get()) slide->gameObject().setActive(false);
+}
+
+engine::Routine PlayerController::WaitAndResumeParticles() {
+    co_await engine::waitSeconds(0.01f);
+    for (engine::ParticleSystem* p : {doubleCoinParticleSystem.get(), collisionParticleSystem.get()})
+        if (p && p->isPaused()) p->play();
+}
+
+void PlayerController::PlaySuperSonicSpeedVFX(bool i) {
+    constexpr size_t SuperSonic = 8;
+    if (SuperSonic < powerUpEffectsList.size()) setActive(powerUpEffectsList[SuperSonic], i);
+}
+
+// ---- the finishing attack ----
+
+namespace {
+
+AIBrain* boss() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->enemy.get() : nullptr;
+}
+
+void playWhenSoundOn(SoundEffects effect) {
+    const DataManager* data = DataManager::instance.get();
+    AudioManager* audio = AudioManager::instance.get();
+    if (data && audio && data->getSFXState()) audio->playSoundEffect(effect);
+}
+
+} // namespace
+
+void PlayerController::SlowDownWorld() {
+    slowDownWorld = true;
+}
+
+void PlayerController::StartAttack() {
+    rurarAttackMode = true;
+    slowDownWorld = false;
+    if (AIBrain* brain = boss()) brain->PrepareForHit();
+}
+
+void PlayerController::ShowTrail() {
+    playWhenSoundOn(SoundEffects::DuravekDeflectSfx);
+    if (engine::Animator* slash = slashEffect.get()) {
+        slash->gameObject().setActive(true);
+        slash->setTrigger("Slash");
+    }
+}
+
+void PlayerController::ExecuteAttack() {
+    rurarAttackMode = false;
+    slowDownWorld = false;
+    if (AIBrain* brain = boss()) brain->FlyAway();
+}
+
+void PlayerController::PlayFinalAttackSFX() {
+    playWhenSoundOn(SoundEffects::FinalAttackSFX);
+}
+
+void PlayerController::AttackEnd() {
+    slowDownWorld = false;
+}
+
+void PlayerController::ResetSlow() {
+    slowDownWorld = false;
+}
+
+void PlayerController::gameOver(GameOverType, engine::Handle<ObstacleObject>, bool) {
+    const PowerUpManager* manager = PowerUpManager::instance.get();
+    activatePowerUp(manager ? manager->activePowerUp : PowerUpTypes::None, false);
+    if (engine::ParticleSystem* effect = collisionParticleSystem.get())
+        effect->transform().setParent(nullptr, true);
+    jumpSpeed = 0;
+    setEnabled(inAir());
 }
