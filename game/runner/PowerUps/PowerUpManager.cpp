@@ -430,6 +430,7 @@ void PowerUpManager::ActivateSpecialPowerUp(SpecialPowerUpTypes type) {
     const bool mega = type == SpecialPowerUpTypes::MegaHeadStart;
     const PowerUpTypes ordinary = mega ? PowerUpTypes::MegaHeadStart : PowerUpTypes::HeadStart;
     playSound(SoundEffects::SpeedBoost);
+    if (const DataManager* d = data(); d && d->getSFXState()) playSound(SoundEffects::SpeedBoost);
     activePowerUp = ordinary;
     if (p) {
         p->ActivateSpecialPowerUp(type, true, true);
