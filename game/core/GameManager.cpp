@@ -25,6 +25,7 @@
 #include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
+#include "world/InfiniteObjects/PlatformObject.h"
 
 namespace {
 
@@ -395,6 +396,7 @@ void GameManager::restartGame(bool start) {
     DataManager* data = dataManager.get();
     if (data) data->reset();
     if (generator) generator->reset();
+    if (PowerUpManager* powerUps = powerUpManager.get()) powerUps->reset();
     if (hero) hero->reset();
     if (CameraController* camera = cameraController.get()) camera->reset();
     if (AIBrain* brain = enemy.get()) brain->ResetAI();
@@ -448,6 +450,53 @@ void GameManager::gameOver(GameOverType type, bool waitForFrame, engine::Handle<
     // A crash's revive offer and the end of the run come with the contacts; a Quit ends here.
     if (type != GameOverType::Quit) engine::Log::warning("GameManager: only a Quit closes a run so far");
     (void)showRevive;
+}
+
+// ---- power-ups -----------------------------------------------------------------------------------
+
+void GameManager::activatePowerUp(PowerUpTypes type, bool activate) {
+    PowerUpManager* powerUps = powerUpManager.get();
+    if (!powerUps) powerUps = PowerUpManager::instance.get();
+    if (activate && powerUps) {
+        // A special head start's slot has no end of its own: it ends with the special power-up.
+        if (!powerUps->holdsSpecialHeadStart()) powerUps->deactivatePowerUp();
+        DataManager* data = dataManager.get();
+        if (!data) data = DataManager::instance.get();
+        switch (type) {
+        case PowerUpTypes::SpeedIncrease:
+            if (AIBrain* brain = enemy.get()) brain->RunClose();
+            powerUps->activatePowerUp(type);
+            break;
+        case PowerUpTypes::HeadStart:
+        case PowerUpTypes::MegaHeadStart: {
+            const int distance = !data                             ? 0
+                                 : type == PowerUpTypes::HeadStart ? data->GetHeadStartPowerupDistance()
+                                                                   : data->GetMegaHeadStartPowerupDistance();
+            powerUps->activatePowerUpHeadStart(type, distance);
+            powerUps->activatePowerUp(type);
+            break;
+        }
+        case PowerUpTypes::ScoreBooster:
+            if (data) data->scoreMult = 2;
+            break;
+        default:
+            powerUps->activatePowerUp(type);
+            break;
+        }
+    }
+    PlayerController* hero = playerController.get();
+    if (!hero) hero = PlayerController::instance.get();
+    if (hero) hero->activatePowerUp(type, activate);
+}
+
+void GameManager::ClearFrontObstacles() {
+    InfiniteObjectGenerator* generator = infiniteObjectGenerator.get();
+    if (!generator) generator = InfiniteObjectGenerator::instance.get();
+    PlatformObject* last = generator ? generator->GetLastPlatform() : nullptr;
+    if (!last) return;
+    last->ClearAllCollidables();
+    if (auto* next = dynamic_cast<PlatformObject*>(last->getInfiniteObjectParent()))
+        next->ClearAllCollidables();
 }
 
 // ---- pause ----------------------------------------------------------------------------------------

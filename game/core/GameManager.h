@@ -20,6 +20,7 @@
 #include "progression/Festival.h"
 #include "progression/FestivalsConfigData.h"
 #include "progression/TimerAPIDATA.h"
+#include "runner/PowerUps/PowerUpTypes.h"
 #include "services/EventList.h"
 
 namespace engine {
@@ -272,6 +273,13 @@ public:
 
     // The game over of a run (Quit closes a paused run without a result).
     void gameOver(GameOverType type, bool wait, engine::Handle<ObstacleObject> obstacle, bool showRevive);
+    // The one way picked-up and button power-ups start (activate true), ending the running one first;
+    // with false it switches off the hero's visuals of that type.
+    void activatePowerUp(PowerUpTypes type, bool activate);
+    // Clears the obstacles of the two platforms at the front of the track, so that a landing or a
+    // revive meets none.
+    void ClearFrontObstacles();
+
     // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
     void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
 

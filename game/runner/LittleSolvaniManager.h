@@ -18,4 +18,12 @@ public:
 
     // Revives taken in the current run; the result screen starts it again at 0.
     static inline int Revive_Count = 0;
+
+    // The selected character as an older-line number; what is written is kept apart and never read
+    // back.
+    Character currentcharacter() const;
+    void currentcharacter(Character character) { m_currentcharacter = character; }
+
+private:
+    Character m_currentcharacter = Character::SOLVANI;
 };

@@ -1,6 +1,9 @@
 #include "runner/Boss/AIBrain.h"
 
+#include "core/Audio/AudioManager.h"
+#include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 
 void AIBrain::ResetAI() {
     stopAllRoutines();
@@ -10,4 +13,19 @@ void AIBrain::ResetAI() {
     activeNodeIndex = -1;
     internalIndex = -1;
     currentHealth = health;
+}
+
+void AIBrain::RunClose() {
+    if (m_activeState == AIStates::RunMidway || m_activeState == AIStates::Battle) return;
+    activeState(AIStates::RunClose);
+}
+
+void AIBrain::FlyAway() {
+    if (GameManager* gm = GameManager::instance.get()) gm->bDisableControlsAfterCollision = false;
+    if (engine::Animator* animator = gameObject().getComponentInChildren<engine::Animator>())
+        animator->setTrigger("FlyAway");
+    activeState(AIStates::FlyAway);
+    if (enemyType == EnemyAIType::Rurid)
+        if (AudioManager* audio = AudioManager::instance.get())
+            audio->playSoundEffect(SoundEffects::FlyAwaySfx);
 }

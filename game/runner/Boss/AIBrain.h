@@ -7,6 +7,20 @@
 
 enum class EnemyAIType : int { Rezudaza = 0, Rurid = 1, Puppy = 2, Putana = 3 };
 
+enum class AIStates : int {
+    Inactive = 0,
+    Stand = 1,
+    RunFar = 2,
+    RunClose = 3,
+    RunMidway = 4,
+    Taunt = 5,
+    Battle = 6,
+    FlyAway = 7,
+    Dead = 8,
+    PreRurarHit = 9,
+    TutorialRun = 10,
+};
+
 class AIBrain : public engine::Component {
 public:
     // Set on the scene object.
@@ -22,4 +36,23 @@ public:
     void ResetAI();
     // The motor and the run states come with the boss fight.
     void StartRun() {}
+
+    AIStates activeState() const { return m_activeState; }
+    // Every change keeps the state it left in lastState.
+    void activeState(AIStates state) {
+        lastState = m_activeState;
+        m_activeState = state;
+    }
+    AIStates lastState = AIStates::Inactive;
+
+    // Drops back close when a speed boost starts, unless it is fighting.
+    void RunClose();
+    // Runs ahead again when a forward power-up ends.
+    void RunFar() { activeState(AIStates::RunFar); }
+    // The finishing attack: comes close for the hit, then is thrown forward.
+    void PrepareForHit() { activeState(AIStates::PreRurarHit); }
+    void FlyAway();
+
+private:
+    AIStates m_activeState = AIStates::Inactive;
 };

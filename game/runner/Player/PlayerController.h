@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameOverType.h"
 #include "core/Utils/CoroutineData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -29,9 +30,18 @@ class ParticleSystem;
 class CameraController;
 class GameManager;
 class InfiniteObjectGenerator;
+class ObstacleObject;
 class PlatformObject;
 class PlayerAnimation;
 class PowerUpManager;
+
+// The hero's visual object and effect of one special model, indexed like the catalogue.
+struct SpecialPowerUpsRefData {
+    std::string name;
+    SpecialPowerUpTypes specialPowerUpType = SpecialPowerUpTypes::None;
+    engine::Handle<engine::GameObject> linkedGameObject;
+    engine::Handle<engine::GameObject> linkedVFX;
+};
 
 enum class SlotPosition : int { Left = -1, Center = 0, Right = 1 };
 enum class AttackType : int { None = 0, Fixed = 1, Projectile = 2 };
@@ -175,6 +185,9 @@ public:
     engine::Handle<engine::ParticleSystem> invinciblityParticleSystem;
     // Entry 4 is the transition flash.
     std::vector<engine::Handle<engine::ParticleSystem>> particleSystemsForVFX;
+    std::vector<SpecialPowerUpsRefData> hoverBoardRefs;
+    std::vector<SpecialPowerUpsRefData> headStartRefs;
+    std::vector<SpecialPowerUpsRefData> megaHeadStartRefs;
 
     // Raised with the side when the hero changes lanes in the air.
     EventList<bool> FlyStrafe;
@@ -249,6 +262,42 @@ public:
     // Power-up visuals and flight: what the run flow needs so far.
     void activatePowerUp(PowerUpTypes powerUpType, bool activate);
     void ActivateHoverBoard(bool active);
+    void ActivateSpecialPowerUp(SpecialPowerUpTypes powerUpType, bool activate, bool showTransition);
+    // The transition flash, in the in-game and pause screens only.
+    void ShowTransition();
+    // The jet pack's flight.
+    void ActivateSolvaniWings(bool active);
+    // The festival flight, on its mount with the hero's own mesh hidden.
+    void ActivateSolvaniFlightMode(bool active);
+    void ActivateBlobShadow(bool a);
+    // A distance head start runs with a capsule lying along the track.
+    void UpdateColliderWhenPowerupActivated();
+    void ResetColliderWhenPowerupDeactivated();
+    // Spends a hover-board while one is out (nothing in the game calls it).
+    void EnableHoverBoard(bool i);
+    void HoverboardVFX() {}
+    void EnableParachute(bool) {}
+    void EnableRumal(bool) {}
+    void WingsStrafe(bool right);
+    void ResetWingsAnimation();
+    void PlayPowerUpParticle(engine::ParticleSystem* particle, bool activate);
+    void PlayParticleSystem(engine::ParticleSystem* particle, bool paused, bool isparticlepause);
+    void ResumeParticles();
+    void ResetParticles();
+    engine::Routine WaitAndResumeParticles();
+    void PlaySuperSonicSpeedVFX(bool i);
+
+    // The finishing attack's animation events, in the clip's order.
+    void SlowDownWorld();
+    void StartAttack();
+    void ShowTrail();
+    void ExecuteAttack();
+    void PlayFinalAttackSFX();
+    void AttackEnd();
+    void ResetSlow();
+
+    // The end of a run: power-up visuals off; a hero in the air keeps falling until it lands.
+    void gameOver(GameOverType gameOverType, engine::Handle<ObstacleObject> obstacle, bool showRevive);
     void ResetFly();
     void RemoveCoinsFromSolvani();
 

@@ -1,0 +1,501 @@
+#include "runner/PowerUps/PowerUpManager.h"
+
+#include <cmath>
+
+#include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
+#include "core/Data/PowerUpDataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Shader.h"
+#include "runner/Boss/AIBrain.h"
+#include "runner/LittleSolvaniManager.h"
+#include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "store/UpgradeData.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+
+namespace {
+
+constexpr const char* TimerRoutine = "runPowerUp";
+constexpr const char* SpecialTimerRoutine = "RunSpecialPowerUp";
+constexpr const char* BlinkOutRoutine = "PowerupOverAction";
+// After a flight's duration the hero glides down this long before the closing blink.
+constexpr float LandingTime = 2.5f;
+constexpr float HoverBoardDuration = 12;
+constexpr float MegaCoinDuration = 1;
+
+void playSound(SoundEffects effect) {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
+}
+
+// Forward power-ups lengthen the hero's collider and send the boss far when they end.
+bool isForwardPowerUp(PowerUpTypes type) {
+    return type == PowerUpTypes::Invincibility || type == PowerUpTypes::SpeedIncrease ||
+           type == PowerUpTypes::HeadStart || type == PowerUpTypes::MegaHeadStart;
+}
+
+// Seconds of an upgradable power-up at its cached level; 0 without the table.
+float upgradeDuration(int row, bool rereadLevel) {
+    UpgradeData* table = UpgradeData::instance.get();
+    if (!table || row < 0 || row >= static_cast<int>(table->upgradeDataItem.size())) return 0;
+    UpgradeDataItem& item = table->upgradeDataItem[static_cast<size_t>(row)];
+    if (rereadLevel) item.SetCurrentUpgradeLevel();
+    return static_cast<float>(item.getDuration());
+}
+
+} // namespace
+
+void PowerUpManager::awake() {
+    instance = this;
+}
+
+void PowerUpManager::start() {
+    gameManager = GameManager::instance;
+    dataManager = DataManager::instance;
+    if (GameManager* gm = gameManager.get()) {
+        pauseToken_ = gm->onPauseGame.Add([this](bool paused) { gamePaused(paused); });
+        pauseOwner_ = gm;
+    }
+    activePowerUp = PowerUpTypes::None;
+    m_pauseCheck = true;
+    activePowerUpData = CoroutineData(0, 0);
+    activeSpecialPowerUpData = CoroutineData(0, 0);
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        respawnOriginalOffset = std::sqrt(generator->sqrHorizon) / 100 - 0.1f;
+}
+
+void PowerUpManager::onDestroy() {
+    if (GameManager* gm = pauseOwner_.get()) gm->onPauseGame.Remove(pauseToken_);
+    if (instance == this) instance.reset();
+}
+
+PlayerController* PowerUpManager::hero() const {
+    return PlayerController::instance.get();
+}
+
+GameManager* PowerUpManager::game() const {
+    if (GameManager* gm = gameManager.get()) return gm;
+    return GameManager::instance.get();
+}
+
+DataManager* PowerUpManager::data() const {
+    if (DataManager* d = dataManager.get()) return d;
+    return DataManager::instance.get();
+}
+
+float PowerUpManager::blinkTime() const {
+    const PlayerController* p = hero();
+    return p ? p->Blink_Time : 2;
+}
+
+// ---- the ordinary slot ----------------------------------------------------------------------------
+
+float PowerUpManager::ordinaryDuration(PowerUpTypes type) {
+    DataManager* d = data();
+    const auto bonus = [d](PowerUpDataManager::eRewardType kind) {
+        if (!d) return 0.0f;
+        const LittleSolvaniManager* line = LittleSolvaniManager::Instance();
+        const auto character = line ? line->currentcharacter() : LittleSolvaniManager::Character::SOLVANI;
+        return static_cast<float>(d->GetExtraRewardInfo(character, kind));
+    };
+    switch (type) {
+    case PowerUpTypes::DoubleCoin:
+        return upgradeDuration(UpgradeData::UpgradeRowOf(type), false);
+    case PowerUpTypes::CoinMagnet:
+        return upgradeDuration(UpgradeData::UpgradeRowOf(type), false) +
+               bonus(PowerUpDataManager::eRewardType::COIN_MAGNET);
+    case PowerUpTypes::Invincibility:
+        return upgradeDuration(UpgradeData::UpgradeRowOf(type), false) +
+               bonus(PowerUpDataManager::eRewardType::SHIELD);
+    case PowerUpTypes::SpeedIncrease:
+        return upgradeDuration(UpgradeData::UpgradeRowOf(type), false) +
+               bonus(PowerUpDataManager::eRewardType::SPEEDBOOST);
+    case PowerUpTypes::HeadStart:
+        return headStartDuration;
+    case PowerUpTypes::MegaHeadStart:
+        return megaHeadStartDuration;
+    case PowerUpTypes::Revive:
+        return revivePowerUpDuration;
+    case PowerUpTypes::MegaCoin:
+        return MegaCoinDuration;
+    case PowerUpTypes::JetPack:
+        return upgradeDuration(UpgradeData::UpgradeRowOf(type), true);
+    case PowerUpTypes::HoverBoard:
+        return HoverBoardDuration;
+    case PowerUpTypes::Dovuv: {
+        const GameManager* gm = game();
+        return gm ? gm->festivalsConfig.data.dovuvData.flyDuration : DovuvPowerUpData{}.flyDuration;
+    }
+    default:
+        return d ? d->getPowerUpLength(type) : 16;
+    }
+}
+
+void PowerUpManager::activatePowerUp(PowerUpTypes type) {
+    activePowerUp = type;
+    m_pauseCheck = true;
+    PlayerController* p = hero();
+    const auto takeOff = [p] {
+        if (!p) return;
+        p->isJumping = false;
+        p->isSliding = false;
+    };
+    // The flights behave the same whether or not a special power-up runs.
+    if (type == PowerUpTypes::JetPack) {
+        activePowerUpData.duration = ordinaryDuration(type);
+        playSound(SoundEffects::NanMagnet);
+        if (p) p->ActivateSolvaniWings(true);
+        takeOff();
+    } else if (type == PowerUpTypes::Dovuv) {
+        activePowerUpData.duration = ordinaryDuration(type);
+        playSound(SoundEffects::NanMagnet);
+        if (p) {
+            p->ShowTransition();
+            p->EnableDisablePlayer(false);
+            p->ActivateSolvaniFlightMode(true);
+        }
+        takeOff();
+        const DataManager* d = data();
+        AudioManager* audio = AudioManager::instance.get();
+        if (audio && d && d->getMusicState())
+            audio->playBackgroundMusic(true, audio->solvaniFlightMode, AudioManager::MusicVolume);
+    } else if (activeSpecialPowerUp == SpecialPowerUpTypes::None) {
+        activePowerUpData.duration = ordinaryDuration(type);
+        switch (type) {
+        case PowerUpTypes::DoubleCoin:
+            playSound(SoundEffects::DoubleNan);
+            break;
+        case PowerUpTypes::CoinMagnet:
+        case PowerUpTypes::MegaCoin:
+            playSound(SoundEffects::NanMagnet);
+            break;
+        case PowerUpTypes::Invincibility:
+            playSound(SoundEffects::Shield);
+            break;
+        case PowerUpTypes::SpeedIncrease:
+        case PowerUpTypes::HeadStart:
+        case PowerUpTypes::MegaHeadStart:
+            playSound(SoundEffects::SpeedBoost);
+            break;
+        case PowerUpTypes::Revive:
+            playSound(SoundEffects::ReviveUsed);
+            break;
+        case PowerUpTypes::HoverBoard:
+            if (p) p->ActivateHoverBoard(true);
+            break;
+        default:
+            break;
+        }
+    } else {
+        // Under a special power-up the ordinary one lasts as long as the special one.
+        activePowerUpData.duration = activeSpecialPowerUpData.duration;
+        switch (type) {
+        case PowerUpTypes::DoubleCoin:
+            playSound(SoundEffects::DoubleNan);
+            break;
+        case PowerUpTypes::CoinMagnet:
+            playSound(SoundEffects::NanMagnet);
+            break;
+        case PowerUpTypes::Invincibility:
+            playSound(SoundEffects::Shield);
+            break;
+        case PowerUpTypes::SpeedIncrease:
+        case PowerUpTypes::HeadStart:
+        case PowerUpTypes::MegaHeadStart:
+            playSound(SoundEffects::SpeedBoost);
+            break;
+        case PowerUpTypes::Revive:
+            playSound(SoundEffects::ReviveUsed);
+            activePowerUpData.duration = revivePowerUpDuration;
+            break;
+        default:
+            break;
+        }
+    }
+    startRoutine(TimerRoutine, runPowerUp());
+}
+
+void PowerUpManager::activatePowerUpHeadStart(PowerUpTypes type, int distance) {
+    activePowerUp = type;
+    activePowerUpData_distance = distance;
+    PlayerController* p = hero();
+    startDistance = p ? p->totalMoveDistance : 0;
+    if (p) p->UpdateColliderWhenPowerupActivated();
+}
+
+void PowerUpManager::deactivatePowerUpHeadStart() {
+    if (activePowerUp == PowerUpTypes::None) return;
+    const PowerUpTypes type = activePowerUp;
+    if (GameManager* gm = game()) gm->activatePowerUp(type, false);
+    activePowerUp = PowerUpTypes::None;
+    activePowerUpData.duration = 0;
+    if (PlayerController* p = hero()) p->ResetColliderWhenPowerupDeactivated();
+}
+
+engine::Routine PowerUpManager::runPowerUp() {
+    const float duration = activePowerUpData.duration;
+    const float blink = blinkTime();
+    const PowerUpTypes type = activePowerUp;
+    const bool underSpecial = activeSpecialPowerUp != SpecialPowerUpTypes::None;
+    // Under a special power-up only the flights keep a timer of their own.
+    if (underSpecial && type != PowerUpTypes::JetPack && type != PowerUpTypes::Dovuv) co_return;
+    m_pauseCheck = true;
+    activePowerUpData.startTime = engine::Time::time();
+
+    switch (type) {
+    case PowerUpTypes::Invincibility:
+    case PowerUpTypes::SpeedIncrease:
+    case PowerUpTypes::HeadStart:
+    case PowerUpTypes::MegaHeadStart:
+    case PowerUpTypes::Revive:
+        co_await engine::waitSeconds(duration - blink + 0.1f);
+        if (PlayerController* p = hero(); p && !p->blinkPlayer) p->ActivatePlayerBlink();
+        co_await engine::waitSeconds(blink);
+        deactivatePowerUp();
+        co_return;
+    case PowerUpTypes::JetPack:
+        co_await engine::waitSeconds(duration);
+        if (GameManager* gm = game()) gm->ClearFrontObstacles();
+        if (PlayerController* p = hero()) p->ActivateSolvaniWings(false);
+        break;
+    case PowerUpTypes::HoverBoard:
+        co_await engine::waitSeconds(duration);
+        if (PlayerController* p = hero()) p->ActivateHoverBoard(false);
+        deactivatePowerUp();
+        co_return;
+    case PowerUpTypes::Dovuv:
+        co_await engine::waitSeconds(duration);
+        if (GameManager* gm = game()) gm->ClearFrontObstacles();
+        if (!underSpecial)
+            if (PlayerController* p = hero()) p->ShowTransition();
+        landingSteps();
+        break;
+    default:
+        co_await engine::waitSeconds(duration);
+        deactivatePowerUp();
+        co_return;
+    }
+
+    // The flights' closing phase.
+    co_await engine::waitSeconds(LandingTime);
+    if (PlayerController* p = hero(); p && !p->blinkPlayer) p->ActivatePlayerBlink();
+    co_await engine::waitSeconds(blink);
+    if (engine::Shader::globalMaximumLOD() > 300)
+        if (PlayerController* p = hero()) p->ActivateBlobShadow(true);
+    deactivatePowerUp();
+}
+
+void PowerUpManager::landingSteps() {
+    PlayerController* p = hero();
+    if (!p) return;
+    p->EnableDisablePlayer(true);
+    p->ActivateSolvaniFlightMode(false);
+}
+
+engine::Routine PowerUpManager::PowerupOverAction() {
+    const float blink = blinkTime();
+    if (PlayerController* p = hero()) p->ActivatePlayerBlink();
+    co_await engine::waitSeconds(blink);
+    if (PlayerController* p = hero()) p->DeActivatePlayerBlink(1);
+}
+
+void PowerUpManager::deactivatePowerUp() {
+    endPowerUp(true);
+}
+
+void PowerUpManager::endPowerUp(bool blinkOut) {
+    const PowerUpTypes type = activePowerUp;
+    if (type == PowerUpTypes::None) return;
+    GameManager* gm = game();
+    PlayerController* p = hero();
+    if (isForwardPowerUp(type)) {
+        if (gm)
+            if (AIBrain* enemy = gm->enemy.get()) enemy->RunFar();
+        if (blinkOut)
+            startRoutine(BlinkOutRoutine, PowerupOverAction());
+        else if (p)
+            p->DeActivatePlayerBlink(1);
+        if (p) p->ResetColliderWhenPowerupDeactivated();
+    } else if (p) {
+        p->DeActivatePlayerBlink(1);
+    }
+    if (type == PowerUpTypes::CoinMagnet && gm) {
+        gm->isCoinMagnetActivated = false;
+        if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
+    }
+    stopRoutine(TimerRoutine);
+    if (gm) gm->activatePowerUp(type, false);
+    activePowerUp = PowerUpTypes::None;
+    activePowerUpData.duration = 0;
+}
+
+void PowerUpManager::StopPowerUps() {
+    const PowerUpTypes type = activePowerUp;
+    PlayerController* p = hero();
+    if (isForwardPowerUp(type) && p) p->ResetColliderWhenPowerupDeactivated();
+    if (type == PowerUpTypes::None) return;
+    if (p) p->DeActivatePlayerBlink(1);
+    GameManager* gm = game();
+    if (type == PowerUpTypes::CoinMagnet && gm) {
+        gm->isCoinMagnetActivated = false;
+        if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
+    }
+    stopRoutine(TimerRoutine);
+    if (gm) gm->activatePowerUp(type, false);
+    activePowerUp = PowerUpTypes::None;
+    activePowerUpData.duration = 0;
+}
+
+void PowerUpManager::reset() {
+    if (activePowerUp != PowerUpTypes::None) {
+        stopRoutine(TimerRoutine);
+        StopPowerUps();
+    }
+    if (activeSpecialPowerUp != SpecialPowerUpTypes::None) {
+        stopRoutine(SpecialTimerRoutine);
+        StopSpecialPowerUps();
+    }
+}
+
+void PowerUpManager::gamePaused(bool paused) {
+    if (activePowerUp == PowerUpTypes::None) return;
+    if (paused) {
+        if (!m_pauseCheck) return;
+        stopRoutine(TimerRoutine);
+        activePowerUpData.calcuateNewDuration();
+        m_pauseCheck = false;
+    } else if (!m_pauseCheck) {
+        startRoutine(TimerRoutine, runPowerUp());
+    }
+}
+
+// ---- the special slot -----------------------------------------------------------------------------
+
+bool PowerUpManager::holdsSpecialHeadStart() const {
+    return (activeSpecialPowerUp == SpecialPowerUpTypes::HeadStart &&
+            activePowerUp == PowerUpTypes::HeadStart) ||
+           (activeSpecialPowerUp == SpecialPowerUpTypes::MegaHeadStart &&
+            activePowerUp == PowerUpTypes::MegaHeadStart);
+}
+
+void PowerUpManager::endOrdinaryForSpecial() {
+    const PowerUpTypes type = activePowerUp;
+    if (type == PowerUpTypes::None) return;
+    // A flight lands before the special power-up takes over: its landing otherwise lives in the
+    // timer that is about to stop.
+    if (type == PowerUpTypes::JetPack || type == PowerUpTypes::Dovuv) {
+        if (GameManager* gm = game()) gm->ClearFrontObstacles();
+        if (PlayerController* p = hero()) {
+            if (type == PowerUpTypes::JetPack)
+                p->ActivateSolvaniWings(false);
+            else
+                landingSteps();
+            if (engine::Shader::globalMaximumLOD() > 300) p->ActivateBlobShadow(true);
+        }
+    }
+    endPowerUp(false);
+}
+
+void PowerUpManager::ActivateSpecialPowerUp(SpecialPowerUpTypes type) {
+    if (type == SpecialPowerUpTypes::None) {
+        startRoutine(SpecialTimerRoutine, RunSpecialPowerUp());
+        return;
+    }
+    endOrdinaryForSpecial();
+    activeSpecialPowerUp = type;
+    m_pauseCheck = true;
+
+    SpecialPowerUpManager* catalogue = SpecialPowerUpManager::instance.get();
+    const SpecialPowerUps* item = catalogue ? catalogue->GetSelectedItem(type) : nullptr;
+    selection = catalogue ? catalogue->GetSelectedIndex(type) : -1;
+    currentLevel = item ? item->GetLevelInCatalogue() : 0;
+    activeSpecialPowerUpData.duration = item ? item->GetDuration() : 0;
+    if (!item) engine::Log::warning("PowerUpManager: no model of the special power-up to run");
+
+    PlayerController* p = hero();
+    if (type == SpecialPowerUpTypes::HoverBoard) {
+        if (p) p->ActivateSpecialPowerUp(type, true, true);
+        const PowerUpTypes linked = item ? item->linkedPowerUp : PowerUpTypes::None;
+        if (linked != PowerUpTypes::None) {
+            if (p) p->activatePowerUp(linked, true);
+            activePowerUp = linked;
+        }
+        playSound(SoundEffects::NanMagnet);
+        return;
+    }
+
+    const bool mega = type == SpecialPowerUpTypes::MegaHeadStart;
+    const PowerUpTypes ordinary = mega ? PowerUpTypes::MegaHeadStart : PowerUpTypes::HeadStart;
+    playSound(SoundEffects::SpeedBoost);
+    if (const DataManager* d = data(); d && d->getSFXState()) playSound(SoundEffects::SpeedBoost);
+    activePowerUp = ordinary;
+    if (p) {
+        p->ActivateSpecialPowerUp(type, true, true);
+        p->activatePowerUp(ordinary, true);
+    }
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->EnableAllObstacles(false);
+    startRoutine(SpecialTimerRoutine, RunSpecialPowerUp());
+}
+
+engine::Routine PowerUpManager::RunSpecialPowerUp() {
+    m_pauseCheck = true;
+    activeSpecialPowerUpData.startTime = engine::Time::time();
+    const SpecialPowerUpTypes type = activeSpecialPowerUp;
+    if (type == SpecialPowerUpTypes::HeadStart || type == SpecialPowerUpTypes::MegaHeadStart) {
+        const float duration = activeSpecialPowerUpData.duration;
+        float counter = 0;
+        const auto count = [this, &counter] {
+            const GameManager* gm = game();
+            if (!gm || !gm->_gamePaused) counter += engine::Time::deltaTime();
+        };
+        while (counter < duration - respawnOriginalOffset) {
+            count();
+            co_await engine::nextFrame();
+        }
+        if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+            generator->EnableAllObstacles(true);
+        while (counter < duration) {
+            count();
+            co_await engine::nextFrame();
+        }
+    }
+    DeactivateSpecialPowerUp();
+}
+
+void PowerUpManager::DeactivateSpecialPowerUp() {
+    const SpecialPowerUpTypes type = activeSpecialPowerUp;
+    if (type == SpecialPowerUpTypes::None) return;
+    if (type == SpecialPowerUpTypes::HoverBoard) startRoutine(BlinkOutRoutine, PowerupOverAction());
+    PlayerController* p = hero();
+    if (p) p->ResetColliderWhenPowerupDeactivated();
+    stopRoutine(SpecialTimerRoutine);
+    if (p) {
+        p->ActivateSpecialPowerUp(type, false, true);
+        p->activatePowerUp(activePowerUp, false);
+    }
+    activeSpecialPowerUp = SpecialPowerUpTypes::None;
+    activePowerUp = PowerUpTypes::None;
+    activeSpecialPowerUpData.duration = 0;
+    activePowerUpData.duration = 0;
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->EnableAllObstacles(true);
+}
+
+void PowerUpManager::StopSpecialPowerUps() {
+    const SpecialPowerUpTypes type = activeSpecialPowerUp;
+    PlayerController* p = hero();
+    if (p) p->DeActivatePlayerBlink(1);
+    stopRoutine(SpecialTimerRoutine);
+    if (p) {
+        p->ActivateSpecialPowerUp(type, false, false);
+        p->activatePowerUp(activePowerUp, false);
+    }
+    activeSpecialPowerUp = SpecialPowerUpTypes::None;
+    activePowerUp = PowerUpTypes::None;
+    activeSpecialPowerUpData.duration = 0;
+    activePowerUpData.duration = 0;
+}
