@@ -162,14 +162,20 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
         AudioManager* audio = AudioManager::instance.get();
         if (audio && d && d->getMusicState())
             audio->playBackgroundMusic(true, audio->solvaniFlightMode, AudioManager::MusicVolume);
-    } else if (activeSpecialPowerUp == SpecialPowerUpTypes::None) {
-        activePowerUpData.duration = ordinaryDuration(type);
+    } else {
+        const bool underSpecial = activeSpecialPowerUp != SpecialPowerUpTypes::None;
+        // Under a special power-up the ordinary one lasts as long as the special one, a revive aside.
+        activePowerUpData.duration = !underSpecial                  ? ordinaryDuration(type)
+                                     : type == PowerUpTypes::Revive ? revivePowerUpDuration
+                                                                    : activeSpecialPowerUpData.duration;
         switch (type) {
         case PowerUpTypes::DoubleCoin:
             playSound(SoundEffects::DoubleNan);
             break;
-        case PowerUpTypes::CoinMagnet:
         case PowerUpTypes::MegaCoin:
+            if (!underSpecial) playSound(SoundEffects::NanMagnet);
+            break;
+        case PowerUpTypes::CoinMagnet:
             playSound(SoundEffects::NanMagnet);
             break;
         case PowerUpTypes::Invincibility:
@@ -184,32 +190,7 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
             playSound(SoundEffects::ReviveUsed);
             break;
         case PowerUpTypes::HoverBoard:
-            if (p) p->ActivateHoverBoard(true);
-            break;
-        default:
-            break;
-        }
-    } else {
-        // Under a special power-up the ordinary one lasts as long as the special one.
-        activePowerUpData.duration = activeSpecialPowerUpData.duration;
-        switch (type) {
-        case PowerUpTypes::DoubleCoin:
-            playSound(SoundEffects::DoubleNan);
-            break;
-        case PowerUpTypes::CoinMagnet:
-            playSound(SoundEffects::NanMagnet);
-            break;
-        case PowerUpTypes::Invincibility:
-            playSound(SoundEffects::Shield);
-            break;
-        case PowerUpTypes::SpeedIncrease:
-        case PowerUpTypes::HeadStart:
-        case PowerUpTypes::MegaHeadStart:
-            playSound(SoundEffects::SpeedBoost);
-            break;
-        case PowerUpTypes::Revive:
-            playSound(SoundEffects::ReviveUsed);
-            activePowerUpData.duration = revivePowerUpDuration;
+            if (!underSpecial && p) p->ActivateHoverBoard(true);
             break;
         default:
             break;
@@ -302,6 +283,20 @@ engine::Routine PowerUpManager::PowerupOverAction() {
     if (PlayerController* p = hero()) p->DeActivatePlayerBlink(1);
 }
 
+// The end steps every way out of the ordinary slot shares: the magnet's extras off, the timer
+// stopped, the controller told, the slot emptied.
+void PowerUpManager::emptySlot(PowerUpTypes type) {
+    GameManager* gm = game();
+    if (type == PowerUpTypes::CoinMagnet && gm) {
+        gm->isCoinMagnetActivated = false;
+        if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
+    }
+    stopRoutine(TimerRoutine);
+    if (gm) gm->activatePowerUp(type, false);
+    activePowerUp = PowerUpTypes::None;
+    activePowerUpData.duration = 0;
+}
+
 void PowerUpManager::deactivatePowerUp() {
     endPowerUp(true);
 }
@@ -322,14 +317,7 @@ void PowerUpManager::endPowerUp(bool blinkOut) {
     } else if (p) {
         p->DeActivatePlayerBlink(1);
     }
-    if (type == PowerUpTypes::CoinMagnet && gm) {
-        gm->isCoinMagnetActivated = false;
-        if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
-    }
-    stopRoutine(TimerRoutine);
-    if (gm) gm->activatePowerUp(type, false);
-    activePowerUp = PowerUpTypes::None;
-    activePowerUpData.duration = 0;
+    emptySlot(type);
 }
 
 void PowerUpManager::StopPowerUps() {
@@ -338,15 +326,7 @@ void PowerUpManager::StopPowerUps() {
     if (isForwardPowerUp(type) && p) p->ResetColliderWhenPowerupDeactivated();
     if (type == PowerUpTypes::None) return;
     if (p) p->DeActivatePlayerBlink(1);
-    GameManager* gm = game();
-    if (type == PowerUpTypes::CoinMagnet && gm) {
-        gm->isCoinMagnetActivated = false;
-        if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
-    }
-    stopRoutine(TimerRoutine);
-    if (gm) gm->activatePowerUp(type, false);
-    activePowerUp = PowerUpTypes::None;
-    activePowerUpData.duration = 0;
+    emptySlot(type);
 }
 
 void PowerUpManager::reset() {

@@ -64,6 +64,7 @@ public:
     bool holdsSpecialHeadStart() const;
 
 private:
+    void emptySlot(PowerUpTypes type);
     engine::Routine runPowerUp();
     engine::Routine PowerupOverAction();
     engine::Routine RunSpecialPowerUp();
