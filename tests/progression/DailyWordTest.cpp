@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,10 @@
 #include "progression/DailyChallengeTimerSettings.h"
 #include "progression/LetterTemplates.h"
 #include "progression/MissionManager.h"
+#include "services/GameVariables/CDNFileInfo.h"
+#include "services/GameVariables/GameVariableAPI.h"
+#include "services/GameVariables/JsonSchema.h"
+#include "support/DataFolder.h"
 #include "support/TestHttpServer.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
@@ -672,4 +678,95 @@ TEST_F(DailyWordTest, AnOfflineLaunchAsksNothingAndLaysNoLetters) {
     EXPECT_EQ(AskTimer(false), 1);
     EXPECT_EQ(Requests(), 0);
     EXPECT_EQ(game->TimerAPIDATA_Obj.timeRemaining, "0");
+}
+
+namespace {
+
+constexpr const char* ShippedFolder = "MorvantaGamesData/game_variable_api_files/cdn_files/";
+
+std::string ListOf(size_t count, const std::string& word) {
+    return json{{"words", std::vector<std::string>(count, word)}}.dump();
+}
+
+// A launch over a data folder of its own, whose remote configuration lists the word list, so a
+// downloaded copy is read before the copy in the build.
+class DailyWordFiles : public ::testing::Test {
+protected:
+    DailyWordFiles() : folder("dailywords") {
+        engine::RuntimeSettings settings = folder.settings();
+        settings.saveFolder = (folder.root / "save").string();
+        rt = std::make_unique<engine::Runtime>(settings);
+        namespace gv = VXPlugins::GameVariables;
+        auto schema = std::make_shared<gv::JsonSchema>();
+        file = std::make_shared<gv::CDNFileInfo>(
+            json{{"name", DailyChallengeData::FileName}, {"cdnUrl", "http://127.0.0.1:1/x"}, {"md5", "1"}},
+            true);
+        schema->files = gv::FileList{file};
+        gv::GameVariableAPI::state().jsonSchema = schema;
+    }
+    ~DailyWordFiles() override {
+        std::error_code ec;
+        std::filesystem::remove(file->GenerateLocalPath(), ec);
+        file.reset();
+        rt.reset();
+    }
+    void Ship(const std::string& text) {
+        folder.write(std::string(ShippedFolder) + DailyChallengeData::FileName, text);
+    }
+    void Download(const std::string& text) {
+        const std::filesystem::path path = file->GenerateLocalPath();
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    testsupport::DataFolder folder;
+    std::unique_ptr<engine::Runtime> rt;
+    std::shared_ptr<VXPlugins::GameVariables::CDNFileInfo> file;
+};
+
+} // namespace
+
+TEST_F(DailyWordFiles, ABadDownloadFallsBackToTheCopyInTheBuildAndABadCopyKeepsTheListHeld) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> download;
+        std::string shipped;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"a good download", ListOf(32, "DOWNLOADED"), ListOf(32, "SHIPPED"), "DOWNLOADED"},
+        {"no download", std::nullopt, ListOf(32, "SHIPPED"), "SHIPPED"},
+        {"a download a day short", ListOf(31, "DOWNLOADED"), ListOf(32, "SHIPPED"), "SHIPPED"},
+        {"a download that is not JSON", "{\"words\": [\"RUN\"", ListOf(32, "SHIPPED"), "SHIPPED"},
+        {"a download of numbers", "{\"words\": [1, 2, 3]}", ListOf(32, "SHIPPED"), "SHIPPED"},
+        {"both bad", ListOf(2, "DOWNLOADED"), "[]", "HELD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        std::filesystem::remove(file->GenerateLocalPath(), ec);
+        if (c.download) Download(*c.download);
+        Ship(c.shipped);
+        DailyChallengeData list;
+        list.data.words = std::vector<std::string>(32, "HELD");
+        engine::LogCapture log;
+        list.ReadDataFromPlugin();
+        ASSERT_EQ(list.data.words.size(), 32u);
+        EXPECT_EQ(list.data.words.front(), c.first);
+        EXPECT_EQ(log.contains("is not used"), std::string(c.first) != "DOWNLOADED" && c.download.has_value())
+            << log.text();
+    }
+}
+
+TEST_F(DailyWordFiles, TheProjectCopyIsWrittenWholeAndReadBack) {
+    DailyChallengeData list;
+    list.data.words = {"SPRINT", "RUNNER"};
+    ASSERT_TRUE(list.CreatePMFile());
+    DailyChallengeData read;
+    ASSERT_TRUE(read.ReloadFromPMFile());
+    EXPECT_EQ(read.data.words, list.data.words);
+
+    folder.write(DailyChallengeData::ProjectPath, "{\"words\": [");
+    EXPECT_FALSE(read.ReloadFromPMFile());
+    EXPECT_EQ(read.data.words, list.data.words) << "a damaged copy leaves the list as it was";
 }
