@@ -1,8 +1,9 @@
 #pragma once
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
-// password, the request-signing key, the games-service ids and the daily challenge's timer service. They come from one JSON file named by
-// --deploy-settings or the environment; addresses the project configuration holds stay there.
+// password, the request-signing key, the games-service ids and the daily challenge's timer service.
+// They come from one JSON file named by --deploy-settings or the environment; addresses the project
+// configuration holds stay there.
 // Values are never logged, only which keys were taken or refused.
 #include <optional>
 #include <string>
