@@ -81,6 +81,9 @@ void GameManager::awake() {
 
     engine::Screen::setSleepTimeout(static_cast<int>(engine::SleepTimeout::NeverSleep));
 
+    if (networkReachable())
+        startRoutine("AccessTimerAPI", AccessTimerAPI([this] { RequestDailyChallengeWord(); }, 0));
+
     festivalsConfig.ReadDataFromPlugin();
     CheckForActiveFestival();
     EnableJets();
@@ -552,11 +555,6 @@ void GameManager::IncrementGameLevel() {
     GameLevel = GetGameLevel() + 1;
     engine::Prefs::setInt("GameLevel", GameLevel);
     engine::Prefs::save();
-}
-
-std::string GameManager::GetDailyChallengeWord() const {
-    const DataManager* data = DataManager::instance.get();
-    return data ? data->GetActiveDailyChallengeWord_En() : std::string();
 }
 
 int GameManager::maktiCollected() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "progression/DailyChallengeData.h"
 #include "progression/Festival.h"
 #include "progression/FestivalsConfigData.h"
+#include "progression/LocalDateTime.h"
 #include "progression/TimerAPIDATA.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "services/EventList.h"
@@ -294,7 +296,23 @@ public:
     int Boost_count() const;
     void Boost_count(int count);
 
-    // The day's word in English, empty without save data.
+    // The daily challenge's day and word (GameManagerDailyWord.cpp).
+    // Asks the timer service for the challenge day, fills TimerAPIDATA_Obj from a usable reply and
+    // always ends by calling the callback once. The caller starts it on its own component.
+    engine::Routine AccessTimerAPI(VoidDelegate callback, int delay);
+    // Processes the day (streak keys and the day's word) after the launch request, then loads the
+    // letters; only the launch request calls it.
+    void RequestDailyChallengeWord();
+    // The instant, in the device's time zone, of a text of milliseconds since 1970 UTC; nothing when
+    // the text is not a whole number.
+    static std::optional<LocalDateTime> MilisecondstoDateTime(const std::string& millis);
+    // The word of the calendar date after the one the challenge day began on, in local time; empty
+    // without a start time from a reply of this launch.
+    std::string NextDayWord() const;
+    // One letter copy per character of DailyChallengeWord, empty for a character without a letter.
+    void LoadDailyChallengePrefabs_En();
+    // The word the track lays and the panels show: this launch's word once it is known, else the
+    // saved one; empty without save data.
     std::string GetDailyChallengeWord() const;
 
 private:

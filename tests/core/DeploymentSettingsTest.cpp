@@ -18,6 +18,7 @@
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
@@ -34,6 +35,7 @@ struct Snapshot {
     std::vector<std::string> timeServers = VXInternetConfigData::DefaultTimeServers();
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
+    DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -41,13 +43,15 @@ struct Snapshot {
         VXInternetConfigData::SetDefaultTimeServers(timeServers);
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = ids;
+        DailyChallengeTimerSettings::Set(timer);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
                services.serverIV == o.services.serverIV &&
                saveData.encryptionKey == o.saveData.encryptionKey &&
                saveData.signatureKey == o.saveData.signatureKey && timeServers == o.timeServers &&
-               dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids;
+               dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
+               timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId;
     }
 };
 
@@ -87,7 +91,9 @@ protected:
                 {"dataTrackingBaseUrl", "https://tracking.deployed.invalid/DataTracking/"},
                 {"legacyPrefsPassword", "dplyedp"},
                 {"requestSignatureKey", "DeployedSigningKey-0123456789-0123456789-01234567"},
-                {"gamesServiceIds", ids}};
+                {"gamesServiceIds", ids},
+                {"timerApiBaseUrl", "https://timer.deployed.invalid/"},
+                {"timerGameId", "0123456789abcdef0123456789abcdef01234567"}};
     }
 
     // No value of the file shows in the log.
@@ -112,11 +118,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 7u);
+    EXPECT_EQ(set.size(), 9u);
     EXPECT_TRUE(
         log.contains("read " + path +
                      "; set serverCryptoKey, serverIV, defaultTimeServers, "
-                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds"))
+                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
+                     "timerApiBaseUrl, timerGameId"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -137,6 +144,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DataManagerSettings::Get().signatureKey, "DeployedSigningKey-0123456789-0123456789-01234567");
     EXPECT_EQ(GPGSAchievement::AchievementArray.front(), "CgkI-deployed-0");
     EXPECT_EQ(GPGSAchievement::AchievementArray.at(GPGSAchievement::LEADERBOARD_SLOT), "CgkI-deployed-19");
+    EXPECT_EQ(DailyChallengeTimerSettings::Get().baseUrl, "https://timer.deployed.invalid/");
+    EXPECT_EQ(DailyChallengeTimerSettings::Get().gameId, "0123456789abcdef0123456789abcdef01234567");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -145,7 +154,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
         "partial.json", R"({"requestSignatureKey":"AnotherDeployedSigningKey","gameVariableApiUrl":"x"})");
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
-                             "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds"));
+                             "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
+                             "timerGameId"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -229,6 +239,11 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"requestSignatureKey", "{}"},
              Case{"gamesServiceIds", nineteenIds},
              Case{"gamesServiceIds", "\"CgkI-one-id\""},
+             Case{"timerApiBaseUrl", "\"https://timer.invalid/api\""},
+             Case{"timerApiBaseUrl", "\"file:///tmp/timer/\""},
+             Case{"timerGameId", "\"0123456789ABCDEF0123456789ABCDEF01234567\""},
+             Case{"timerGameId", "\"0123456789abcdef0123456789abcdef0123456\""},
+             Case{"timerGameId", "40"},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -279,6 +279,9 @@ TEST(Placement, LettersOfTheDaysWord) {
         fullCatalogue());
     EXPECT_EQ(t->generator->isLetterBoxFilled[1], true) << "the picked-up O fills the O's box";
     EXPECT_EQ(t->generator->GetLetterIndex(), 0);
+    // The launch's timer request (refused here) would give the saved word its letter objects.
+    t->game->stopRoutine("AccessTimerAPI");
+    t->game->DailyChallengeWordGO.clear();
     auto none = stream(*t, 400);
     EXPECT_EQ(countOf(none, ObjectType::Word), 0u) << "no letter objects, no letters";
 

@@ -12,6 +12,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
@@ -29,6 +30,7 @@ struct Values {
     std::vector<std::string> timeServers = VXInternetConfigData::DefaultTimeServers();
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
+    DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -36,6 +38,7 @@ struct Values {
         VXInternetConfigData::SetDefaultTimeServers(timeServers);
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = gamesServiceIds;
+        DailyChallengeTimerSettings::Set(timer);
     }
 };
 
@@ -123,12 +126,28 @@ const char* readGamesServiceIds(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readTimerApiBaseUrl(const nlohmann::json& value, Values& values) {
+    // The request's path is appended to it.
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
+        !value.get<std::string>().ends_with('/'))
+        return "must be an http:// or https:// address ending in /";
+    values.timer.baseUrl = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readTimerGameId(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !DailyChallengeTimerSettings::IsGameId(value.get<std::string>()))
+        return "must be a text of 40 lower-case hexadecimal characters";
+    values.timer.gameId = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 7> kKeys{{
+const std::array<Key, 9> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -136,6 +155,8 @@ const std::array<Key, 7> kKeys{{
     {DeploymentSettings::KEY_LEGACY_PREFS_PASSWORD, readLegacyPrefsPassword},
     {DeploymentSettings::KEY_REQUEST_SIGNATURE_KEY, readRequestSignatureKey},
     {DeploymentSettings::KEY_GAMES_SERVICE_IDS, readGamesServiceIds},
+    {DeploymentSettings::KEY_TIMER_API_BASE_URL, readTimerApiBaseUrl},
+    {DeploymentSettings::KEY_TIMER_GAME_ID, readTimerGameId},
 }};
 
 std::string joined(const std::vector<std::string>& names) {
