@@ -4,6 +4,7 @@
 //   platform  prints one platform design as the platform configurator lays it
 //   organise  lists a kind's templates in the organiser's order, or a new order for them
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
+#include "world/LevelDesignSystem/LayoutBakeCheck.h"
 #include "world/LevelDesignSystem/LevelCompiler.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +26,8 @@ const char* kUsage =
     "usage: level-tools COMMAND [options]\n"
     "  compile [--canvas FILE] [--out FILE]   the canvas file (data/LevelDesign/LevelCanvas.json)\n"
     "                                         into the level document (the shipped LevelDesign.txt)\n"
+    "  bake [--node N]                        runs the bake runner through every node of the level (or\n"
+    "                                         one); fails when a node is blocked\n"
     "  common option: --data DIR              the data folder (default: the one next to the tool)\n";
 
 struct Options {
@@ -78,6 +82,27 @@ int compile(const Options& o) {
     return 0;
 }
 
+int bake(const Options& o, const engine::RuntimeSettings& settings) {
+    std::vector<LayoutBakeCheck::NodeResult> results;
+    if (const auto it = o.values.find("--node"); it != o.values.end())
+        results.push_back(LayoutBakeCheck::RunNode(settings, std::atoi(it->second.c_str())));
+    else
+        results = LayoutBakeCheck::Run(settings);
+    int blocked = 0, passed = 0;
+    std::vector<std::string> skipped;
+    for (const auto& r : results) {
+        std::printf("%s\n", LayoutBakeCheck::Describe(r).c_str());
+        if (r.outcome == LayoutBakeCheck::Outcome::Blocked) ++blocked;
+        if (r.outcome == LayoutBakeCheck::Outcome::Passed) ++passed;
+        if (r.outcome == LayoutBakeCheck::Outcome::Skipped) skipped.push_back(r.name);
+    }
+    std::string list;
+    for (const std::string& name : skipped) list += (list.empty() ? "" : ", ") + name;
+    std::printf("%d passed, %d blocked, %zu skipped%s%s\n", passed, blocked, skipped.size(),
+                skipped.empty() ? "" : ": ", list.c_str());
+    return blocked == 0 && !results.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +117,12 @@ int main(int argc, char** argv) {
     // reaches a player's progress.
     engine::Runtime runtime(settings);
     if (options->command == "compile") return compile(*options);
+    if (options->command == "bake") {
+        // Each node runs in a runtime of its own; this one only found the data folder.
+        engine::RuntimeSettings nodes;
+        nodes.dataFolder = engine::Application::dataPath();
+        return bake(*options, nodes);
+    }
     std::fprintf(stderr, "level-tools: no command %s\n%s", options->command.c_str(), kUsage);
     return 2;
 }
