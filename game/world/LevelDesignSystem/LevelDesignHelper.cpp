@@ -3,10 +3,10 @@
 #include "core/Utils/SyncManager.h"
 #include "engine/Log.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
+#include "services/Utils/VXJsonHelper.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
 #include "world/LevelDesignSystem/LevelDesignCheck.h"
-#include "services/Utils/VXJsonHelper.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ std::optional<LevelDesign> shippedCopy() {
         VXPlugins::GameBalancing::GameBalancingPlugin::GetDefaultFileData(LevelDesignHelper::FileName, false);
     if (!text) return std::nullopt;
     auto design = VXJsonHelper::DeserializeExactNames<LevelDesign>(*text);
-    if (!design) engine::Log::error("LevelDesignHelper: the copy of LevelDesign.txt in the build does not read");
+    if (!design)
+        engine::Log::error("LevelDesignHelper: the copy of LevelDesign.txt in the build does not read");
     return design;
 }
 
