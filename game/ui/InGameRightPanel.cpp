@@ -55,7 +55,8 @@ float gaugeStep(float seconds) {
 InGameRightPanel* InGameRightPanel::OfScreenManager() {
     const GUIManager* gui = GUIManager::instance.get();
     engine::GameObject* object = gui ? gui->inGameRightPanel.get() : nullptr;
-    return object ? object->getComponent<InGameRightPanel>() : nullptr;
+    if (InGameRightPanel* panel = object ? object->getComponent<InGameRightPanel>() : nullptr) return panel;
+    return instance.get();
 }
 
 void InGameRightPanel::start() {

@@ -45,7 +45,7 @@ public:
     float depletionTimer = 0;
     float refillTimer = 0;
 
-    // The panel on the screen manager's in-run right panel object, shown or not.
+    // The panel on the screen manager's in-run right panel object, shown or not; else the one published.
     static InGameRightPanel* OfScreenManager();
 
     // Publishes the panel and binds the hover-board button's press.

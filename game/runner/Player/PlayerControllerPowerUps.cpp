@@ -15,6 +15,7 @@
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "ui/GUIManager.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/Props/FlyCoinsManager.h"
 
@@ -268,6 +269,7 @@ void PlayerController::PlayFinalAttackSFX() {
 }
 
 void PlayerController::AttackEnd() {
+    if (TopLeftPanel* display = TopLeftPanel::instance.get()) display->DispenseBossFightReward();
     slowDownWorld = false;
 }
 
