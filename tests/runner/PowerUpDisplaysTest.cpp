@@ -247,18 +247,22 @@ TEST_F(Displays, TheGaugeTimesARideAndItsRefill) {
 }
 
 // A board put away before the gauge is spent (an obstacle it absorbed) ends the ride at once; a
-// board's linked power-up rides along and ends with it.
+// board's linked power-up rides along and ends with it; a model of no length ends its ride at once
+// rather than dividing by its duration.
 TEST_F(Displays, ARideEndsEarlyOrWithItsLinkedPowerUp) {
     struct Case {
         const char* name;
         PowerUpTypes linked;
         float endEarlyAt; // < 0: the gauge runs out
-    } cases[] = {{"put away after 1 s", PowerUpTypes::None, 1},
-                 {"with a magnet", PowerUpTypes::CoinMagnet, -1}};
+        float seconds;
+    } cases[] = {{"put away after 1 s", PowerUpTypes::None, 1, RideSeconds},
+                 {"with a magnet", PowerUpTypes::CoinMagnet, -1, RideSeconds},
+                 {"of no length", PowerUpTypes::None, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
         specials->specialPowerUpData->data.hoverBoards.at(0).linkedPowerUp = c.linked;
+        specials->specialPowerUpData->data.hoverBoards.at(0).upgradeDuration = {c.seconds};
         panel->enablePowerUps();
         const float start = now();
         panel->ActivateHoverBoard();
@@ -273,7 +277,7 @@ TEST_F(Displays, ARideEndsEarlyOrWithItsLinkedPowerUp) {
             continue;
         }
         const float endAt = until([this] { return !riding(); });
-        EXPECT_NEAR(endAt - start, RideSeconds, Tolerance);
+        EXPECT_NEAR(endAt - start, c.seconds, Tolerance);
         EXPECT_FALSE(magnetOn());
         EXPECT_TRUE(manager().activePowerUp == PowerUpTypes::None);
     }
