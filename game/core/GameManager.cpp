@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/GraphicsSettings.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Tween.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Characters/CharacterManager.h"
@@ -23,6 +24,8 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "ui/GUIManager.h"
+#include "ui/InGameRightPanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PlatformObject.h"
@@ -481,6 +484,19 @@ void GameManager::activatePowerUp(PowerUpTypes type, bool activate) {
         }
         case PowerUpTypes::ScoreBooster:
             if (data) data->scoreMult = 2;
+            if (const TopLeftPanel* display = TopLeftPanel::instance.get())
+                if (engine::GameObject* multiplier = display->Multiplier.get())
+                    if (auto* pulse = multiplier->getComponent<engine::ui::TweenScale>())
+                        pulse->setEnabled(true);
+            break;
+        case PowerUpTypes::JetPack:
+            if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->DisableAll();
+            if (GUIManager* gui = guiManager.get() ? guiManager.get() : GUIManager::instance.get())
+                for (const engine::Handle<engine::GameObject>* offer :
+                     {&gui->inGameRightPanel_MegaHeadStart, &gui->inGameRightPanel_HeadStart,
+                      &gui->inGameRightPanel_ScoreBooster})
+                    if (engine::GameObject* o = offer->get()) o->setActive(false);
+            powerUps->activatePowerUp(type);
             break;
         default:
             powerUps->activatePowerUp(type);

@@ -24,6 +24,7 @@
 #include "progression/MysteryBox.h"
 #include "runner/LittleSolvaniManager.h"
 #include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "store/StoreData.h"
 #include "store/StorePanel.h"
 #include "store/UpgradeData.h"
@@ -839,6 +840,9 @@ void GUIManager::ShowStartupPowerUp() {
     const int scoreBoosters = data->GetScoreBoosterCount();
     if (megaHeadStarts <= 0 && headStarts <= 0 && scoreBoosters <= 0) {
         hideStartupOffers();
+        const PlayerController* hero = PlayerController::instance.get();
+        InGameRightPanel* right = InGameRightPanel::OfScreenManager();
+        if (hero && hero->enabled() && right) right->enablePowerUps();
         return;
     }
     const PlayerController* hero = PlayerController::instance.get();
@@ -853,8 +857,14 @@ void GUIManager::ShowStartupPowerUp() {
     startRoutine("ShowInGameRightpanel", ShowInGameRightpanel());
 }
 
-// The boosters are offered for 5 s of unpaused play.
+void GUIManager::DisableInGameRightPanelItems() {
+    stopRoutine("ShowInGameRightpanel");
+}
+
+// The boosters are offered for 5 s of unpaused play; the consumable buttons come back after 2 s more
+// of unpaused play, unless a power-up runs by then.
 engine::Routine GUIManager::ShowInGameRightpanel() {
+    if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->DisableAll();
     float timer = 0;
     while (timer < 5) {
         const GameManager* game = GameManager::instance.get();
@@ -866,4 +876,19 @@ engine::Routine GUIManager::ShowInGameRightpanel() {
     activateObject(inGameRightPanel_HeadStart.get(), false);
     activateObject(inGameRightPanel_ScoreBooster.get(), false);
     if (GameManager* game = GameManager::instance.get()) game->isgamepaused = true;
+    timer = 0;
+    while (timer < 2) {
+        const GameManager* game = GameManager::instance.get();
+        if (game && game->_gamePaused) {
+            timer = 0;
+            co_await engine::nextFrame();
+        }
+        timer += engine::Time::deltaTime();
+        co_await engine::nextFrame();
+    }
+    const PowerUpManager* powerUps = PowerUpManager::instance.get();
+    const PlayerController* hero = PlayerController::instance.get();
+    if (guiState != GUIState::MainMenu && powerUps && powerUps->activePowerUp == PowerUpTypes::None &&
+        powerUps->activeSpecialPowerUp == SpecialPowerUpTypes::None && hero && hero->enabled())
+        if (InGameRightPanel* right = InGameRightPanel::OfScreenManager()) right->enablePowerUps();
 }

@@ -149,6 +149,8 @@ public:
     void ShowFreePowerUpPopUp(bool activate);
     // The run-start offer of the boosters in stock.
     void ShowStartupPowerUp();
+    // Cuts the run-start offer window short; the offers stay as they are.
+    void DisableInGameRightPanelItems();
     // Index of the friend to beat, or -1 (no friend list yet).
     int GetNextFriend() const { return -1; }
 

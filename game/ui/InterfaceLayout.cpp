@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -20,6 +21,7 @@
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/EndGamePanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 
 using engine::TemplateCopy;
 using engine::TemplateJson;
@@ -133,7 +135,8 @@ void defineWidgets(engine::ComponentKinds& kinds) {
     sprite.setter<std::string>("atlas", [](engine::ui::Sprite& s, const std::string& a) { s.setAtlas(a); })
         .setter<std::string>("sprite",
                              [](engine::ui::Sprite& s, const std::string& n) { s.setSpriteName(n); })
-        .setter<bool>("enabled", [](engine::ui::Sprite& s, const bool& on) { s.setEnabled(on); });
+        .setter<bool>("enabled", [](engine::ui::Sprite& s, const bool& on) { s.setEnabled(on); })
+        .setter<float>("fillAmount", [](engine::ui::Sprite& s, const float& f) { s.setFillAmount(f); });
     widgetSize(sprite);
     kinds.define<engine::ui::Button>("Button");
     kinds.define<engine::ui::Grid>("Grid")
@@ -181,6 +184,32 @@ void defineScreens(engine::ComponentKinds& kinds) {
     objectRef(right, "speedboostbtn", &InGameRightPanel::speedboostbtn);
     objectRef(right, "doublecoinbtn", &InGameRightPanel::doublecoinbtn);
     objectRef(right, "hoverBoardButton", &InGameRightPanel::hoverBoardButton);
+    componentRef(right, "BtnHeadStart", &InGameRightPanel::BtnHeadStart);
+    componentRef(right, "BtnMegaHeadStart", &InGameRightPanel::BtnMegaHeadStart);
+    componentRef(right, "BtnScoreBooster", &InGameRightPanel::BtnScoreBooster);
+    componentRef(right, "shieldcount", &InGameRightPanel::shieldcount);
+    componentRef(right, "magnetcount", &InGameRightPanel::magnetcount);
+    componentRef(right, "speedboostcount", &InGameRightPanel::speedboostcount);
+    componentRef(right, "doublecoincount", &InGameRightPanel::doublecoincount);
+    componentRef(right, "hoverBoardCount", &InGameRightPanel::hoverBoardCount);
+    componentRef(right, "m_grid", &InGameRightPanel::m_grid);
+    componentRef(right, "singleUsePowerGrid", &InGameRightPanel::singleUsePowerGrid);
+    componentRef(right, "HoverBoard_FillTex", &InGameRightPanel::HoverBoard_FillTex);
+    auto topLeft = kinds.define<TopLeftPanel>("TopLeftPanel");
+    topLeft.field("fillMax", &TopLeftPanel::fillMax)
+        .field("fillMin", &TopLeftPanel::fillMin)
+        .field("maxHeight", &TopLeftPanel::maxHeight)
+        .field("minHeight", &TopLeftPanel::minHeight);
+    objectRef(topLeft, "powerup_icon", &TopLeftPanel::powerup_icon);
+    objectRef(topLeft, "powerup_bg", &TopLeftPanel::powerup_bg);
+    objectRef(topLeft, "dovuvPowerUpIcon", &TopLeftPanel::dovuvPowerUpIcon);
+    objectRef(topLeft, "Timer_object", &TopLeftPanel::Timer_object);
+    objectRef(topLeft, "Timer_bar", &TopLeftPanel::Timer_bar);
+    objectRef(topLeft, "Multiplier", &TopLeftPanel::Multiplier);
+    componentRef(topLeft, "rewardLabel", &TopLeftPanel::rewardLabel);
+    componentRef(topLeft, "rewardAnimation", &TopLeftPanel::rewardAnimation);
+    objectRef(topLeft, "fillHolder", &TopLeftPanel::fillHolder);
+    componentRef(topLeft, "festFillBar", &TopLeftPanel::festFillBar);
 
     auto gui = kinds.define<GUIManager>("GUIManager");
     using G = GUIManager;

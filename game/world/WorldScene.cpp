@@ -9,6 +9,8 @@
 #include "world/InfiniteGenerator/SectionSelection.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
+#include "world/Props/FlyCoinsManager.h"
+#include "world/Props/SkyCoinScroller.h"
 
 namespace WorldScene {
 
@@ -25,6 +27,23 @@ template <class T> void sceneObject(const WorldTemplates& catalogue, const char*
     engine::GameObject::create(name).addComponent<T>();
 }
 
+// The sky-coin trail's manager with its scrolled holder, hidden until a flight shows it.
+void skyCoins(const WorldTemplates& catalogue) {
+    if (const engine::Template* authored = catalogue.sceneObject("FlyCoinsManager")) {
+        engine::GameObject& o = engine::instantiate(*authored, nullptr, false);
+        if (const FlyCoinsManager* m = o.getComponent<FlyCoinsManager>(); m && m->skyCoinsParent) return;
+        o.destroy();
+    }
+    engine::Log::error("WorldScene: the catalogue has no FlyCoinsManager with its sky-coin parent; its "
+                       "defaults stand");
+    engine::GameObject& o = engine::GameObject::create("FlyCoinsManager");
+    engine::GameObject& holder = engine::GameObject::create("SkyCoins");
+    holder.addComponent<SkyCoinScroller>();
+    holder.transform().setParent(&o.transform(), false);
+    holder.setActive(false);
+    o.addComponent<FlyCoinsManager>().skyCoinsParent = engine::Handle<engine::GameObject>(&holder);
+}
+
 } // namespace
 
 void Build() {
@@ -34,6 +53,7 @@ void Build() {
     engine::GameObject::create("LevelDesignHelper").addComponent<LevelDesignHelper>();
     sceneObject<SectionSelection>(*catalogue, "SectionSelection");
     sceneObject<InfiniteObjectGenerator>(*catalogue, "InfiniteObjectGenerator");
+    skyCoins(*catalogue);
 }
 
 } // namespace WorldScene

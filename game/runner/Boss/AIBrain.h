@@ -1,9 +1,16 @@
 #pragma once
 // The boss: the opponent who runs ahead of the hero in the lanes and fights the boss battles. So far
-// it holds its kind, which picks its sounds, and its reset and run start; its states, motor and attack
-// patterns come with the boss fight.
+// it holds its kind, which picks its sounds, its reset and run start, and the finishing sequence:
+// closing in for the hit, thrown forward to the dead point, carried back while defeated and up again
+// at the visible point. Its late step runs after the hero's, once the track has moved this frame. The
+// running states, lane decisions and attack patterns come with the boss fight.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "services/EventList.h"
+
+class AIMotor;
+class EnemyVFXManager;
 
 enum class EnemyAIType : int { Rezudaza = 0, Rurid = 1, Puppy = 2, Putana = 3 };
 
@@ -23,6 +30,8 @@ enum class AIStates : int {
 
 class AIBrain : public engine::Component {
 public:
+    static constexpr int executionOrder = 60;
+
     // Set on the scene object.
     EnemyAIType enemyType = EnemyAIType::Rezudaza;
     engine::Vector3 resetPosition{};
@@ -31,6 +40,15 @@ public:
     float patternDuration = 2;
     int activeNodeIndex = -1;
     int internalIndex = -1;
+
+    // Taken from the same object when it wakes.
+    engine::Handle<AIMotor> motor;
+    engine::Handle<EnemyVFXManager> vFXManager;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void lateUpdate() override;
 
     // Before every run and at restart: routines stopped, back at the reset position, full health.
     void ResetAI();
@@ -53,6 +71,17 @@ public:
     void PrepareForHit() { activeState(AIStates::PreRurarHit); }
     void FlyAway();
 
+    // The motor's reach actions.
+    void ReachedClose();
+    void ReachedDeadPoint();
+    void ReachedVisibleRange();
+
 private:
+    void trigger(const char* name);
+
     AIStates m_activeState = AIStates::Inactive;
+    EventList<>::Token closeToken_ = 0;
+    EventList<>::Token deadToken_ = 0;
+    EventList<>::Token visibleToken_ = 0;
+    engine::Handle<AIMotor> subscribed_;
 };

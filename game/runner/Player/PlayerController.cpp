@@ -20,6 +20,7 @@
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "ui/InGameRightPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/CoinObject.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
@@ -645,6 +646,9 @@ void PlayerController::activatePowerUp(PowerUpTypes powerUpType, bool activate) 
 void PlayerController::ActivateHoverBoard(bool active) {
     engine::GameObject* board = _HoverBoard.get();
     if (!board) return;
+    // A board put away ends the gauge's depletion, whatever put it away.
+    if (!active)
+        if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->depletionTimer = 1;
     board->setActive(active);
     IsHoverboardActive = active;
     if (PlayerAnimation* a = playerAnimation.get()) a->EnableHoverBoardMode(active);

@@ -29,6 +29,46 @@ componentRef(engine::Handle<T> PlayerController::*member) {
     };
 }
 
+// A list of special models' visuals: per model its catalogue name, its kind, and the paths of its
+// object and effect in the same copy (either may be left out).
+std::function<std::function<void(PlayerController&, const TemplateCopy&)>(const TemplateJson&)>
+specialRefs(std::vector<SpecialPowerUpsRefData> PlayerController::*member, SpecialPowerUpTypes kind) {
+    return [member, kind](const TemplateJson& j) {
+        struct Entry {
+            std::string name, object, vfx;
+        };
+        if (!j.is_array()) throw engine::TemplateError("expected a list of models");
+        std::vector<Entry> entries;
+        for (const TemplateJson& item : j) {
+            if (!item.is_object()) throw engine::TemplateError("a model is an object");
+            Entry e;
+            for (const auto& [key, value] : item.items()) {
+                if (key == "name")
+                    engine::readTemplateValue(value, e.name);
+                else if (key == "linkedGameObject")
+                    engine::readTemplateValue(value, e.object);
+                else if (key == "linkedVFX")
+                    engine::readTemplateValue(value, e.vfx);
+                else
+                    throw engine::TemplateError("unknown model member \"" + key + "\"");
+            }
+            entries.push_back(std::move(e));
+        }
+        return [member, kind, entries](PlayerController& c, const TemplateCopy& copy) {
+            auto& refs = c.*member;
+            refs.clear();
+            for (const Entry& e : entries) {
+                SpecialPowerUpsRefData ref;
+                ref.name = e.name;
+                ref.specialPowerUpType = kind;
+                if (!e.object.empty()) ref.linkedGameObject = copy.find(e.object);
+                if (!e.vfx.empty()) ref.linkedVFX = copy.find(e.vfx);
+                refs.push_back(std::move(ref));
+            }
+        };
+    };
+}
+
 } // namespace
 
 void PlayerController::defineKind(engine::ComponentKinds& kinds) {
@@ -85,6 +125,12 @@ void PlayerController::defineKind(engine::ComponentKinds& kinds) {
         .custom("invinciblityParticleSystem", componentRef(&PlayerController::invinciblityParticleSystem))
         .custom("slashEffect", componentRef(&PlayerController::slashEffect))
         .custom("wingsAnimation", componentRef(&PlayerController::wingsAnimation))
+        .custom("hoverBoardRefs",
+                specialRefs(&PlayerController::hoverBoardRefs, SpecialPowerUpTypes::HoverBoard))
+        .custom("headStartRefs",
+                specialRefs(&PlayerController::headStartRefs, SpecialPowerUpTypes::HeadStart))
+        .custom("megaHeadStartRefs",
+                specialRefs(&PlayerController::megaHeadStartRefs, SpecialPowerUpTypes::MegaHeadStart))
         .custom("particleSystemsForVFX", [](const TemplateJson& j) {
             std::vector<std::string> paths;
             engine::readTemplateValue(j, paths);

@@ -15,7 +15,9 @@
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "ui/GUIManager.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+#include "world/Props/FlyCoinsManager.h"
 
 namespace {
 
@@ -101,10 +103,12 @@ void PlayerController::ActivateSolvaniWings(bool active) {
         }
         if (a) a->DisablePlayerShadow(false);
         if (audio) audio->playloopableSoundEffects(true, SoundEffects::Rocket_Expulsion);
+        if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->AttachSkyCoinsToPlatform();
     } else {
         if (audio) audio->playloopableSoundEffects(false, SoundEffects::Rocket_Expulsion);
         if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
             generator->JetpackFound = false;
+        if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->ActivateSkyCoins(false);
     }
 }
 
@@ -122,6 +126,7 @@ void PlayerController::ActivateSolvaniFlightMode(bool active) {
     }
     if (active) {
         if (a) a->DisablePlayerShadow(false);
+        if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->AttachSkyCoinsToPlatform();
         return;
     }
     if (AudioManager* audio = AudioManager::instance.get()) {
@@ -130,6 +135,7 @@ void PlayerController::ActivateSolvaniFlightMode(bool active) {
     }
     if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         generator->JetpackFound = false;
+    if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->ActivateSkyCoins(false);
 }
 
 void PlayerController::ActivateBlobShadow(bool a) {
@@ -263,6 +269,7 @@ void PlayerController::PlayFinalAttackSFX() {
 }
 
 void PlayerController::AttackEnd() {
+    if (TopLeftPanel* display = TopLeftPanel::instance.get()) display->DispenseBossFightReward();
     slowDownWorld = false;
 }
 

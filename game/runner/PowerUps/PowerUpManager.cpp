@@ -15,6 +15,9 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "store/UpgradeData.h"
+#include "ui/GUIManager.h"
+#include "ui/InGameRightPanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 namespace {
@@ -29,6 +32,54 @@ constexpr float MegaCoinDuration = 1;
 
 void playSound(SoundEffects effect) {
     if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
+}
+
+TopLeftPanel* display() {
+    return TopLeftPanel::instance.get();
+}
+
+void showIcon(const char* sprite, float duration) {
+    if (TopLeftPanel* d = display()) d->Active_Powerup(sprite, duration);
+}
+
+void clearIcon() {
+    if (TopLeftPanel* d = display()) d->ispowerupActive = false;
+}
+
+// The consumable buttons come back on the screen manager's panel, shown or not.
+void showButtons() {
+    if (InGameRightPanel* right = InGameRightPanel::OfScreenManager()) right->enablePowerUps();
+}
+
+void hideButtons() {
+    if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->DisableAll();
+}
+
+// The icon of an ordinary power-up on the top-left display; none for the revive and the mega coin.
+const char* iconOf(PowerUpTypes type) {
+    switch (type) {
+    case PowerUpTypes::DoubleCoin:
+        return "shop_double coin";
+    case PowerUpTypes::CoinMagnet:
+        return "shop_coinmagnet";
+    case PowerUpTypes::Invincibility:
+        return "shop_shield";
+    case PowerUpTypes::SpeedIncrease:
+        return "shop_speedboost";
+    case PowerUpTypes::HeadStart:
+        return "shop_headstart";
+    case PowerUpTypes::MegaHeadStart:
+        return "shop_megaheadstart";
+    case PowerUpTypes::Revive:
+    case PowerUpTypes::MegaCoin:
+        return nullptr;
+    case PowerUpTypes::JetPack:
+        return "Shop_Jepack";
+    case PowerUpTypes::HoverBoard:
+        return "Hoverboard";
+    default:
+        return "shop_headstart";
+    }
 }
 
 // Forward power-ups lengthen the hero's collider and send the boss far when they end.
@@ -146,11 +197,13 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
     // The flights behave the same whether or not a special power-up runs.
     if (type == PowerUpTypes::JetPack) {
         activePowerUpData.duration = ordinaryDuration(type);
+        showIcon(iconOf(type), activePowerUpData.duration);
         playSound(SoundEffects::NanMagnet);
         if (p) p->ActivateSolvaniWings(true);
         takeOff();
     } else if (type == PowerUpTypes::Dovuv) {
         activePowerUpData.duration = ordinaryDuration(type);
+        if (TopLeftPanel* d = display()) d->ActivateDovuvPowerup();
         playSound(SoundEffects::NanMagnet);
         if (p) {
             p->ShowTransition();
@@ -168,6 +221,8 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
         activePowerUpData.duration = !underSpecial                  ? ordinaryDuration(type)
                                      : type == PowerUpTypes::Revive ? revivePowerUpDuration
                                                                     : activeSpecialPowerUpData.duration;
+        if (!underSpecial)
+            if (const char* icon = iconOf(type)) showIcon(icon, activePowerUpData.duration);
         switch (type) {
         case PowerUpTypes::DoubleCoin:
             playSound(SoundEffects::DoubleNan);
@@ -263,22 +318,28 @@ engine::Routine PowerUpManager::runPowerUp() {
     // The flights' closing phase.
     co_await engine::waitSeconds(LandingTime);
     if (PlayerController* p = hero(); p && !p->blinkPlayer) p->ActivatePlayerBlink();
+    clearIcon();
     co_await engine::waitSeconds(blink);
     if (engine::Shader::globalMaximumLOD() > 300)
         if (PlayerController* p = hero()) p->ActivateBlobShadow(true);
+    showButtons();
     deactivatePowerUp();
 }
 
 void PowerUpManager::landingSteps() {
     PlayerController* p = hero();
-    if (!p) return;
-    p->EnableDisablePlayer(true);
-    p->ActivateSolvaniFlightMode(false);
+    if (p) p->EnableDisablePlayer(true);
+    if (TopLeftPanel* d = display()) {
+        d->ResetToTarget();
+        if (engine::GameObject* holder = d->fillHolder.get()) holder->setActive(true);
+    }
+    if (p) p->ActivateSolvaniFlightMode(false);
 }
 
 engine::Routine PowerUpManager::PowerupOverAction() {
     const float blink = blinkTime();
     if (PlayerController* p = hero()) p->ActivatePlayerBlink();
+    showButtons();
     co_await engine::waitSeconds(blink);
     if (PlayerController* p = hero()) p->DeActivatePlayerBlink(1);
 }
@@ -291,6 +352,7 @@ void PowerUpManager::emptySlot(PowerUpTypes type) {
         gm->isCoinMagnetActivated = false;
         if (engine::GameObject* bird = gm->movingPigeon.get()) bird->setActive(false);
     }
+    clearIcon();
     stopRoutine(TimerRoutine);
     if (gm) gm->activatePowerUp(type, false);
     activePowerUp = PowerUpTypes::None;
@@ -317,11 +379,16 @@ void PowerUpManager::endPowerUp(bool blinkOut) {
     } else if (p) {
         p->DeActivatePlayerBlink(1);
     }
+    const bool bossFight = gm && gm->isBossFightActive;
+    if (type == PowerUpTypes::CoinMagnet ||
+        (!bossFight && (type == PowerUpTypes::Revive || type == PowerUpTypes::DoubleCoin)))
+        showButtons();
     emptySlot(type);
 }
 
 void PowerUpManager::StopPowerUps() {
     const PowerUpTypes type = activePowerUp;
+    hideButtons();
     PlayerController* p = hero();
     if (isForwardPowerUp(type) && p) p->ResetColliderWhenPowerupDeactivated();
     if (type == PowerUpTypes::None) return;
@@ -338,6 +405,7 @@ void PowerUpManager::reset() {
         stopRoutine(SpecialTimerRoutine);
         StopSpecialPowerUps();
     }
+    if (GUIManager* gui = GUIManager::instance.get()) gui->DisableInGameRightPanelItems();
 }
 
 void PowerUpManager::gamePaused(bool paused) {
@@ -403,12 +471,15 @@ void PowerUpManager::ActivateSpecialPowerUp(SpecialPowerUpTypes type) {
             if (p) p->activatePowerUp(linked, true);
             activePowerUp = linked;
         }
+        if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->AnimateHoverBoardFill();
+        hideButtons();
         playSound(SoundEffects::NanMagnet);
         return;
     }
 
     const bool mega = type == SpecialPowerUpTypes::MegaHeadStart;
     const PowerUpTypes ordinary = mega ? PowerUpTypes::MegaHeadStart : PowerUpTypes::HeadStart;
+    showIcon(mega ? "Megaheadstart" : "Headstart", activeSpecialPowerUpData.duration);
     playSound(SoundEffects::SpeedBoost);
     if (const DataManager* d = data(); d && d->getSFXState()) playSound(SoundEffects::SpeedBoost);
     activePowerUp = ordinary;
@@ -418,6 +489,7 @@ void PowerUpManager::ActivateSpecialPowerUp(SpecialPowerUpTypes type) {
     }
     if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         generator->EnableAllObstacles(false);
+    hideButtons();
     startRoutine(SpecialTimerRoutine, RunSpecialPowerUp());
 }
 
@@ -452,6 +524,8 @@ void PowerUpManager::DeactivateSpecialPowerUp() {
     if (type == SpecialPowerUpTypes::HoverBoard) startRoutine(BlinkOutRoutine, PowerupOverAction());
     PlayerController* p = hero();
     if (p) p->ResetColliderWhenPowerupDeactivated();
+    showButtons();
+    clearIcon();
     stopRoutine(SpecialTimerRoutine);
     if (p) {
         p->ActivateSpecialPowerUp(type, false, true);
@@ -469,6 +543,7 @@ void PowerUpManager::StopSpecialPowerUps() {
     const SpecialPowerUpTypes type = activeSpecialPowerUp;
     PlayerController* p = hero();
     if (p) p->DeActivatePlayerBlink(1);
+    clearIcon();
     stopRoutine(SpecialTimerRoutine);
     if (p) {
         p->ActivateSpecialPowerUp(type, false, false);

@@ -20,6 +20,8 @@
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
+#include "world/Props/FlyCoinsManager.h"
+#include "world/Props/SkyCoinScroller.h"
 #include "world/WorldJson.h"
 
 using engine::TemplateJson;
@@ -346,6 +348,8 @@ void WorldTemplates::DefineKinds() {
     SectionSelection::defineKind(kinds);
     InfiniteObjectGenerator::defineKind(kinds);
     TutorialTrigger::defineKind(kinds);
+    FlyCoinsManager::defineKind(kinds);
+    kinds.define<SkyCoinScroller>("SkyCoinScroller");
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
 }
