@@ -1,6 +1,8 @@
 #include "ui/InGameRightPanel.h"
 
+#include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "runner/PowerUps/PowerUpManager.h"
 
 void InGameRightPanel::DisableAll() {
@@ -11,4 +13,20 @@ void InGameRightPanel::DisableAll() {
     const bool riding = powerUps && powerUps->activeSpecialPowerUp == SpecialPowerUpTypes::HoverBoard;
     if (!riding)
         if (engine::GameObject* board = hoverBoardButton.get()) board->setActive(false);
+}
+
+void InGameRightPanel::start() {
+    instance = this;
+    if (engine::GameObject* board = hoverBoardButton.get())
+        if (auto* button = board->getComponent<engine::ui::Button>())
+            button->setHandler("ActivateHoverBoard", [this] { ActivateHoverBoard(); });
+}
+
+void InGameRightPanel::ActivateHoverBoard() {
+    PowerUpManager* powerUps = PowerUpManager::instance.get();
+    if (!powerUps || powerUps->activeSpecialPowerUp != SpecialPowerUpTypes::None) return;
+    if (DataManager* data = DataManager::instance.get()) data->UpdateHoverBoardCount(-1);
+    DisableAll();
+    if (engine::GameObject* board = hoverBoardButton.get()) board->setActive(true);
+    powerUps->ActivateSpecialPowerUp(SpecialPowerUpTypes::HoverBoard);
 }

@@ -18,11 +18,13 @@ public:
     engine::Handle<engine::GameObject> doublecoinbtn;
     engine::Handle<engine::GameObject> hoverBoardButton;
 
-    void start() override { instance = this; }
+    void start() override;
     void onDestroy() override {
         if (instance == this) instance.reset();
     }
 
     // Hides the consumable buttons; the hover-board's stays while a ride is on.
     void DisableAll();
+    // The hover-board button's own press: a ride starts only while no special power-up runs.
+    void ActivateHoverBoard();
 };
