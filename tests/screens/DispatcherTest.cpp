@@ -697,6 +697,14 @@ TEST_F(DispatcherInRun, PickedLettersTurnGreenLeftToRightOncePerPick) {
             EXPECT_EQ(label->color() == Green, c.green[i]) << c.picked << " letter " << i;
         }
     }
+    // The second-language slot holds no word: the panel still shows the word being collected.
+    data->SetDailyChallengeLanguage("Ar");
+    data->SetActiveDailyChallengePickedUpWord("K");
+    gui->HandleDailyChallengePanel(true);
+    auto* last = at("DailyChallengeLetters/Word/Letters/Letter 3")->getComponent<engine::ui::Label>();
+    EXPECT_EQ(last->text(), "K");
+    EXPECT_EQ(last->color(), Green);
+
     EXPECT_TRUE(shown("DailyChallengeLetters"));
     EXPECT_EQ(GUIManager::PopupObject.get(), at("DailyChallengeLetters"));
     EXPECT_TRUE(GUIManager::ispopupOn);
