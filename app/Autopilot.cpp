@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "runner/Player/PlayerController.h"
+#include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 
@@ -40,7 +41,10 @@ void Autopilot::afterFrame(double seconds) {
         menuSince_ = -1;
         ++runs_;
         std::printf("t=%6.2fs run %d starts\n", seconds, runs_);
-        game->restartGame(true);
+        // The result screen's Restart is pressed as a player would; elsewhere the run starts
+        // Restart's way.
+        if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
+            game->restartGame(true);
         nextMove_ = seconds + MoveBeat;
         moves_ = 0;
         return;

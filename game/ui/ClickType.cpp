@@ -191,7 +191,40 @@ constexpr std::array<std::string_view, 186> Names{
     "FreeFaceBookRewardOk_btn",
     "FreeFaceBookRewardClose_btn",
 };
+// Inclusive ranges of values per family; a value in none is SoundOnly.
+struct Span {
+    int first, last;
+    ClickTypeGroup group;
+};
+constexpr ClickTypeGroup Run = ClickTypeGroup::RunAndNavigation;
+constexpr ClickTypeGroup Missions = ClickTypeGroup::MissionsAndRewards;
+constexpr ClickTypeGroup Store = ClickTypeGroup::StoreAndWardrobe;
+constexpr ClickTypeGroup Social = ClickTypeGroup::SocialAdsAndLegal;
+constexpr Span Spans[] = {
+    {2, 2, Run},          {3, 3, Store},        {4, 12, Run},         {17, 18, Store},
+    {19, 31, Run},        {32, 38, Store},      {41, 49, Run},        {50, 50, Store},
+    {53, 55, Missions},   {56, 56, Store},      {57, 59, Missions},   {60, 64, Store},
+    {67, 67, Social},     {68, 68, Store},      {69, 69, Run},        {71, 74, Run},
+    {75, 75, Social},     {76, 78, Run},        {79, 79, Missions},   {80, 80, Social},
+    {81, 82, Missions},   {83, 84, Social},     {86, 90, Run},        {91, 91, Social},
+    {93, 93, Missions},   {94, 100, Store},     {101, 103, Social},   {105, 105, Social},
+    {106, 106, Store},    {107, 107, Social},   {109, 111, Social},   {112, 112, Run},
+    {113, 126, Store},    {127, 128, Social},   {129, 129, Run},      {131, 132, Social},
+    {134, 134, Run},      {135, 141, Social},   {143, 144, Missions}, {146, 149, Run},
+    {150, 150, Missions}, {151, 155, Social},   {156, 156, Run},      {157, 157, Social},
+    {160, 160, Social},   {161, 161, Missions}, {163, 163, Run},      {164, 168, Social},
+    {169, 171, Missions}, {172, 172, Store},    {173, 175, Run},      {176, 178, Missions},
+    {179, 179, Run},      {180, 181, Store},    {182, 182, Missions}, {183, 183, Social},
+    {184, 185, Run},
+};
 } // namespace
+
+ClickTypeGroup GroupOf(ClickType type) {
+    const int value = static_cast<int>(type);
+    for (const Span& span : Spans)
+        if (value >= span.first && value <= span.last) return span.group;
+    return ClickTypeGroup::SoundOnly;
+}
 
 std::string_view ClickTypeName(ClickType type) {
     const int value = static_cast<int>(type);

@@ -192,3 +192,16 @@ enum class ClickType : int {
 
 // The value's name; empty for the free values and outside 0..185.
 std::string_view ClickTypeName(ClickType type);
+
+// The families of commands, each built with its own screens. SoundOnly values have no command of
+// their own: a press only plays the button sound.
+enum class ClickTypeGroup {
+    RunAndNavigation,
+    MissionsAndRewards,
+    StoreAndWardrobe,
+    SocialAdsAndLegal,
+    SoundOnly,
+};
+
+// SoundOnly outside 0..185.
+ClickTypeGroup GroupOf(ClickType type);

@@ -1,22 +1,49 @@
 #pragma once
 // The command of one button. The screens set it (or the interface file does); a press reaches
-// OnClick through the toolkit.
+// OnClick through the toolkit, which runs one frame around every command: the click blocker, the lap
+// percentage the run events carry, the command, and the button sound unless the command ended early.
+// Commands whose screens are not built yet only play the sound and log the press.
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "ui/ClickType.h"
 
 class GUIClickEventReceiver : public engine::Component, public engine::ui::ClickHandler {
 public:
+    // While set, every press is refused with a toast: a social request is in flight.
+    static inline bool enableGameBlockerPopup = false;
+
     ClickType clickType = ClickType::NONE;
+    // The lap percentage worked out at the last press, as decimal text.
+    std::string lapPercentage = "0";
 
     void onClick() override { OnClick(); }
     std::string clickDescription() const override;
 
-    // The commands are not wired yet: a press is logged and changes nothing.
     void OnClick();
+    // Takes down whatever popup the slot holds.
+    void DisablePopUp();
+    void ShowToastmsg(const std::string& message);
+    // Hides this button 2 s (scaled) after it starts.
+    engine::Routine Disable();
+    engine::Routine ApplicationKill();
     // Leaves the store for the screen recorded in GUIManager::CallBack_Object (the main menu when
     // it names none of the detours' screens), and hides the store unless the store is that screen.
     void GotoSpecificPanel();
+
+    // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
+    static int LapPercentage(int total, int distanceforlap);
+    // Presses the first active button carrying the command, as a player's tap would.
+    static engine::ui::PressResult Press(ClickType type);
+
+private:
+    bool refused() const;
+    // False when the command ended early and no sound is due.
+    bool dispatch();
+    void popupClose();
+    void buttonBackSound();
+    void notBuiltYet();
+    void returnToRunOrMenu();
 };

@@ -131,6 +131,7 @@ void GUIManager::awake() {
 }
 
 void GUIManager::start() {
+    bindUpdatePopupClose();
     startRoutine("LoadUI", LoadUI());
     if (engine::Prefs::getInt("isFirstLaunchForFB", 0) == 0) {
         engine::Log::info("This is First Launch");
@@ -265,11 +266,6 @@ int GUIManager::GetSkipCost() const {
     const DataManager* data = DataManager::instance.get();
     if (!game || !data) return 0;
     return game->MissionSkipBasePrice + game->MissionSkipDifference * (data->GetMissionSetCount() - 1);
-}
-
-void GUIManager::TogglePauseMenu(bool show) {
-    activateObject(pausePanel.get(), show);
-    activateObject(inGameLeftPanel.get(), !show);
 }
 
 void GUIManager::ShowMissionsPanel() {
@@ -811,16 +807,6 @@ void GUIManager::updateStarsGrid(engine::ui::Grid* goGrid, int levelStars, int e
 }
 
 // ---- popups and the run-start offer ---------------------------------------------------------------
-
-void GUIManager::ShowFreePowerUpPopUp(bool activate) {
-    if (GameManager* game = GameManager::instance.get()) game->pauseGame(true, false, false);
-    if (engine::GameObject* popup = FreePowerUpPopUp.get()) {
-        activateObject(popup, activate);
-        PopupObject = popup;
-    }
-    ispopupOn = activate;
-    publishState();
-}
 
 void GUIManager::hideStartupOffers() {
     for (const engine::Handle<engine::GameObject>* offer :

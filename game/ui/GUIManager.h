@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Data/PowerUpDataManager.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "runner/Characters/CharacterType.h"
 #include "ui/GUIState.h"
 
 class CoinGUICollection;
@@ -113,6 +115,18 @@ public:
     engine::Handle<engine::ui::Grid> levelNextStars;
     engine::Handle<engine::ui::Label> upgradeScreenScore;
 
+    // The popup slot's popups, the toasts, the click blocker and the in-run daily word panel.
+    engine::Handle<engine::GameObject> RevivePopup, SharePopUp, BadgeSharePopUp, MainMenuPopUp, QuitPopUp,
+        Feedback_popup_Text, Feedback_popup_Conformation, mysterBoxTimerPopup, LevelUpPopup, RewardPopupObj,
+        CodePopup, FreeFaceBookRewardPopUp, FaceBookLoginGiftPopUp, FacebookAchiev, CustomizationPopupGO;
+    engine::Handle<engine::ui::Label> FullyupgradePopupDescLabel, missionNotificationText;
+    engine::Handle<engine::GameObject> DailyChallengeNotificationPanel, CharacterTokenNotificationPanel;
+    engine::Handle<engine::GameObject> blockerPopup, updateFirstLaunchPopUp;
+    engine::Handle<engine::ui::Grid> DailyChallengePanelGrid;
+    engine::Handle<engine::ui::Label> DailyTextStatustText, DailyChallengeComplete_text;
+    engine::Handle<engine::ui::Sprite> DailyChallengeCurrentReward_Tex;
+    engine::Handle<engine::GameObject> DailyChallenge_CalenderIcon;
+
     std::vector<AciveMissionDetails> pauseMenuActiveMissions;
     std::vector<AciveMissionDetails> endGameActiveMissions;
     std::vector<CompletedMissionDetails> missionCompletionMissions;
@@ -145,8 +159,76 @@ public:
     // The pause panel on and the in-run display off, or the reverse.
     void TogglePauseMenu(bool show);
 
+    // Popup slot: a show records its popup and sets ispopupOn; a hide only clears ispopupOn.
+    void ShowFullyUpgradePopup(bool activate);
+    void ShowErrorPopUp();
+    void ShowRevivePopUp();
+    void ShowBuyMoreCoinsPopup();
+    void HideBuyMoreCoinsPopup();
+    void ShowBuyMoreCurrencyPopup();
+    void HideBuyMoreCurrencyPopup();
+    void ShareErrorPopUp(bool active);
+    void BadgeShareErrorPopUp(bool active);
+    void ShowMainMenuPopUp();
+    void ShowQuitPopup();
+    void ShowRateusPopup(bool activate);
+    void FeedBaack_TextPopup(bool activate);
+    void FeedBaack_ConformationPopup(bool activate);
+    void ShowMysterBoxTimerPopup(bool activate);
+    void ShowLevelUpPopup(bool activate);
+    void ShowRewardPopup(PowerUpDataManager::eRewardType type, int Qty);
+    void HideRewardPopup();
+    void ShowCodePopup(bool activate);
     // Opens the free power-up offer, which pauses the run behind it.
     void ShowFreePowerUpPopUp(bool activate);
+    void ShowFreeFackbookReward(bool activate);
+    void ShowFackLoginGift(bool activate);
+    void ShowFacebookAchievemetns(bool activate);
+    // Not a popup of the slot: the settings screen may still open over it.
+    void CustomizationPopup(bool activate);
+    // Toasts hide themselves on real time, so they also close while the world is stopped.
+    void ShowMissionNotification();
+    void ShowDailyChallengeNotification();
+    void ShowCharacterTokenNotification(CharacterType type);
+    void ShowMysteryBoxRewardPanel();
+    void HideMysteryBoxRewardPanel();
+    void EnableBlockerPopup(bool enabled);
+    // The close of the update notice, bound to its own button.
+    void HideUpdateFirstLaunchPopUp();
+
+    // Small panel operations.
+    void ToggleRevivePanel(bool flag);
+    void ShowRevive();
+    void ToggleMainMenuPanel(bool flag);
+    void ActiavteMainMenuPanel(bool flag);
+    void ActivateMainMenuPanel();
+    void ShowProfile();
+    void HideStats();
+    void hideSettings();
+    void showAboutPanel();
+    void showCreditsPanel();
+    void hideCharacterSelection();
+    void hideDailyChallenge();
+    void hideRateUsPanel();
+    void hideMainMenuLeftPanel();
+    void hideUpgradesScreen();
+    void HideMissions();
+    void HideMissionCompletePanel(bool activate);
+    void HideLevelUpPanel();
+    void HideDiwaliRewardPanel();
+    void StartCoroutineForInternetCheck();
+    void ShowLoadingPanel(bool) {}
+    void DailyChallengeNotification(bool) {}
+    void ShowErrorPopUpForTapjoy() {}
+
+    // The daily word panel: the day's letters, green as they are picked up.
+    void HandleDailyChallengePanel(bool activate);
+    void UpdateDailyChallengeText(engine::ui::Grid* goGrid, const std::string& completeWord,
+                                  const std::string& pickedUpWord);
+    // The world calls it when a picked-up letter completes the word.
+    void waitforDailyChallengeCompletePanel();
+    // The sprite of today's reward by the days completed.
+    std::string CurrentDayReward();
     // The run-start offer of the boosters in stock.
     void ShowStartupPowerUp();
     // Cuts the run-start offer window short; the offers stay as they are.
@@ -166,6 +248,15 @@ private:
     engine::Routine PlayInitialCameraSequence();
     engine::Routine StartGame();
     engine::Routine ShowInGameRightpanel();
+    // Shows the popup with its descendants and records it in the slot.
+    void showPopup(const engine::Handle<engine::GameObject>& popup);
+    // activate shows and records; either way ispopupOn follows activate.
+    void switchPopup(const engine::Handle<engine::GameObject>& popup, bool activate);
+    void showToast(const engine::Handle<engine::GameObject>& toast, float seconds);
+    engine::Routine HideToast(engine::Handle<engine::GameObject> toast, float seconds);
+    engine::Routine InternetCheck();
+    engine::Routine DailyChallengeComplete();
+    void bindUpdatePopupClose();
     void hideStartupOffers();
     void publishState();
 

@@ -22,6 +22,7 @@
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/TopLeftPanel.h"
+#include "ui/Panel/MainMenuPopUp.h"
 
 using engine::TemplateCopy;
 using engine::TemplateJson;
@@ -174,6 +175,8 @@ void defineScreens(engine::ComponentKinds& kinds) {
     kinds.define<EndGamePanel>("EndGamePanel");
     kinds.define<DailyChallengePanel>("DailyChallengePanel");
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
+    auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
+    componentRef(leaveRun, "m_desc", &MainMenuPopUp::m_desc);
     auto store = kinds.define<StorePanel>("StorePanel");
     objectRef(store, "upgradePanel", &StorePanel::upgradePanel);
     objectRef(store, "coinsPanel", &StorePanel::coinsPanel);
@@ -265,6 +268,27 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"FacebookPopUp", &G::FacebookPopUp},
         {"ErrorPopUp", &G::ErrorPopUp},
         {"BuyMoreCurrencyPopUp", &G::BuyMoreCurrencyPopUp},
+        // The popup slot's popups, the toasts, the blocker and the daily word panel.
+        {"RevivePopup", &G::RevivePopup},
+        {"SharePopUp", &G::SharePopUp},
+        {"BadgeSharePopUp", &G::BadgeSharePopUp},
+        {"MainMenuPopUp", &G::MainMenuPopUp},
+        {"QuitPopUp", &G::QuitPopUp},
+        {"Feedback_popup_Text", &G::Feedback_popup_Text},
+        {"Feedback_popup_Conformation", &G::Feedback_popup_Conformation},
+        {"mysterBoxTimerPopup", &G::mysterBoxTimerPopup},
+        {"LevelUpPopup", &G::LevelUpPopup},
+        {"RewardPopupObj", &G::RewardPopupObj},
+        {"CodePopup", &G::CodePopup},
+        {"FreeFaceBookRewardPopUp", &G::FreeFaceBookRewardPopUp},
+        {"FaceBookLoginGiftPopUp", &G::FaceBookLoginGiftPopUp},
+        {"FacebookAchiev", &G::FacebookAchiev},
+        {"CustomizationPopupGO", &G::CustomizationPopupGO},
+        {"DailyChallengeNotificationPanel", &G::DailyChallengeNotificationPanel},
+        {"CharacterTokenNotificationPanel", &G::CharacterTokenNotificationPanel},
+        {"blockerPopup", &G::blockerPopup},
+        {"updateFirstLaunchPopUp", &G::updateFirstLaunchPopUp},
+        {"DailyChallenge_CalenderIcon", &G::DailyChallenge_CalenderIcon},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
@@ -284,18 +308,24 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"levelNextScore", &G::levelNextScore},
         {"levelNextCurrentLevel", &G::levelNextCurrentLevel},
         {"upgradeScreenScore", &G::upgradeScreenScore},
+        {"FullyupgradePopupDescLabel", &G::FullyupgradePopupDescLabel},
+        {"missionNotificationText", &G::missionNotificationText},
+        {"DailyTextStatustText", &G::DailyTextStatustText},
+        {"DailyChallengeComplete_text", &G::DailyChallengeComplete_text},
     };
     for (const auto& [key, member] : labels) componentRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Sprite> G::*> sprites[] = {
         {"inGameActivePowerUp", &G::inGameActivePowerUp},
         {"inGameActivePowerUpCutoff", &G::inGameActivePowerUpCutoff},
         {"loadingPanelNaan", &G::loadingPanelNaan},
+        {"DailyChallengeCurrentReward_Tex", &G::DailyChallengeCurrentReward_Tex},
     };
     for (const auto& [key, member] : sprites) componentRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Grid> G::*> grids[] = {
         {"missionCompletedStars", &G::missionCompletedStars},
         {"levelUpStars", &G::levelUpStars},
         {"levelNextStars", &G::levelNextStars},
+        {"DailyChallengePanelGrid", &G::DailyChallengePanelGrid},
     };
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
 

@@ -53,6 +53,15 @@ void FirebaseAnalyticsManager::SendAnalyticEvent_unlock_achievement(const std::s
     SendAnalyticEvent("unlock_achievement", "achievement_id", achievementId);
 }
 
+void FirebaseAnalyticsManager::SendAnalyticsEvent_DailyChallenge() {
+    DataManager* data = DataManager::instance.get();
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+    parameters["LevelNum"] = data ? data->GetProgressionLevel() + 1 : 1;
+    parameters["RunNumber"] = data ? data->RunNumber() : 0;
+    parameters["DayCount"] = "Day" + std::to_string((data ? data->GetTotalDaysForDailyChallenge() : 0) + 1);
+    SendAnalyticEvent("DailyChallenge", parameters);
+}
+
 void FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad(const std::string& adType,
                                                            const std::string& placement) {
     DataManager* data = DataManager::instance.get();

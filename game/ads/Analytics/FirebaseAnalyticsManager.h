@@ -27,6 +27,9 @@ public:
     // "Watch_Ad" with "LevelNum", "AdType", "PlacementName" and "RunNumber".
     static void SendAnalyticsEvent_Watch_Ad(const std::string& adType, const std::string& placement);
 
+    // "DailyChallenge" with "LevelNum", "RunNumber" and "DayCount" ("Day" + days completed + 1).
+    static void SendAnalyticsEvent_DailyChallenge();
+
     void awake() override;
     void onDestroy() override;
 

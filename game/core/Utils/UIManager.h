@@ -12,4 +12,6 @@ public:
     void start() override { SetActiveBlackTilt(false); }
 
     void SetActiveBlackTilt(bool show);
+    // Lifts the overlay above the other screens (its panel to 20) for a non-zero depth.
+    void SetBlackTiltDepth(int depth);
 };
