@@ -37,6 +37,8 @@
 #include "runner/Player/InputController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "runner/PowerUps/SpecialPowerUpData.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "ui/ClickType.h"
@@ -560,6 +562,13 @@ protected:
         gui = ui->getComponent<GUIManager>();
         root = ui->getComponent<engine::ui::UIRoot>();
         GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
+        // A ride needs a hover-board model to run.
+        auto& specials = GameObject::create("SpecialPowerUpManager").addComponent<SpecialPowerUpManager>();
+        specials.specialPowerUpData = std::make_shared<SpecialPowerUpData>();
+        SpecialPowerUps board;
+        board.name = "Board";
+        board.upgradeDuration = {5};
+        specials.specialPowerUpData->data.hoverBoards = {board};
         GameObject::create("InputController").addComponent<InputController>();
         WorldScene::Build();
         step(10);
@@ -647,6 +656,8 @@ TEST_F(DispatcherInRun, PlayOverAPopupOnlyPlaysTheSound) {
 TEST_F(DispatcherInRun, TheHoverBoardButtonStartsARideThroughItsOwnHandler) {
     data->UpdateHoverBoardCount(2);
     startRun();
+    // The fixture's hero has no board of its own; a ride needs one to stand on.
+    PlayerController::instance->_HoverBoard = &GameObject::create("Board");
     GameObject* board = at("InGameRight/HoverBoard");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getComponent<GUIClickEventReceiver>(), nullptr);
