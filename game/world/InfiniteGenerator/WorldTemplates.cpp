@@ -10,6 +10,7 @@
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
+#include "world/InfiniteGenerator/CurvatureController.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectPersistence.h"
 #include "world/InfiniteGenerator/SectionSelection.h"
@@ -349,6 +350,7 @@ void WorldTemplates::DefineKinds() {
     InfiniteObjectGenerator::defineKind(kinds);
     TutorialTrigger::defineKind(kinds);
     FlyCoinsManager::defineKind(kinds);
+    CurvatureController::defineKind(kinds);
     kinds.define<SkyCoinScroller>("SkyCoinScroller");
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
