@@ -22,7 +22,10 @@
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
 #include "world/Props/FlyCoinsManager.h"
+#include "world/Props/MovingObjectController.h"
 #include "world/Props/SkyCoinScroller.h"
+#include "world/Props/StaticObjectController.h"
+#include "world/Props/TextureEffects.h"
 #include "world/WorldJson.h"
 
 using engine::TemplateJson;
@@ -351,6 +354,11 @@ void WorldTemplates::DefineKinds() {
     TutorialTrigger::defineKind(kinds);
     FlyCoinsManager::defineKind(kinds);
     CurvatureController::defineKind(kinds);
+    StaticObjectController::defineKind(kinds);
+    MovingObjectController::defineKind(kinds);
+    TileAnimation::defineKind(kinds);
+    ScrollTexture::defineKind(kinds);
+    ParticleMove::defineKind(kinds);
     kinds.define<SkyCoinScroller>("SkyCoinScroller");
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");

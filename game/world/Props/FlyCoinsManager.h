@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Template.h"
 #include "world/InfiniteObjects/CollidableObject.h"
 
 class FlyCoinsManager : public engine::Component {
