@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
+#include "world/InfiniteGenerator/CurvatureController.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectHistory.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
@@ -54,6 +55,7 @@ void Build() {
     sceneObject<SectionSelection>(*catalogue, "SectionSelection");
     sceneObject<InfiniteObjectGenerator>(*catalogue, "InfiniteObjectGenerator");
     skyCoins(*catalogue);
+    sceneObject<CurvatureController>(*catalogue, "CurvatureController");
 }
 
 } // namespace WorldScene

@@ -129,7 +129,7 @@ TEST(ShippedWorld, StartUpRecordsThatWouldNotLoadWholeAreRefusedWhenRead) {
         std::function<void(json&)> spoil;
     };
     const Case cases[] = {
-        {"were written for 68 templates, not 69",
+        {"were written for 71 templates, not 72",
          [](json& c) { c["templates"]["Obstacle"].push_back(obstacle("One_More")); }},
         {"hold 26 entries of lastLocalIndex, not 27",
          [&](json& c) { records(c)["lastLocalIndex"].erase(0); }},

@@ -1,10 +1,12 @@
 // The sky-coin trail: how many groups, which lanes, and its life from laying to the pools again.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TrackSupport.h"
+#include "world/InfiniteObjects/CoinObject.h"
 #include "world/Props/FlyCoinsManager.h"
 #include "world/Props/SkyCoinScroller.h"
 
@@ -92,10 +94,10 @@ TEST(SkyCoins, TheTrailStartsAheadOfTheHeroAtTheFlightHeight) {
         EXPECT_NEAR(groups[i].z, 3 + 1.55f + 6.15f * static_cast<float>(i), 1e-3f) << i;
     }
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(groups[i].prototype, FlyCoinsManager::StraightGroup) << i;
+        EXPECT_EQ(groups[i].prototype, m->straightGroup) << i;
         EXPECT_FLOAT_EQ(groups[i].x, 0) << i;
     }
-    EXPECT_NE(groups[3].prototype, FlyCoinsManager::StraightGroup) << "the fourth group changes lane";
+    EXPECT_NE(groups[3].prototype, m->straightGroup) << "the fourth group changes lane";
     EXPECT_FLOAT_EQ(groups[3].x, 0) << "a lane change starts in the lane it leaves";
 }
 
@@ -114,7 +116,7 @@ TEST(SkyCoins, LanePattern) {
         for (size_t i = 0; i + 1 < groups.size(); ++i) {
             const int here = lane(groups[i].x);
             const int next = lane(groups[i + 1].x);
-            if (groups[i].prototype == FlyCoinsManager::StraightGroup) {
+            if (groups[i].prototype == m->straightGroup) {
                 ++straight;
                 EXPECT_EQ(next, here) << "a straight group keeps its lane, seed " << seed << " group " << i;
                 continue;
@@ -128,8 +130,7 @@ TEST(SkyCoins, LanePattern) {
             if (here != 0) {
                 EXPECT_EQ(next, 0) << "from a side the trail comes back to the centre";
             }
-            EXPECT_EQ(groups[i].prototype,
-                      next > here ? FlyCoinsManager::ShiftRightGroup : FlyCoinsManager::ShiftLeftGroup)
+            EXPECT_EQ(groups[i].prototype, next > here ? m->shiftRightGroup : m->shiftLeftGroup)
                 << "the group bends toward the next lane, seed " << seed << " group " << i;
             if (here == 0) {
                 ++fromCentre;
@@ -218,4 +219,34 @@ TEST(SkyCoins, ATrailSweptIntoThePoolsLeavesItsCopiesToTheTrack) {
     EXPECT_TRUE(swept->isActive()) << "the track's coin group stays";
     EXPECT_EQ(swept->platformParent.get(), platform);
     for (const auto& g : m->skyCoins) EXPECT_NE(g.get(), swept);
+}
+
+// The shipped trail is one unbroken line of coins at the height the flying hero holds: each lane
+// change ends where the next group begins.
+TEST(SkyCoins, TheShippedTrailIsAnUnbrokenLineAtFlightHeight) {
+    auto t = Track::Shipped(7);
+    FlyCoinsManager* m = FlyCoinsManager::instance.get();
+    ASSERT_TRUE(m);
+    m->SetTotalCoinGroupsToSpawn(t->hero->flyingSpeed * 12);
+    m->SpawnSkyCoins();
+    ASSERT_GT(m->skyCoins.size(), 20u);
+    std::vector<engine::Vector3> coins;
+    bool changed = false;
+    for (const auto& g : m->skyCoins) {
+        changed = changed || g->getLocalIndex() != m->straightGroup;
+        for (CoinObject* c : g->gameObject().getComponentsInChildren<CoinObject>(true))
+            coins.push_back(c->transform().position());
+    }
+    ASSERT_TRUE(changed);
+    std::sort(coins.begin(), coins.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+    const float lane = t->generator->slotDistance;
+    for (size_t i = 0; i < coins.size(); ++i) {
+        EXPECT_GE(coins[i].y, t->hero->ElevatedHeight) << i;
+        EXPECT_LE(coins[i].y, t->hero->ElevatedHeight + 1.3f) << i;
+        EXPECT_LE(std::abs(coins[i].x), lane + 1e-3f) << i;
+        if (i == 0) continue;
+        EXPECT_GT(coins[i].z - coins[i - 1].z, 1.5f) << i;
+        EXPECT_LT(coins[i].z - coins[i - 1].z, 2.5f) << i;
+        EXPECT_LE(std::abs(coins[i].x - coins[i - 1].x), lane / 2 + 1e-3f) << i;
+    }
 }

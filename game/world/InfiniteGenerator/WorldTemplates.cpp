@@ -10,6 +10,7 @@
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
+#include "world/InfiniteGenerator/CurvatureController.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectPersistence.h"
 #include "world/InfiniteGenerator/SectionSelection.h"
@@ -21,7 +22,10 @@
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
 #include "world/Props/FlyCoinsManager.h"
+#include "world/Props/MovingObjectController.h"
 #include "world/Props/SkyCoinScroller.h"
+#include "world/Props/StaticObjectController.h"
+#include "world/Props/TextureEffects.h"
 #include "world/WorldJson.h"
 
 using engine::TemplateJson;
@@ -349,6 +353,12 @@ void WorldTemplates::DefineKinds() {
     InfiniteObjectGenerator::defineKind(kinds);
     TutorialTrigger::defineKind(kinds);
     FlyCoinsManager::defineKind(kinds);
+    CurvatureController::defineKind(kinds);
+    StaticObjectController::defineKind(kinds);
+    MovingObjectController::defineKind(kinds);
+    TileAnimation::defineKind(kinds);
+    ScrollTexture::defineKind(kinds);
+    ParticleMove::defineKind(kinds);
     kinds.define<SkyCoinScroller>("SkyCoinScroller");
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");

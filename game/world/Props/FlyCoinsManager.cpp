@@ -102,21 +102,21 @@ eSlotPos FlyCoinsManager::GetNextSlot() const {
 int FlyCoinsManager::GetNextGroup() {
     if (straightCount < straightLimit) {
         ++straightCount;
-        return StraightGroup;
+        return straightGroup;
     }
     straightLimit = engine::Random::range(1, 4);
     straightCount = 0;
     const eSlotPos next = GetNextSlot();
-    int prototype = ShiftRightGroup;
+    int prototype = shiftRightGroup;
     switch (previousSlot) {
     case eSlotPos::LEFT:
-        prototype = ShiftRightGroup;
+        prototype = shiftRightGroup;
         break;
     case eSlotPos::RIGHT:
-        prototype = ShiftLeftGroup;
+        prototype = shiftLeftGroup;
         break;
     default:
-        prototype = next == eSlotPos::RIGHT ? ShiftRightGroup : ShiftLeftGroup;
+        prototype = next == eSlotPos::RIGHT ? shiftRightGroup : shiftLeftGroup;
         break;
     }
     previousSlot = next;
@@ -141,5 +141,8 @@ void FlyCoinsManager::defineKind(engine::ComponentKinds& kinds) {
     kinds.define<FlyCoinsManager>("FlyCoinsManager")
         .field("spawnHeight", &FlyCoinsManager::spawnHeight)
         .field("straightLimit", &FlyCoinsManager::straightLimit)
+        .field("straightGroup", &FlyCoinsManager::straightGroup)
+        .field("shiftLeftGroup", &FlyCoinsManager::shiftLeftGroup)
+        .field("shiftRightGroup", &FlyCoinsManager::shiftRightGroup)
         .objectRef("skyCoinsParent", &FlyCoinsManager::skyCoinsParent);
 }

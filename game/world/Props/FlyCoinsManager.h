@@ -1,13 +1,13 @@
 #pragma once
 // The sky-coin trail: coin groups laid in the air ahead of a flying hero, straight runs of one to
-// three groups broken by lane changes. The groups are ordinary coin-pool copies (straight 0, one
-// lane left 3, one lane right 4); once the flight starts they hang under the scrolled holder and
-// travel with the track.
+// three groups broken by lane changes. The groups are ordinary coin-pool copies; once the flight
+// starts they hang under the scrolled holder and travel with the track.
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Template.h"
 #include "world/InfiniteObjects/CollidableObject.h"
 
 class FlyCoinsManager : public engine::Component {
@@ -16,10 +16,6 @@ public:
     static constexpr float PIVOIT_OFFSET = 1.55f;
     static constexpr float GROUP_SEPARATION = 6.15f;
     static constexpr int STRAIGHT_LIMIT = 4;
-    // Coin-pool prototypes of the trail.
-    static constexpr int StraightGroup = 0;
-    static constexpr int ShiftLeftGroup = 3;
-    static constexpr int ShiftRightGroup = 4;
 
     static inline engine::Handle<FlyCoinsManager> instance;
 
@@ -37,6 +33,11 @@ public:
     std::vector<engine::Handle<CollidableObject>> skyCoins;
     engine::Vector3 separation{};
     eSlotPos previousSlot = eSlotPos::NONE;
+    // The trail's coin groups in the coin pool: a straight one, and one bending a lane left or right.
+    // The ground's groups keep their own numbers, so the shipped catalogue names its own.
+    int straightGroup = 0;
+    int shiftLeftGroup = 3;
+    int shiftRightGroup = 4;
 
     void awake() override;
     void onDestroy() override;
