@@ -329,6 +329,8 @@ public:
     // The run has ended and been banked; cleared when the next run starts.
     bool IsRunOver() const { return runOver; }
     bool runOver = false;
+    engine::Routine ShowReviveWithDelay();
+    engine::Routine ActivatedRevive(bool byVideo);
 
 private:
     void PauseTime(bool) {}

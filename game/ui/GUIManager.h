@@ -144,6 +144,10 @@ public:
     void showUpgradesScreen();
     // The pause panel on and the in-run display off, or the reverse.
     void TogglePauseMenu(bool show);
+    // The revive offer's panel; its flag is GameManager's isReviveActive (GUIManagerRevive.cpp).
+    void ToggleRevivePanel(bool show);
+    // Hides the run-start offers of the single-use boosters.
+    void DisableSingleUseItems();
 
     // Opens the free power-up offer, which pauses the run behind it.
     void ShowFreePowerUpPopUp(bool activate);

@@ -25,4 +25,8 @@ public:
 
     // Hides the consumable buttons; the hover-board's stays while a ride is on.
     void DisableAll();
+    // Shows the buttons of the power-ups in stock, the hover-board's included.
+    void enablePowerUps();
+    // Takes the hover-board's button away for a boss fight.
+    void ForceDisableHoverBoard();
 };

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 void AIBrain::ResetAI() {
     stopAllRoutines();
@@ -28,4 +29,16 @@ void AIBrain::FlyAway() {
     if (enemyType == EnemyAIType::Rurid)
         if (AudioManager* audio = AudioManager::instance.get())
             audio->playSoundEffect(SoundEffects::FlyAwaySfx);
+}
+
+void AIBrain::BattleModeOn() {
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->EnableAllObstacles(false);
+    activeState(AIStates::Battle);
+}
+
+void AIBrain::GoToCenterLane() {
+    engine::Vector3 position = transform().position();
+    position.x = 0;
+    transform().setPosition(position);
 }

@@ -17,6 +17,8 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/MovingObstacleObject.h"
+#include "world/InfiniteObjects/ObstaclesClearTrigger.h"
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
@@ -334,6 +336,9 @@ void WorldTemplates::DefineKinds() {
     CollidableObject::defineKind(kinds);
     ObstacleObject::defineKind(kinds);
     PortalObject::defineKind(kinds);
+    MovingObstacleObject::defineKind(kinds);
+    ObstaclesClearTrigger::defineKind(kinds);
+    MovingObstacleTrigger::defineKind(kinds);
     CoinObject::defineKind(kinds);
     PowerUpObject::defineKind(kinds);
     AppearanceProbability::defineKind(kinds);
