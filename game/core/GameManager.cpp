@@ -234,6 +234,7 @@ void GameManager::startGame(bool fromRestart) {
     ReviveUsedCount = 0;
     runOver = false;
     isgamepaused = false;
+    ClearScoreAndCoinsOnPause();
 }
 
 engine::Routine GameManager::StartStartupAnimation() {
@@ -485,49 +486,6 @@ void GameManager::ClearFrontObstacles() {
     last->ClearAllCollidables();
     if (auto* next = dynamic_cast<PlatformObject*>(last->getInfiniteObjectParent()))
         next->ClearAllCollidables();
-}
-
-// ---- pause ----------------------------------------------------------------------------------------
-
-void GameManager::pauseGame(bool pause, bool showPauseMenu, bool showCountdown) {
-    AudioManager* audio = audioManager.get();
-    if (audio)
-        if (engine::AudioSource* music = audio->backgroundAudio.get()) music->setVolume(MusicVolume);
-    GUIManager* gui = guiManager.get();
-    if (showPauseMenu && gui && !GUIManager::ispopupOn)
-        gui->showGUI(pause ? GUIState::Pause : GUIState::InGame);
-    if (audio && musicOn(dataManager.get()) && !isReviveActive) {
-        if (!pause)
-            audio->playBackgroundMusic(true, audio->backgroundMusic_InGame, MusicVolume);
-        else if (engine::AudioSource* music = audio->backgroundAudio.get())
-            music->setVolume(music->volume() * 0.25f);
-    }
-    if (showCountdown) {
-        startRoutine("ShowCountdownAndThenUnpause", ShowCountdownAndThenUnpause(pause));
-        if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(true);
-        return;
-    }
-    announcePause(pause);
-}
-
-void GameManager::announcePause(bool pause) {
-    _gamePaused = pause;
-    onPauseGame.Invoke(pause);
-    if (InputController* input = inputController.get()) input->setEnabled(!pause);
-    gamePaused = pause;
-}
-
-engine::Routine GameManager::ShowCountdownAndThenUnpause(bool pause) {
-    const std::array<engine::Handle<engine::GameObject>*, 3> images{&countdown3, &countdown2, &countdown1};
-    for (size_t shown = 0; shown < images.size(); ++shown) {
-        for (size_t i = 0; i < images.size(); ++i)
-            if (engine::GameObject* image = images[i]->get()) image->setActive(i == shown);
-        co_await engine::waitRealSeconds(1);
-    }
-    for (engine::Handle<engine::GameObject>* image : images)
-        if (engine::GameObject* object = image->get()) object->setActive(false);
-    if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(false);
-    announcePause(pause);
 }
 
 // ---- small operations -----------------------------------------------------------------------------

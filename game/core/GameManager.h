@@ -284,6 +284,13 @@ public:
     // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
     void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
 
+    // Leaving the application during a run pauses it behind the pause menu (GameManagerPause.cpp).
+    void onApplicationPause(bool pauseStatus) override;
+    void onApplicationFocus(bool hasFocus) override;
+    engine::Routine LoadPauseMenu();
+    // The score and coins kept at a focus loss belong to the run they came from.
+    void ClearScoreAndCoinsOnPause();
+
     // The engine quality preset for a device's memory, in MB.
     static int QualityPresetForMemory(int memoryMB);
     // Whether the free power-up offer is due after `shown` offers at this spacing (0: only the first;
@@ -333,7 +340,8 @@ public:
     engine::Routine ActivatedRevive(bool byVideo);
 
 private:
-    void PauseTime(bool) {}
+    // Game time stands still behind a pause.
+    void PauseTime(bool paused);
     engine::Routine StartStartupAnimation();
     engine::Routine GoAhead(bool fromRestart);
     engine::Routine StartGame();
@@ -351,4 +359,7 @@ private:
     static constexpr const char* AdRemovalKey = "AdRemoval";
 
     EventList<bool>::Token pauseTimeToken_ = 0;
+    // The time scale a pause replaced, while PauseTime holds it at 0.
+    bool timeStoppedByPause_ = false;
+    float timeScaleBeforePause_ = 1;
 };

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "runner/PowerUps/PowerUpTypes.h"
+#include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -350,7 +351,7 @@ void WorldTemplates::DefineKinds() {
     InfiniteObjectPersistence::defineKind(kinds);
     SectionSelection::defineKind(kinds);
     InfiniteObjectGenerator::defineKind(kinds);
-    TutorialTrigger::defineKind(kinds);
+    TrackTriggers::DefineKinds(kinds);
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
 }
