@@ -238,7 +238,9 @@ void GameManager::startGame(bool fromRestart) {
         if (brain) brain->ResetAI();
     }
     ReviveUsedCount = 0;
+    runOver = false;
     isgamepaused = false;
+    ClearScoreAndCoinsOnPause();
 }
 
 engine::Routine GameManager::StartStartupAnimation() {
@@ -445,19 +447,6 @@ engine::Routine GameManager::StartGame() {
     co_await engine::nextFrame();
 }
 
-void GameManager::gameOver(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
-                           bool showRevive) {
-    Revive_GameoverType = type;
-    Revive_WaitForFrame = waitForFrame;
-    Revive_obstacle = obstacle;
-    bDisableControlsAfterCollision = true;
-    PlayerController* hero = playerController.get();
-    if (hero && powerUpManager) hero->activatePowerUp(powerUpManager->activePowerUp, false);
-    // A crash's revive offer and the end of the run come with the contacts; a Quit ends here.
-    if (type != GameOverType::Quit) engine::Log::warning("GameManager: only a Quit closes a run so far");
-    (void)showRevive;
-}
-
 // ---- power-ups -----------------------------------------------------------------------------------
 
 void GameManager::activatePowerUp(PowerUpTypes type, bool activate) {
@@ -516,49 +505,6 @@ void GameManager::ClearFrontObstacles() {
     last->ClearAllCollidables();
     if (auto* next = dynamic_cast<PlatformObject*>(last->getInfiniteObjectParent()))
         next->ClearAllCollidables();
-}
-
-// ---- pause ----------------------------------------------------------------------------------------
-
-void GameManager::pauseGame(bool pause, bool showPauseMenu, bool showCountdown) {
-    AudioManager* audio = audioManager.get();
-    if (audio)
-        if (engine::AudioSource* music = audio->backgroundAudio.get()) music->setVolume(MusicVolume);
-    GUIManager* gui = guiManager.get();
-    if (showPauseMenu && gui && !GUIManager::ispopupOn)
-        gui->showGUI(pause ? GUIState::Pause : GUIState::InGame);
-    if (audio && musicOn(dataManager.get()) && !isReviveActive) {
-        if (!pause)
-            audio->playBackgroundMusic(true, audio->backgroundMusic_InGame, MusicVolume);
-        else if (engine::AudioSource* music = audio->backgroundAudio.get())
-            music->setVolume(music->volume() * 0.25f);
-    }
-    if (showCountdown) {
-        startRoutine("ShowCountdownAndThenUnpause", ShowCountdownAndThenUnpause(pause));
-        if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(true);
-        return;
-    }
-    announcePause(pause);
-}
-
-void GameManager::announcePause(bool pause) {
-    _gamePaused = pause;
-    onPauseGame.Invoke(pause);
-    if (InputController* input = inputController.get()) input->setEnabled(!pause);
-    gamePaused = pause;
-}
-
-engine::Routine GameManager::ShowCountdownAndThenUnpause(bool pause) {
-    const std::array<engine::Handle<engine::GameObject>*, 3> images{&countdown3, &countdown2, &countdown1};
-    for (size_t shown = 0; shown < images.size(); ++shown) {
-        for (size_t i = 0; i < images.size(); ++i)
-            if (engine::GameObject* image = images[i]->get()) image->setActive(i == shown);
-        co_await engine::waitRealSeconds(1);
-    }
-    for (engine::Handle<engine::GameObject>* image : images)
-        if (engine::GameObject* object = image->get()) object->setActive(false);
-    if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(false);
-    announcePause(pause);
 }
 
 // ---- small operations -----------------------------------------------------------------------------

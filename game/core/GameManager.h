@@ -16,6 +16,7 @@
 #include "core/KelmAdFrequency.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "online/eFacebookLoginSource.h"
 #include "progression/DailyChallengeData.h"
 #include "progression/Festival.h"
@@ -288,6 +289,13 @@ public:
     // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
     void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
 
+    // Leaving the application during a run pauses it behind the pause menu (GameManagerPause.cpp).
+    void onApplicationPause(bool pauseStatus) override;
+    void onApplicationFocus(bool hasFocus) override;
+    engine::Routine LoadPauseMenu();
+    // The score and coins kept at a focus loss belong to the run they came from.
+    void ClearScoreAndCoinsOnPause();
+
     // The engine quality preset for a device's memory, in MB.
     static int QualityPresetForMemory(int memoryMB);
     // Whether the free power-up offer is due after `shown` offers at this spacing (0: only the first;
@@ -318,8 +326,43 @@ public:
     // saved one; empty without save data.
     std::string GetDailyChallengeWord() const;
 
+    // Contacts, pickups, the revive offer and the end of a run (GameManagerContacts.cpp).
+    void update() override;
+    // An obstacle contact the world did not settle itself; position is the hero's collider at the contact.
+    void obstacleCollision(engine::Handle<ObstacleObject> obstacle, engine::Vector3 position);
+    // A coin picked up: the multiplier its value takes.
+    int coinCollected();
+    // A flying coin reached the display: the run's coins grow by coinValue.
+    void coinCollected(int coinValue);
+    int megaCoinCollected();
+    void ShowRevive(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
+                    bool showRevive);
+    // Accepts the open revive offer, with tokens or by video; false (nothing granted) when no offer is open.
+    bool ActivateRevive(bool _byrewardedvideo);
+    void RemoveRevive(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
+                      bool showRevive);
+    void ResetToRevive();
+    void sRevivePanel_Show();
+    void ClearReviveTimer();
+    // Ends the run for good: banks it and opens the result screen.
+    void gameOver_2(GameOverType type);
+    void DisablePopup();
+    void PlayRurarFightSequence();
+    engine::Routine AddBossFightReward();
+    engine::Routine RemoveScoreMultiplier();
+    engine::Routine PlayClaypot_break();
+    // Token price of a revive after `paid` token revives; from the sixth on the last price shown stays.
+    static int RevivePrice(int paid, int lastPrice);
+    bool IsReviveOfferOpen() const { return isReviveActive; }
+    // The run has ended and been banked; cleared when the next run starts.
+    bool IsRunOver() const { return runOver; }
+    bool runOver = false;
+    engine::Routine ShowReviveWithDelay();
+    engine::Routine ActivatedRevive(bool byVideo);
+
 private:
-    void PauseTime(bool) {}
+    // Game time stands still behind a pause.
+    void PauseTime(bool paused);
     engine::Routine StartStartupAnimation();
     engine::Routine GoAhead(bool fromRestart);
     engine::Routine StartGame();
@@ -337,4 +380,7 @@ private:
     static constexpr const char* AdRemovalKey = "AdRemoval";
 
     EventList<bool>::Token pauseTimeToken_ = 0;
+    // The time scale a pause replaced, while PauseTime holds it at 0.
+    bool timeStoppedByPause_ = false;
+    float timeScaleBeforePause_ = 1;
 };

@@ -27,4 +27,6 @@ public:
     // Asks the games service to unlock every achievement whose lifetime total has reached its goal,
     // each time: the service remembers unlocks, this does not.
     void CheckAchievementsComplete();
+    // Reported by the tutorial and the upgrade screen; nothing is earned this way.
+    void AchievementComplete(const std::string&) {}
 };

@@ -58,3 +58,10 @@ bool MissionManager::IsLevelUp() const {
     const DataManager* data = DataManager::instance.get();
     return data && data->GetCurrentMissionsCompleted() > 2;
 }
+
+void MissionManager::gameOver() {
+    DataManager* data = DataManager::instance.get();
+    if (!data) return;
+    data->SetPlayCount(data->getPlayCount() + 1);
+    data->SetPlayCountForMission(data->getPlayCountForMission() + 1);
+}

@@ -30,6 +30,10 @@ public:
 
     // The run score is multiplied by it when the save data is asked for the score with the multiplier.
     float scoreMultiplier = 1.0f;
+    // A mission of the active set was completed in the current run.
+    bool bAnyMissionCompletedInThisRun = false;
+    // The mission-set screen is due at the end of the run.
+    static inline bool LoadMissionCompletePanel = false;
 
     void awake() override { instance = this; }
     void onDestroy() override {
@@ -47,4 +51,6 @@ public:
     bool DoesActiveMissionContainPowerUp(PowerUpTypes a_PowerUpType) const;
     // The same for any kind from DoubleCoin to Cap.
     bool DoesActiveMissionsContainAnyPowerUp() const;
+    // The end of a run: one more play counted.
+    void gameOver();
 };

@@ -1,5 +1,7 @@
 #pragma once
 // Manager of the older character line: the hero, his three variants and the heroine.
+#include <string>
+
 #include "core/Singletons/MBSingleton.h"
 
 class LittleSolvaniManager : public MBSingleton<LittleSolvaniManager> {
@@ -18,6 +20,8 @@ public:
 
     // Revives taken in the current run; the result screen starts it again at 0.
     static inline int Revive_Count = 0;
+    // The obstacle of the last crash.
+    static inline std::string GameOverObstacle;
 
     // The selected character as an older-line number; what is written is kept apart and never read
     // back.

@@ -158,6 +158,10 @@ public:
     void showUpgradesScreen();
     // The pause panel on and the in-run display off, or the reverse.
     void TogglePauseMenu(bool show);
+    // The revive offer's panel; its flag is GameManager's isReviveActive (GUIManagerRevive.cpp).
+    void ToggleRevivePanel(bool show);
+    // Hides the run-start offers of the single-use boosters.
+    void DisableSingleUseItems();
 
     // Popup slot: a show records its popup and sets ispopupOn; a hide only clears ispopupOn.
     void ShowFullyUpgradePopup(bool activate);

@@ -122,7 +122,9 @@ TEST(HeroForwardMotion, TheDistanceCountedIsTheDistanceTheWorldMoved) {
     h->frames(30);
     EXPECT_EQ(h->generator->CurrentMovingDistance, before);
     h->game->shouldPlayerRun = true;
+    // An offer that has just opened: its countdown has most of its time left.
     h->game->isReviveActive = true;
+    h->game->reviveShownTime = engine::Time::time();
     h->frames(30);
     EXPECT_EQ(h->generator->CurrentMovingDistance, before);
 }

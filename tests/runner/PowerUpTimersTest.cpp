@@ -71,6 +71,9 @@ struct PowerUps : ::testing::Test {
     void pause(bool paused) {
         h->game->_gamePaused = paused;
         h->game->onPauseGame.Invoke(paused);
+        // The pause stops game time; here it runs on, so that what is measured is the power-ups'
+        // own freezing of their timers.
+        engine::Time::setTimeScale(1);
     }
     // Steps until the condition holds, for at most `limit` seconds; the game time when it did, or -1.
     float until(const std::function<bool()>& condition, float limit = 30) {

@@ -72,3 +72,15 @@ void FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad(const std::string& ad
     parameters["RunNumber"] = data ? data->RunNumber() : 0;
     SendAnalyticEvent("Watch_Ad", parameters);
 }
+
+void FirebaseAnalyticsManager::SendAnalyticEvent_FTUE(A_TutorialStage stage) {
+    const char* name = stage == A_TutorialStage::Jump   ? "Jump"
+                       : stage == A_TutorialStage::Skid ? "Skid"
+                       : stage == A_TutorialStage::Left ? "Left"
+                                                        : "Right";
+    SendAnalyticEvent("FTUE", "FTUETap", name);
+}
+
+void FirebaseAnalyticsManager::SendAnalyticEvent_tutorial_complete() {
+    SendAnalyticEvent("tutorial_complete");
+}

@@ -8,6 +8,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+// The steps of the first-run tutorial, as the analytics name them.
+enum class A_TutorialStage : int { Jump = 1, Skid = 2, Left = 3, Right = 4 };
+
 class FirebaseAnalyticsManager : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "FireBaseAnalyticsManager";
@@ -29,6 +32,9 @@ public:
 
     // "DailyChallenge" with "LevelNum", "RunNumber" and "DayCount" ("Day" + days completed + 1).
     static void SendAnalyticsEvent_DailyChallenge();
+    // The first-run tutorial: "FTUE" with "FTUETap" = the step's name, and "tutorial_complete".
+    static void SendAnalyticEvent_FTUE(A_TutorialStage stage);
+    static void SendAnalyticEvent_tutorial_complete();
 
     void awake() override;
     void onDestroy() override;

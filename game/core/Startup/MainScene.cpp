@@ -16,8 +16,9 @@
 #include "progression/MissionManager.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
+#include "runner/LapPercentage.h"
 #include "runner/Player/CameraController.h"
-#include "runner/Player/InputController.h"
+#include "runner/Player/ControlTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "store/StoreData.h"
@@ -39,6 +40,19 @@ void mainCamera() {
     for (int i = 0; i < AudioManager::SourceCount; ++i) rig.addComponent<engine::AudioSource>();
 }
 
+// The resume countdown's images and the blocker behind it are the interface's.
+void resumeCountdown(GameManager& game, engine::GameObject* ui) {
+    if (!ui) return;
+    const auto find = [ui](std::string_view path) -> engine::GameObject* {
+        engine::Transform* t = ui->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    game.countdown3 = find("Countdown/3");
+    game.countdown2 = find("Countdown/2");
+    game.countdown1 = find("Countdown/1");
+    game.postPauseBlocker = find("PostPauseBlocker");
+}
+
 } // namespace
 
 void Build() {
@@ -54,13 +68,16 @@ void Build() {
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
     // Without its file the game still runs, with nothing on screen.
-    if (!InterfaceLayout::Load()) engine::GameObject::create("GUIManager").addComponent<GUIManager>();
+    engine::GameObject* ui = InterfaceLayout::Load();
+    if (!ui) engine::GameObject::create("GUIManager").addComponent<GUIManager>();
+    resumeCountdown(game, ui);
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
-    engine::GameObject::create("InputController").addComponent<InputController>();
+    ControlTemplates::BuildScene(&game);
+    engine::GameObject::create("LapPercentage").addComponent<LapPercentage>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();

@@ -65,6 +65,7 @@ void AIBrain::lateUpdate() {
         break;
     }
 }
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 void AIBrain::ResetAI() {
     stopAllRoutines();
@@ -120,4 +121,14 @@ void AIBrain::ReachedVisibleRange() {
     if (EnemyVFXManager* effects = vFXManager.get()) effects->ShowReviveEffect();
     activeState(AIStates::Stand);
     currentHealth = health;
+void AIBrain::BattleModeOn() {
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->EnableAllObstacles(false);
+    activeState(AIStates::Battle);
+}
+
+void AIBrain::GoToCenterLane() {
+    engine::Vector3 position = transform().position();
+    position.x = 0;
+    transform().setPosition(position);
 }

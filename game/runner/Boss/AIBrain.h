@@ -70,6 +70,10 @@ public:
     // The finishing attack: comes close for the hit, then is thrown forward.
     void PrepareForHit() { activeState(AIStates::PreRurarHit); }
     void FlyAway();
+    // The boss-fight hand-offs of the portals and the revive.
+    void BattleModeOn();
+    void GoToCenterLane();
+    void ResetAttackTimer() {}
 
     // The motor's reach actions.
     void ReachedClose();

@@ -8,6 +8,7 @@
 #include "runner/Characters/CharacterType.h"
 #include "runner/Player/AddCharacterMaterial.h"
 #include "runner/Player/ChaseController.h"
+#include "runner/Player/ControlTemplates.h"
 #include "runner/Player/EnableAnimatorWithDelay.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
@@ -166,6 +167,7 @@ void CharacterTemplates::DefineKinds() {
     PlayerController::defineKind(kinds);
     PlayerAnimation::defineKind(kinds);
     ChaseController::defineKind(kinds);
+    ControlTemplates::DefineKinds();
     kinds.define<EnableAnimatorWithDelay>("EnableAnimatorWithDelay");
     kinds.define<AddCharacterMaterial>("AddCharacterMaterial");
 }

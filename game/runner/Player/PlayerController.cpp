@@ -19,11 +19,13 @@
 #include "progression/MissionManager.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerAnimation.h"
+#include "runner/Player/ProjectileManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "ui/InGameRightPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/CoinObject.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
+#include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 
 using engine::Quaternion;
@@ -113,6 +115,8 @@ void PlayerController::init() {
     infiniteObjectGenerator = InfiniteObjectGenerator::instance;
     powerUpManager = PowerUpManager::instance;
     gameManager = GameManager::instance;
+    if (attackType == AttackType::Projectile)
+        projectileManager = gameObject().getComponent<ProjectileManager>();
     platformLayer = engine::LayerMask::getMask({"Platform"});
     obstacleLayer = engine::LayerMask::nameToLayer("Obstacle");
     capsuleCollider = gameObject().getComponent<engine::CapsuleCollider>();
@@ -162,6 +166,7 @@ void PlayerController::reset() {
     targetSlotValue = 0;
     refVelocity = {};
     if (PlayerAnimation* a = playerAnimation.get()) a->reset();
+    if (ProjectileManager* projectiles = projectileManager.get()) projectiles->reset();
     totalMoveDistance = 0;
     forwardSpeed = 0;
     turnOffset = {};
@@ -559,6 +564,7 @@ void PlayerController::transitionHeight(float amount) {
     transform().setPosition(transform().position() - down);
     if (CameraController* camera = CameraController::instance.get())
         camera->transform().setPosition(camera->transform().position() - down);
+    if (ProjectileManager* projectiles = projectileManager.get()) projectiles->transitionHeight(amount);
 }
 
 void PlayerController::coinCollected() {
@@ -566,8 +572,21 @@ void PlayerController::coinCollected() {
 }
 
 void PlayerController::attack() {
-    // Nothing calls it yet: the obstacles' and the weapons' answers come with the hero's weapons.
     if (attackType == AttackType::None || inAir() || isSliding) return;
+    if (attackType == AttackType::Projectile) {
+        if (ProjectileManager* projectiles = projectileManager.get(); projectiles && projectiles->canFire())
+            projectiles->fire();
+        return;
+    }
+    engine::RaycastHit hit;
+    const Vector3 origin = transform().position() + Vector3::up() * 0.5f;
+    if (!engine::Physics::raycast(origin, transform().forward(), hit, farAttackDistance,
+                                  engine::LayerMask::getMask({"Obstacle"})) ||
+        hit.distance <= closeAttackDistance)
+        return;
+    const engine::Collider* collider = hit.collider.get();
+    ObstacleObject* obstacle = collider ? collider->gameObject().getComponent<ObstacleObject>() : nullptr;
+    if (obstacle && obstacle->isDestructible) obstacle->obstacleAttacked();
 }
 
 void PlayerController::DeActivatePlayerBlink(int check) {

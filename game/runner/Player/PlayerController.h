@@ -34,6 +34,7 @@ class ObstacleObject;
 class PlatformObject;
 class PlayerAnimation;
 class PowerUpManager;
+class ProjectileManager;
 
 // The hero's visual object and effect of one special model, indexed like the catalogue.
 struct SpecialPowerUpsRefData {
@@ -199,6 +200,8 @@ public:
     engine::Handle<InfiniteObjectGenerator> infiniteObjectGenerator;
     engine::Handle<PowerUpManager> powerUpManager;
     engine::Handle<GameManager> gameManager;
+    // Only for a hero that attacks with projectiles.
+    engine::Handle<ProjectileManager> projectileManager;
 
     void awake() override;
     void onEnable() override;

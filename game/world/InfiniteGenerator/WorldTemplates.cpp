@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "runner/PowerUps/PowerUpTypes.h"
+#include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "world/InfiniteGenerator/AppearanceRules.h"
 #include "world/InfiniteGenerator/CurvatureController.h"
@@ -18,6 +19,8 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/MovingObstacleObject.h"
+#include "world/InfiniteObjects/ObstaclesClearTrigger.h"
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
@@ -340,6 +343,9 @@ void WorldTemplates::DefineKinds() {
     CollidableObject::defineKind(kinds);
     ObstacleObject::defineKind(kinds);
     PortalObject::defineKind(kinds);
+    MovingObstacleObject::defineKind(kinds);
+    ObstaclesClearTrigger::defineKind(kinds);
+    MovingObstacleTrigger::defineKind(kinds);
     CoinObject::defineKind(kinds);
     PowerUpObject::defineKind(kinds);
     AppearanceProbability::defineKind(kinds);
@@ -351,7 +357,6 @@ void WorldTemplates::DefineKinds() {
     InfiniteObjectPersistence::defineKind(kinds);
     SectionSelection::defineKind(kinds);
     InfiniteObjectGenerator::defineKind(kinds);
-    TutorialTrigger::defineKind(kinds);
     FlyCoinsManager::defineKind(kinds);
     CurvatureController::defineKind(kinds);
     StaticObjectController::defineKind(kinds);
@@ -360,6 +365,7 @@ void WorldTemplates::DefineKinds() {
     ScrollTexture::defineKind(kinds);
     ParticleMove::defineKind(kinds);
     kinds.define<SkyCoinScroller>("SkyCoinScroller");
+    TrackTriggers::DefineKinds(kinds);
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
 }

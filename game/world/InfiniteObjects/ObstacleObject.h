@@ -1,23 +1,62 @@
 #pragma once
-// An obstacle the hero must avoid. This holds what the template files set; what a contact does is
-// added with the obstacle's contact handling.
+// An obstacle the hero must avoid. Its trigger settles what the world alone decides (the tutorial's
+// rewind, sliding under, the hover-board, breakable boxes, the ramp, the day's letters) and hands every
+// other hit to GameManager::obstacleCollision.
 #include <string>
 
+#include "engine/Routine.h"
 #include "world/InfiniteObjects/CollidableObject.h"
+
+namespace engine {
+class Animation;
+class ParticleSystem;
+} // namespace engine
+class GameManager;
 
 class ObstacleObject : public CollidableObject {
 public:
     bool isJump = false;
     bool isDestructible = false;
+    engine::Handle<engine::ParticleSystem> destructionParticles;
+    engine::Handle<engine::Animation> destructionAnimation;
     std::string destructionAnimationName = "Destruction";
     // The box that decides a side hit, relative to the obstacle's world position.
     engine::Vector3 stumbleBoundCenter{};
     engine::Vector3 stumbleBoundSize{};
+    int layerAI = -1, playerLayer = -1, startLayer = -1, platformLayer = -1, obstacleLayer = -1,
+        movingObstacleLayer = -1;
+    engine::Handle<GameManager> gameManager;
     ObstacleType m_obstacletype = ObstacleType::MUST_AVOID;
     // Lane position 1 to 9 (three rows of three lanes) for the villain runner.
     int PositionIndex = 0;
 
+    // Tutorial progress, shared with the tutorial triggers.
+    static inline bool Up_Complete = false;
+    static inline bool Down_Complete = false;
+    static inline bool Left_Complete = false;
+    static inline bool Right_Complete = false;
+
     void init() override;
+    void awake() override;
+    void start() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void collidableDeactivation() override;
+    ObstacleType GetObstacleType() override { return m_obstacletype; }
+
+    int currentslot() const;
+    // A weapon hit: the obstacle no longer hurts until it is pooled again.
+    void obstacleAttacked();
+    bool collidesWithPlayer() const { return collideWithPlayer; }
+    // Whether a contact coordinate lies within the stumble bounds (inclusive) on that axis.
+    bool CheckZBound(float zPos) const;
+    bool CheckXBound(float xPos) const;
+    void activateObject(engine::GameObject* obj, bool active);
+    engine::Routine playDestructionAnimation();
+    engine::Routine GoBackInTutorial();
+    // Takes the letter shown by this object into the day's word; the filled position, or -1 when the
+    // letter belongs nowhere.
+    int CollectLetters(const std::string& word);
+    static bool IsLetterObject(const std::string& name);
 
     template <class C> static void defineFields(engine::ComponentKindBuilder<C>& kind) {
         CollidableObject::defineFields(kind);
@@ -30,4 +69,11 @@ public:
             .field("PositionIndex", &ObstacleObject::PositionIndex);
     }
     static void defineKind(engine::ComponentKinds& kinds);
+
+protected:
+    // The whole obstacle decision; false when the contact was ignored before the tutorial step.
+    void obstacleContact(engine::Collider& other);
+    void letterPickup();
+
+    bool collideWithPlayer = true;
 };

@@ -1,5 +1,115 @@
 #include "world/InfiniteObjects/PortalObject.h"
 
+#include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "runner/Boss/AIBrain.h"
+#include "runner/Player/CameraController.h"
+#include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/PowerUpManager.h"
+#include "ui/InGameRightPanel.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+#include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
+
+namespace {
+
+constexpr float MusicVolume = 0.3f;
+
+bool musicOn() {
+    const DataManager* data = DataManager::instance.get();
+    return data ? data->getMusicState() : true;
+}
+
+bool effectsOn() {
+    const DataManager* data = DataManager::instance.get();
+    return data ? data->getSFXState() : true;
+}
+
+void showSideObstacles(engine::GameObject* side, bool show) {
+    if (side) InfiniteRunnerStarterPackUtility::ActiveRecursively(&side->transform(), show);
+}
+
+} // namespace
+
+void PortalObject::onEnable() {
+    showSideObstacles(sideObstacles.get(), true);
+    playerEntered = false;
+    rezudazaEntered = false;
+}
+
+void PortalObject::deactivate() {
+    if (playerEntered) ObstacleObject::deactivate();
+}
+
+void PortalObject::update() {
+    GameManager* game = GameManager::instance.get();
+    if (!game || !game->shouldPlayerRun) return;
+    if (portalType != StartNodeType::PortalEntry && portalType != StartNodeType::PortalExit) return;
+    const float z = transform().position().z;
+    const PlayerController* hero = PlayerController::instance.get();
+    const AIBrain* boss = game->enemy.get();
+    const bool heroPassed = hero && hero->transform().position().z - z > 0;
+    const bool bossPassed = boss && boss->transform().position().z - z > 0;
+    if (heroPassed && !playerEntered) {
+        playerEntered = true;
+        if (portalType == StartNodeType::PortalEntry)
+            heroEntersFight();
+        else
+            heroLeavesFight();
+    }
+    if (bossPassed && !rezudazaEntered) {
+        rezudazaEntered = true;
+        if (portalType == StartNodeType::PortalEntry)
+            bossEntersFight();
+        else
+            bossLeavesFight();
+    }
+}
+
+void PortalObject::heroEntersFight() {
+    GameManager* game = GameManager::instance.get();
+    game->isBossFightActive = true;
+    if (PlayerController* hero = PlayerController::instance.get()) hero->ShowTransition();
+    if (CameraController* camera = CameraController::instance.get()) camera->SwitchMagicCamera(true);
+    AudioManager* audio = AudioManager::instance.get();
+    if (audio && musicOn()) audio->playBackgroundMusic(true, audio->bossFightBG, MusicVolume);
+    AIBrain* boss = game->enemy.get();
+    if (audio && boss && boss->enemyType == EnemyAIType::Putana && effectsOn())
+        audio->playSoundEffect(SoundEffects::RezudazaLaughterSfx);
+    if (audio && effectsOn()) audio->playSoundEffect(SoundEffects::PortalEntrySfx);
+    if (boss) boss->BattleModeOn();
+    ++game->bossFightCount;
+    if (const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        game->bossFightEntryDistance = generator->CurrentMovingDistance;
+}
+
+void PortalObject::bossEntersFight() {
+    if (InGameRightPanel* panel = InGameRightPanel::instance.get()) panel->ForceDisableHoverBoard();
+    if (PowerUpManager* powerUps = PowerUpManager::instance.get()) {
+        powerUps->StopPowerUps();
+        powerUps->StopSpecialPowerUps();
+    }
+    if (GameManager* game = GameManager::instance.get())
+        if (AIBrain* boss = game->enemy.get()) boss->GoToCenterLane();
+    showSideObstacles(sideObstacles.get(), false);
+}
+
+void PortalObject::heroLeavesFight() {
+    if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
+        generator->setPortalOpen(false);
+    GameManager::instance->isBossFightActive = false;
+    if (PlayerController* hero = PlayerController::instance.get()) hero->ShowTransition();
+    if (CameraController* camera = CameraController::instance.get()) camera->SwitchMagicCamera(false);
+    if (InGameRightPanel* panel = InGameRightPanel::instance.get()) panel->enablePowerUps();
+    AudioManager* audio = AudioManager::instance.get();
+    if (audio && musicOn()) audio->playBackgroundMusic(true, audio->backgroundMusic_InGame, MusicVolume);
+}
+
+void PortalObject::bossLeavesFight() {
+    showSideObstacles(sideObstacles.get(), false);
+}
+
 void PortalObject::defineKind(engine::ComponentKinds& kinds) {
     auto kind = kinds.define<PortalObject>("PortalObject");
     ObstacleObject::defineFields(kind);

@@ -1,8 +1,153 @@
 #include "world/InfiniteObjects/PowerUpObject.h"
 
+#include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "runner/Characters/CharacterManager.h"
+#include "runner/PowerUps/PowerUpManager.h"
+
+namespace {
+
+void playIf(bool on, SoundEffects effect) {
+    if (!on) return;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
+}
+
+} // namespace
+
 void PowerUpObject::init() {
     CollidableObject::init();
     objectType = ObjectType::PowerUp;
+}
+
+void PowerUpObject::awake() {
+    CollidableObject::awake();
+    playerLayer = engine::LayerMask::nameToLayer("Player");
+}
+
+void PowerUpObject::start() {
+    gameManager = GameManager::instance;
+}
+
+void PowerUpObject::onEnable() {
+    taken_ = false;
+    if (powerUpType == PowerUpTypes::Cap)
+        if (CharacterManager* roster = CharacterManager::instance.get())
+            charType = static_cast<CharacterType>(roster->GetNextCharacterToken());
+}
+
+void PowerUpObject::activate() {
+    CollidableObject::activate();
+    taken_ = false;
+}
+
+void PowerUpObject::onTriggerEnter(engine::Collider& other) {
+    if (taken_) return;
+    const PowerUpManager* powerUps = PowerUpManager::instance.get();
+    const bool underSpecial = powerUps && powerUps->activeSpecialPowerUp != SpecialPowerUpTypes::None;
+    if (other.gameObject().layer() != playerLayer) {
+        // The magnet's volume and the like never take a pickup.
+        if (underSpecial) {
+            taken_ = true;
+            deactivate();
+        }
+        return;
+    }
+    taken_ = true;
+    pickUp(underSpecial);
+    if (powerUpType != PowerUpTypes::MysteryBox && powerUpType != PowerUpTypes::MileStone)
+        if (DataManager* data = DataManager::instance.get())
+            data->SetCumulativeDistanceMovedForMission_NoPowerUps(0);
+    deactivate();
+}
+
+void PowerUpObject::pickUp(bool underSpecial) {
+    DataManager* data = DataManager::instance.get();
+    GameManager* game = gameManager ? gameManager.get() : GameManager::instance.get();
+    PowerUpManager* powerUps = PowerUpManager::instance.get();
+    const bool music = data ? data->getMusicState() : true;
+    const bool effects = data ? data->getSFXState() : true;
+    auto activate = [&] {
+        if (game) game->activatePowerUp(powerUpType, true);
+    };
+    if (!data) return;
+    switch (powerUpType) {
+    case PowerUpTypes::DoubleCoin:
+        data->SetNumOfDoubleCoinPowerUpsCollectedForMission(
+            data->GetNumOfDoubleCoinPowerUpsCollectedForMission() + 1);
+        if (underSpecial)
+            data->UpdateCoinDoublerCount(1);
+        else
+            activate();
+        break;
+    case PowerUpTypes::CoinMagnet:
+        data->SetNumOfMagnetPowerUpsCollected(data->GetNumOfMagnetPowerUpsCollected() + 1);
+        playIf(music, SoundEffects::Collectable_Magnet);
+        if (underSpecial)
+            data->UpdateMagnetCount(1);
+        else
+            activate();
+        break;
+    case PowerUpTypes::Invincibility:
+        data->SetNumOfShieldPowerUpCollected(data->GetNumOfShieldPowerUpsCollected() + 1);
+        data->SetNumOfShieldPowerUpCollectedForMission(data->GetNumOfShieldPowerUpsCollectedForMission() + 1);
+        playIf(music, SoundEffects::Collectable_Shield);
+        if (underSpecial)
+            data->UpdateShieldCount(1);
+        else
+            activate();
+        break;
+    case PowerUpTypes::SpeedIncrease:
+        data->SetNumOfSpeedPowerUpsCollected(data->GetNumOfSpeedPowerUpsCollected() + 1);
+        if (underSpecial)
+            data->UpdateSpeedBoostCount(1);
+        else
+            activate();
+        playIf(music, SoundEffects::SpeedBoost);
+        break;
+    case PowerUpTypes::Revive:
+        data->addToCurrency(1);
+        data->setLevelPremiumCoins(1);
+        playIf(music, SoundEffects::Collectable_Token);
+        break;
+    case PowerUpTypes::MysteryBox:
+        if (!underSpecial) data->SetTimerMysteryBoxOpenCount(data->GetTimerMysteryBoxOpenCount() + 1);
+        data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
+        playIf(effects, SoundEffects::SafeBox);
+        break;
+    case PowerUpTypes::MileStone:
+        ++data->numOfMilestonePowerUpCollected;
+        break;
+    case PowerUpTypes::JetPack:
+        if (underSpecial && powerUps && powerUps->activeSpecialPowerUp != SpecialPowerUpTypes::HoverBoard)
+            powerUps->DeactivateSpecialPowerUp();
+        data->SetTotalJetpackCollectedForMission(data->GetTotalJetpackCollectedForMission() + 1);
+        activate();
+        break;
+    case PowerUpTypes::Dovuv:
+        playIf(effects, SoundEffects::Letters);
+        if (game) game->maktiCollected(game->maktiCollected() + 1);
+        break;
+    case PowerUpTypes::Modak:
+        playIf(effects, SoundEffects::Letters);
+        if (game) game->modakCollected(game->modakCollected() + 1);
+        break;
+    case PowerUpTypes::Cap:
+        playIf(effects, SoundEffects::Letters);
+        if (CharacterManager* roster = CharacterManager::instance.get())
+            roster->SetCharCollectedTokens(charType, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+engine::Routine PowerUpObject::Disable_Score_Booster() {
+    co_await engine::waitSeconds(4);
+    if (DataManager* data = DataManager::instance.get()) data->scoreMult = 1;
 }
 
 void PowerUpObject::defineKind(engine::ComponentKinds& kinds) {
