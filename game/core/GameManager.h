@@ -283,8 +283,6 @@ public:
     // revive meets none.
     void ClearFrontObstacles();
 
-    // The finishing attack's reward: the level's boss reward added to the run's coins 2 s later.
-    engine::Routine AddBossFightReward();
 
     // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
     void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
@@ -348,6 +346,7 @@ public:
     void gameOver_2(GameOverType type);
     void DisablePopup();
     void PlayRurarFightSequence();
+    // The finishing attack's reward: the level's boss reward added to the run's coins 2 s later.
     engine::Routine AddBossFightReward();
     engine::Routine RemoveScoreMultiplier();
     engine::Routine PlayClaypot_break();

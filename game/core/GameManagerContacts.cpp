@@ -440,10 +440,13 @@ void GameManager::PlayRurarFightSequence() {
 
 engine::Routine GameManager::AddBossFightReward() {
     co_await engine::waitSeconds(2);
-    DataManager* data = dataManager.get();
     const InfiniteObjectGenerator* generator = infiniteObjectGenerator.get();
     const LevelDesignHelper* helper = generator ? generator->levelEditorHelper.get() : nullptr;
-    if (data && helper) data->addToCoins(helper->levelDesign.rezudazaCanvasData.reward);
+    if (!helper) helper = LevelDesignHelper::instance.get();
+    const int reward = helper ? helper->levelDesign.rezudazaCanvasData.reward : RezudazaCanvasData{}.reward;
+    DataManager* data = dataManager.get();
+    if (!data) data = DataManager::instance.get();
+    if (data) data->addToCoins(reward);
 }
 
 engine::Routine GameManager::RemoveScoreMultiplier() {

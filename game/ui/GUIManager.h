@@ -201,7 +201,6 @@ public:
     void HideUpdateFirstLaunchPopUp();
 
     // Small panel operations.
-    void ToggleRevivePanel(bool flag);
     void ShowRevive();
     void ToggleMainMenuPanel(bool flag);
     void ActiavteMainMenuPanel(bool flag);

@@ -234,14 +234,6 @@ void GUIManager::TogglePauseMenu(bool toggle) {
     setOne(pausePanel, toggle);
 }
 
-void GUIManager::ToggleRevivePanel(bool flag) {
-    if (GameManager* game = GameManager::instance.get()) game->isReviveActive = flag;
-    if (flag)
-        activateObject(revivePanel.get(), true);
-    else
-        setOne(revivePanel, false);
-}
-
 void GUIManager::ShowRevive() {
     if (GUIManager* gui = instance.get()) gui->ToggleRevivePanel(true);
 }

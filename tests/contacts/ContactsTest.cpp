@@ -493,6 +493,8 @@ TEST_F(ContactsTest, LettersFillTheWordAndAStrayLetterIsIgnored) {
     data->SetActiveDailyChallengeWord_En("ABA");
     data->SetActiveDailyChallengePickedUpWord("");
     startRun();
+    // The launch's own word (the timer's, or its fallback) is what the track lays.
+    game->DailyChallengeWord = "ABA";
     InfiniteObjectGenerator& generator = *InfiniteObjectGenerator::instance;
     generator.isLetterBoxFilled.fill(false);
     auto& heroCollider = hero().gameObject().addComponent<engine::BoxCollider>();

@@ -151,6 +151,9 @@ struct Displays : ::testing::Test {
     void pause(bool paused) {
         h->game->_gamePaused = paused;
         h->game->onPauseGame.Invoke(paused);
+        // The pause stops game time; here it runs on, so that what is measured is the displays'
+        // own freezing.
+        engine::Time::setTimeScale(1);
     }
     float until(const std::function<bool()>& condition, float limit = 30) {
         const float end = now() + limit;

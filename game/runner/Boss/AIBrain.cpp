@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "runner/Boss/AIMotor.h"
 #include "runner/Boss/EnemyVFXManager.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 namespace {
 
@@ -65,7 +66,6 @@ void AIBrain::lateUpdate() {
         break;
     }
 }
-#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 void AIBrain::ResetAI() {
     stopAllRoutines();
@@ -121,6 +121,8 @@ void AIBrain::ReachedVisibleRange() {
     if (EnemyVFXManager* effects = vFXManager.get()) effects->ShowReviveEffect();
     activeState(AIStates::Stand);
     currentHealth = health;
+}
+
 void AIBrain::BattleModeOn() {
     if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         generator->EnableAllObstacles(false);
