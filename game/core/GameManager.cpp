@@ -79,6 +79,8 @@ void GameManager::awake() {
             SetHindiFont();
     }
 
+    ReadLiveOpsVariables();
+
     engine::Screen::setSleepTimeout(static_cast<int>(engine::SleepTimeout::NeverSleep));
 
     festivalsConfig.ReadDataFromPlugin();
@@ -668,12 +670,4 @@ void GameManager::selectCharacter(int character) {
 
 void GameManager::RemoveReferance() {
     if (PlayerController* hero = playerController.get()) hero->RemoveReferance();
-}
-
-int GameManager::Boost_count() const {
-    return engine::Prefs::getInt("Boost_count", 0);
-}
-
-void GameManager::Boost_count(int count) {
-    engine::Prefs::setInt("Boost_count", count);
 }

@@ -18,6 +18,7 @@
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/ShareSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
@@ -34,6 +35,7 @@ struct Snapshot {
     std::vector<std::string> timeServers = VXInternetConfigData::DefaultTimeServers();
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
+    ShareSettings share = ShareSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -41,13 +43,15 @@ struct Snapshot {
         VXInternetConfigData::SetDefaultTimeServers(timeServers);
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = ids;
+        ShareSettings::Set(share);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
                services.serverIV == o.services.serverIV &&
                saveData.encryptionKey == o.saveData.encryptionKey &&
                saveData.signatureKey == o.saveData.signatureKey && timeServers == o.timeServers &&
-               dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids;
+               dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
+               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage;
     }
 };
 
@@ -87,7 +91,9 @@ protected:
                 {"dataTrackingBaseUrl", "https://tracking.deployed.invalid/DataTracking/"},
                 {"legacyPrefsPassword", "dplyedp"},
                 {"requestSignatureKey", "DeployedSigningKey-0123456789-0123456789-01234567"},
-                {"gamesServiceIds", ids}};
+                {"gamesServiceIds", ids},
+                {"shareLink", "https://store.deployed.invalid/app/runner"},
+                {"shareImage", "https://content.deployed.invalid/share/runner.png"}};
     }
 
     // No value of the file shows in the log.
@@ -112,11 +118,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 7u);
-    EXPECT_TRUE(
-        log.contains("read " + path +
-                     "; set serverCryptoKey, serverIV, defaultTimeServers, "
-                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds"))
+    EXPECT_EQ(set.size(), 9u);
+    EXPECT_TRUE(log.contains(
+        "read " + path +
+        "; set serverCryptoKey, serverIV, defaultTimeServers, "
+        "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, shareLink, "
+        "shareImage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -137,6 +144,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DataManagerSettings::Get().signatureKey, "DeployedSigningKey-0123456789-0123456789-01234567");
     EXPECT_EQ(GPGSAchievement::AchievementArray.front(), "CgkI-deployed-0");
     EXPECT_EQ(GPGSAchievement::AchievementArray.at(GPGSAchievement::LEADERBOARD_SLOT), "CgkI-deployed-19");
+    EXPECT_EQ(ShareSettings::Get().shareLink, "https://store.deployed.invalid/app/runner");
+    EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -144,8 +153,9 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string partial = Write(
         "partial.json", R"({"requestSignatureKey":"AnotherDeployedSigningKey","gameVariableApiUrl":"x"})");
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
-    EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
-                             "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds"));
+    EXPECT_TRUE(
+        log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
+                     "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, shareLink, shareImage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -229,6 +239,9 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"requestSignatureKey", "{}"},
              Case{"gamesServiceIds", nineteenIds},
              Case{"gamesServiceIds", "\"CgkI-one-id\""},
+             Case{"shareLink", "\"\""},
+             Case{"shareLink", "\"market-page-without-scheme\""},
+             Case{"shareImage", "42"},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

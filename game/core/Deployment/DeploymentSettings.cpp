@@ -12,6 +12,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/ShareSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
@@ -29,6 +30,7 @@ struct Values {
     std::vector<std::string> timeServers = VXInternetConfigData::DefaultTimeServers();
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
+    ShareSettings share = ShareSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -36,6 +38,7 @@ struct Values {
         VXInternetConfigData::SetDefaultTimeServers(timeServers);
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = gamesServiceIds;
+        ShareSettings::Set(share);
     }
 };
 
@@ -123,12 +126,26 @@ const char* readGamesServiceIds(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readShareLink(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.share.shareLink = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readShareImage(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.share.shareImage = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 7> kKeys{{
+const std::array<Key, 9> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -136,6 +153,8 @@ const std::array<Key, 7> kKeys{{
     {DeploymentSettings::KEY_LEGACY_PREFS_PASSWORD, readLegacyPrefsPassword},
     {DeploymentSettings::KEY_REQUEST_SIGNATURE_KEY, readRequestSignatureKey},
     {DeploymentSettings::KEY_GAMES_SERVICE_IDS, readGamesServiceIds},
+    {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
+    {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {
@@ -181,8 +200,8 @@ std::vector<std::string> DeploymentSettings::Apply(std::string_view text, const 
     if (doc.is_discarded()) {
         // The parser's own message quotes the text around the fault, which may be a secret.
         const bool tooDeep = why.find("nested deeper") != std::string::npos;
-        engine::Log::error(std::string(kPrefix) + source + (tooDeep ? " is nested too deeply" : " is not valid JSON") +
-                           kDefaultsStand);
+        engine::Log::error(std::string(kPrefix) + source +
+                           (tooDeep ? " is nested too deeply" : " is not valid JSON") + kDefaultsStand);
         return {};
     }
     if (!doc.is_object()) {

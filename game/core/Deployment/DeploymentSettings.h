@@ -1,7 +1,7 @@
 #pragma once
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
-// password, the request-signing key and the games-service ids. They come from one JSON file named by
+// password, the request-signing key, the games-service ids and the share defaults. They come from one JSON file named by
 // --deploy-settings or the environment; addresses the project configuration holds stay there.
 // Values are never logged, only which keys were taken or refused.
 #include <optional>
@@ -21,6 +21,8 @@ public:
     static constexpr const char* KEY_LEGACY_PREFS_PASSWORD = "legacyPrefsPassword";
     static constexpr const char* KEY_REQUEST_SIGNATURE_KEY = "requestSignatureKey";
     static constexpr const char* KEY_GAMES_SERVICE_IDS = "gamesServiceIds";
+    static constexpr const char* KEY_SHARE_LINK = "shareLink";
+    static constexpr const char* KEY_SHARE_IMAGE = "shareImage";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);
