@@ -234,6 +234,7 @@ void GameManager::startGame(bool fromRestart) {
         if (brain) brain->ResetAI();
     }
     ReviveUsedCount = 0;
+    runOver = false;
     isgamepaused = false;
 }
 
@@ -439,19 +440,6 @@ void GameManager::backToMainMenu(bool restart) {
 engine::Routine GameManager::StartGame() {
     restartGame(false);
     co_await engine::nextFrame();
-}
-
-void GameManager::gameOver(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
-                           bool showRevive) {
-    Revive_GameoverType = type;
-    Revive_WaitForFrame = waitForFrame;
-    Revive_obstacle = obstacle;
-    bDisableControlsAfterCollision = true;
-    PlayerController* hero = playerController.get();
-    if (hero && powerUpManager) hero->activatePowerUp(powerUpManager->activePowerUp, false);
-    // A crash's revive offer and the end of the run come with the contacts; a Quit ends here.
-    if (type != GameOverType::Quit) engine::Log::warning("GameManager: only a Quit closes a run so far");
-    (void)showRevive;
 }
 
 // ---- power-ups -----------------------------------------------------------------------------------

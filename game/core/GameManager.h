@@ -15,6 +15,7 @@
 #include "core/KelmAdFrequency.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "online/eFacebookLoginSource.h"
 #include "progression/DailyChallengeData.h"
 #include "progression/Festival.h"
@@ -347,6 +348,38 @@ public:
     engine::Routine ActivateFreePowerUp();
     static std::string GetFreePowerUpName(int powerUp);
     static std::string GetTimerText(int seconds);
+
+    // Contacts, pickups, the revive offer and the end of a run (GameManagerContacts.cpp).
+    void update() override;
+    // An obstacle contact the world did not settle itself; position is the hero's collider at the contact.
+    void obstacleCollision(engine::Handle<ObstacleObject> obstacle, engine::Vector3 position);
+    // A coin picked up: the multiplier its value takes.
+    int coinCollected();
+    // A flying coin reached the display: the run's coins grow by coinValue.
+    void coinCollected(int coinValue);
+    int megaCoinCollected();
+    void ShowRevive(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
+                    bool showRevive);
+    // Accepts the open revive offer, with tokens or by video; false (nothing granted) when no offer is open.
+    bool ActivateRevive(bool _byrewardedvideo);
+    void RemoveRevive(GameOverType type, bool waitForFrame, engine::Handle<ObstacleObject> obstacle,
+                      bool showRevive);
+    void ResetToRevive();
+    void sRevivePanel_Show();
+    void ClearReviveTimer();
+    // Ends the run for good: banks it and opens the result screen.
+    void gameOver_2(GameOverType type);
+    void DisablePopup();
+    void PlayRurarFightSequence();
+    engine::Routine AddBossFightReward();
+    engine::Routine RemoveScoreMultiplier();
+    engine::Routine PlayClaypot_break();
+    // Token price of a revive after `paid` token revives; from the sixth on the last price shown stays.
+    static int RevivePrice(int paid, int lastPrice);
+    bool IsReviveOfferOpen() const { return isReviveActive; }
+    // The run has ended and been banked; cleared when the next run starts.
+    bool IsRunOver() const { return runOver; }
+    bool runOver = false;
 
 private:
     void PauseTime(bool) {}
