@@ -23,9 +23,11 @@
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
 #include "progression/FreePowerUpPopUp.h"
+#include "runner/LittleSolvaniManager.h"
 #include "services/PluginsManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Panel/EndGamePanel.h"
+#include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 
 namespace {
 
@@ -345,10 +347,7 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
                      std::to_string(data ? data->GetTotalCoins() : 0));
     } else if (placement == "Boost") {
         Boost_count(Boost_count() - 1);
-        if (gui) {
-            if (engine::GameObject* popup = GUIManager::PopupObject.get()) gui->activateObject(popup, false);
-            GUIManager::ispopupOn = false;
-        }
+        DisablePopup();
         pauseGame(false, true, true);
         const int chosen = static_cast<int>(FreePowerUpPopUp::m_PowerUp);
         ShowToastmsg(GetFreePowerUpName(chosen) + " ACTIVATED");
@@ -356,10 +355,25 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
         VXAnalyticsManager::SendEvent_LittleDuravek("Watch_Video_Freepowerup", GetFreePowerUpName(chosen), "",
                                                     "", "", "", "", "", "", "", "", "", "", "", "");
         watchAdEvent(data, placement, GetFreePowerUpName(chosen));
-    } else if (placement == "Free_Coins" || placement == "Retry" ||
-               placement == "Daily_Challenge_Reward_Double" || placement == "Safe_Box_Reward_Double" ||
-               placement == "Free_Gems_Store" || placement == "Speed_Up_MysteryBox" ||
-               placement == "Free_Spin") {
+    } else if (placement == "Retry") {
+        m_watchingRetryVideo = false;
+        // A video that ends after the offer closed (its countdown ran out, or the run was left) must
+        // not bring a finished run back.
+        if (!IsReviveOfferOpen()) {
+            engine::Log::warning(
+                "GameManager: the revive video ended after the offer closed; nothing granted");
+            return;
+        }
+        Retry_count(Retry_count() - 1);
+        if (gui)
+            if (engine::GameObject* panel = gui->revivePanel.get())
+                InfiniteRunnerStarterPackUtility::ActiveRecursively(&panel->transform(), false);
+        ActivateRevive(true);
+        ++LittleSolvaniManager::Revive_Count;
+        watchAdEvent(data, placement);
+    } else if (placement == "Free_Coins" || placement == "Daily_Challenge_Reward_Double" ||
+               placement == "Safe_Box_Reward_Double" || placement == "Free_Gems_Store" ||
+               placement == "Speed_Up_MysteryBox" || placement == "Free_Spin") {
         engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");
