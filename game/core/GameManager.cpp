@@ -4,6 +4,7 @@
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Graphics/QualityLevel.h"
+#include "core/Narrative/NarrativeManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -239,6 +240,7 @@ void GameManager::startGame(bool fromRestart) {
 }
 
 engine::Routine GameManager::StartStartupAnimation() {
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) narrative->InitializeNarrative();
     co_await engine::nextFrame();
     co_await engine::waitSeconds(0.3f);
     if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(false);
@@ -264,8 +266,13 @@ void GameManager::Go(bool fromRestart) {
     }
     if (AudioManager* audio = audioManager.get())
         if (engine::AudioSource* music = audio->backgroundAudio.get()) music->setVolume(MusicVolume);
-    // The cut-scene's exit, whose end starts the run, comes with the cut-scene; until then a run
-    // starts through restartGame(true).
+    // The cut-scene's last event starts the run; a scene without one starts it at once.
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) {
+        narrative->PlayNarrativeExit();
+    } else {
+        engine::Log::warning("GameManager: no cut-scene; the run starts at once");
+        StartGamePlay(false);
+    }
 }
 
 void GameManager::StartGamePlay(bool fromRestart) {
@@ -434,6 +441,7 @@ void GameManager::backToMainMenu(bool restart) {
         startRoutine("StartGame", StartGame());
     }
     gameActive = false;
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) narrative->InitializeNarrative();
     if (PlayerController* hero = playerController.get()) hero->RemoveCoinsFromSolvani();
 }
 
