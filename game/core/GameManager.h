@@ -343,6 +343,12 @@ public:
     bool IsCostumeChangeAllowed() const { return costumeChangeAllowed == 1; }
     bool ShowKelmAdsOnFrequency(const std::string& placement);
     static bool isAdShownCheckForGameLaunchCount();
+    // Called by the revive countdown each frame: true while a revive video holds it (the countdown
+    // frozen). Once the application has its focus back, a video that never answers holds it at most
+    // RetryVideoAnswerLimit seconds of real time, then the watching flag clears.
+    bool RetryVideoHoldsCountdown();
+    static constexpr float RetryVideoAnswerLimit = 5;
+    float retryVideoFocusSince = -1;
     // The reward of a rewarded video, `success` when the ad layer released it.
     void OnIronSourceVideoGratified(const std::string& placement, bool success);
     engine::Routine ActivateFreePowerUp();

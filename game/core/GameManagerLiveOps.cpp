@@ -380,6 +380,27 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
     }
 }
 
+bool GameManager::RetryVideoHoldsCountdown() {
+    if (!m_watchingRetryVideo) {
+        retryVideoFocusSince = -1;
+        return false;
+    }
+    const float now = engine::Time::realtimeSinceStartup();
+    if (!engine::Application::isFocused()) {
+        retryVideoFocusSince = -1;
+    } else if (retryVideoFocusSince < 0) {
+        retryVideoFocusSince = now;
+    } else if (now - retryVideoFocusSince > RetryVideoAnswerLimit) {
+        engine::Log::warning("GameManager: the revive video gave no answer; the countdown runs on");
+        m_watchingRetryVideo = false;
+        retryVideoFocusSince = -1;
+        return false;
+    }
+    // The time the video takes is not the offer's.
+    reviveShownTime += engine::Time::deltaTime();
+    return true;
+}
+
 engine::Routine GameManager::ActivateFreePowerUp() {
     // The length of the resume countdown.
     co_await engine::waitSeconds(3);

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "progression/FreePowerUpPopUp.h"
 #include "runner/LittleSolvaniManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -142,6 +143,40 @@ TEST_F(VideoRewardTest, ARevivePaysOnlyWhileItsOfferIsOpen) {
     EXPECT_FALSE(game->m_watchingRetryVideo);
     EXPECT_EQ(LittleSolvaniManager::Revive_Count, 1);
     EXPECT_FALSE(gui.revivePanel->activeSelf());
+}
+
+TEST_F(VideoRewardTest, AReviveVideoHoldsTheCountdownAndOneThatNeverAnswersOnlyForALimitAfterFocusReturns) {
+    ASSERT_TRUE(game && data);
+    startRun();
+    game->isReviveActive = true;
+    game->reviveShownTime = engine::Time::time() - 1; // 1 s of the offer already gone
+    game->m_watchingRetryVideo = true;
+    // The countdown asks once per frame.
+    auto frames = [&](int n) {
+        bool held = true;
+        for (int i = 0; i < n; ++i) {
+            step();
+            held = game->RetryVideoHoldsCountdown() && held;
+        }
+        return held;
+    };
+    rt.setApplicationFocus(false); // the video is on screen
+    EXPECT_TRUE(frames(200));
+    rt.setApplicationFocus(true);
+    EXPECT_TRUE(frames(50)) << "5 s of real time after focus returns";
+    EXPECT_NEAR(engine::Time::time() - game->reviveShownTime, 1, 0.05) << "frozen while held";
+
+    engine::LogCapture log;
+    EXPECT_FALSE(frames(2));
+    EXPECT_FALSE(game->m_watchingRetryVideo);
+    EXPECT_TRUE(log.contains("the revive video gave no answer"));
+    EXPECT_LT(engine::Time::time() - game->reviveShownTime, 1.5f) << "the rest of the countdown is left";
+
+    // An answer within the limit keeps the hold to the video's own length.
+    game->m_watchingRetryVideo = true;
+    EXPECT_TRUE(frames(30));
+    game->OnIronSourceVideoGratified("Retry", false);
+    EXPECT_FALSE(game->RetryVideoHoldsCountdown());
 }
 
 TEST_F(VideoRewardTest, AnUnknownPlacementGrantsNothing) {
