@@ -402,8 +402,11 @@ bool GameManager::RetryVideoHoldsCountdown() {
 }
 
 engine::Routine GameManager::ActivateFreePowerUp() {
-    // The length of the resume countdown.
-    co_await engine::waitSeconds(3);
+    // Starts as the resume countdown ends. Game time stands still behind the pause, so the wait is in
+    // real time, and a pause met then holds the power-up back until the run goes on.
+    co_await engine::waitRealSeconds(3);
+    auto paused = waitingOnPause();
+    co_await engine::waitWhile(paused);
     switch (FreePowerUpPopUp::m_PowerUp) {
     case FreePowerUpPopUp::CurrentPowerUp::SHIELD:
         activatePowerUp(PowerUpTypes::Invincibility, true);
