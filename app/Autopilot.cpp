@@ -31,7 +31,9 @@ void Autopilot::afterFrame(double seconds) {
 
     if (!game->gameActive) {
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
-        const bool waiting = gui->guiState == GUIState::MainMenu || gui->guiState == GUIState::EndGame;
+        // Once Play is pressed the menu stays until the cut-scene hands over.
+        const bool waiting =
+            (gui->guiState == GUIState::MainMenu && !gui->GameStarted) || gui->guiState == GUIState::EndGame;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -40,10 +42,13 @@ void Autopilot::afterFrame(double seconds) {
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
         ++runs_;
-        std::printf("t=%6.2fs run %d starts\n", seconds, runs_);
-        // The result screen's Restart is pressed as a player would; elsewhere the run starts
-        // Restart's way.
-        if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
+        // From the menu through the cut-scene, as Play does; from the result screen its Restart is
+        // pressed as a player would, and elsewhere the run starts Restart's way.
+        const bool fromMenu = gui->guiState == GUIState::MainMenu;
+        std::printf("t=%6.2fs run %d starts%s\n", seconds, runs_, fromMenu ? " through the cut-scene" : "");
+        if (fromMenu)
+            game->PlayGame();
+        else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
             game->restartGame(true);
         nextMove_ = seconds + MoveBeat;
         moves_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// The scripted player of the headless game: once the main menu or a run's result stands it starts a
-// run (Restart's way, without the cut-scene), then changes lanes and jumps on a fixed beat, turns at
-// junctions, declines the run-start offer, and starts the next run when one ends. It only presses what a
-// player could.
+// The scripted player of the headless game: once the main menu stands it presses Play (the run
+// starts when the cut-scene ends), once a run's result stands it restarts; in a run it changes lanes
+// and jumps on a fixed beat, turns at junctions and declines the run-start offer. It only presses what
+// a player could.
 #include <cstdint>
 
 class PlatformObject;

@@ -15,6 +15,7 @@
 #include "platform/NotificationService.h"
 #include "platform/PermissionService.h"
 #include "platform/SocialSdk.h"
+#include "platform/TamperResistantClock.h"
 #include "platform/ToastService.h"
 #include "platform/UrlOpener.h"
 
@@ -46,6 +47,7 @@ public:
     BannerSdk& banners() { return banners_; }
     ConsentSdk& consent() { return consent_; }
     AnalyticsService& analytics() { return analytics_; }
+    TamperResistantClock& clock() { return clock_; }
 
     // The desktop stand-ins, for scripting and inspection.
     DesktopToastService& desktopToasts() { return toasts_; }
@@ -59,6 +61,7 @@ public:
     DesktopBannerSdk& desktopBanners() { return banners_; }
     DesktopConsentSdk& desktopConsent() { return consent_; }
     DesktopAnalyticsService& desktopAnalytics() { return analytics_; }
+    DesktopTamperResistantClock& desktopClock() { return clock_; }
 
 private:
     // First member: destroyed last, after every stand-in whose answers it may hold.
@@ -76,6 +79,7 @@ private:
     DesktopBannerSdk banners_;
     DesktopConsentSdk consent_;
     DesktopAnalyticsService analytics_;
+    DesktopTamperResistantClock clock_;
 };
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "ads/VXAdSupportManager.h"
 
+#include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "platform/Services.h"
 
 namespace {
@@ -29,4 +32,11 @@ void VXAdSupportManager::ShowInterstitialAd(const std::string& placement) {
     if (!IsInterstitialAvailable(placement)) return;
     engine::Log::info("VXAdSupportManager.ShowInterstitialAd placement :-" + placement);
     platform::Services::current().ads().showInterstitial(placement);
+}
+
+void VXAdSupportManager::ResumeAudio() {
+    const DataManager* data = DataManager::instance.get();
+    if (data && !data->getMusicState()) return;
+    if (AudioManager* audio = AudioManager::instance.get())
+        if (engine::AudioSource* music = audio->backgroundAudio.get()) music->unPause();
 }

@@ -6,7 +6,15 @@
 
 class VXAdSupportManager {
 public:
+    static constexpr const char* RETRY = "Retry";
+    static constexpr const char* COIN_MULTIPLIER = "Coin_multiplier";
     static constexpr const char* BOOST = "Boost";
+    static constexpr const char* FREE_COINS = "Free_Coins";
+    static constexpr const char* FREE_SPIN = "Free_Spin";
+    static constexpr const char* DAILY_CHALLENGE_REWARD_DOUBLE = "Daily_Challenge_Reward_Double";
+    static constexpr const char* SAFE_BOX_REWARD_DOUBLE = "Safe_Box_Reward_Double";
+    static constexpr const char* FREE_TOKENS_STORE = "Free_Gems_Store";
+    static constexpr const char* SPEED_UP_MYSTERY_BOX = "Speed_Up_MysteryBox";
     static constexpr const char* MAIN_MENU = "Main_Menu";
     static constexpr const char* STORE = "Store";
     static constexpr const char* EXIT = "Exit";
@@ -16,4 +24,6 @@ public:
     static bool IsInterstitialAvailable(const std::string& placement);
     // Shows only when one is available.
     static void ShowInterstitialAd(const std::string& placement);
+    // The music goes on after a video, when the music setting is on.
+    static void ResumeAudio();
 };

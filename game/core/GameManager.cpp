@@ -4,6 +4,7 @@
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Graphics/QualityLevel.h"
+#include "core/Narrative/NarrativeManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -81,6 +82,8 @@ void GameManager::awake() {
         else if (language == 1)
             SetHindiFont();
     }
+
+    ReadLiveOpsVariables();
 
     engine::Screen::setSleepTimeout(static_cast<int>(engine::SleepTimeout::NeverSleep));
 
@@ -244,6 +247,7 @@ void GameManager::startGame(bool fromRestart) {
 }
 
 engine::Routine GameManager::StartStartupAnimation() {
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) narrative->InitializeNarrative();
     co_await engine::nextFrame();
     co_await engine::waitSeconds(0.3f);
     if (engine::GameObject* blocker = postPauseBlocker.get()) blocker->setActive(false);
@@ -269,8 +273,13 @@ void GameManager::Go(bool fromRestart) {
     }
     if (AudioManager* audio = audioManager.get())
         if (engine::AudioSource* music = audio->backgroundAudio.get()) music->setVolume(MusicVolume);
-    // The cut-scene's exit, whose end starts the run, comes with the cut-scene; until then a run
-    // starts through restartGame(true).
+    // The cut-scene's last event starts the run; a scene without one starts it at once.
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) {
+        narrative->PlayNarrativeExit();
+    } else {
+        engine::Log::warning("GameManager: no cut-scene; the run starts at once");
+        StartGamePlay(false);
+    }
 }
 
 void GameManager::StartGamePlay(bool fromRestart) {
@@ -439,6 +448,7 @@ void GameManager::backToMainMenu(bool restart) {
         startRoutine("StartGame", StartGame());
     }
     gameActive = false;
+    if (NarrativeManager* narrative = NarrativeManager::instance.get()) narrative->InitializeNarrative();
     if (PlayerController* hero = playerController.get()) hero->RemoveCoinsFromSolvani();
 }
 
@@ -628,12 +638,4 @@ void GameManager::selectCharacter(int character) {
 
 void GameManager::RemoveReferance() {
     if (PlayerController* hero = playerController.get()) hero->RemoveReferance();
-}
-
-int GameManager::Boost_count() const {
-    return engine::Prefs::getInt("Boost_count", 0);
-}
-
-void GameManager::Boost_count(int count) {
-    engine::Prefs::setInt("Boost_count", count);
 }

@@ -301,10 +301,6 @@ public:
     static bool FreePowerUpFrequencyDue(int shown, int frequency);
     const engine::Template* FindPrefab(std::string_view name) const;
 
-    // Daily allowance of free power-up videos (saved "Boost_count").
-    int Boost_count() const;
-    void Boost_count(int count);
-
     // The daily challenge's day and word (GameManagerDailyWord.cpp).
     // Asks the timer service for the challenge day, fills TimerAPIDATA_Obj from a usable reply and
     // always ends by calling the callback once. The caller starts it on its own component.
@@ -323,6 +319,67 @@ public:
     // The word the track lays and the panels show: this launch's word once it is known, else the
     // saved one; empty without save data.
     std::string GetDailyChallengeWord() const;
+
+    // Live-ops variables, launch counters, daily video allowances, interstitial spacing and the
+    // rewarded-video rewards (GameManagerLiveOps.cpp).
+    int temp_costumeChangeAllowed = 0;
+    int temp_DailyLeaderBoard = 0;
+    int temp_ReviveTimer = 3;
+    int temp_Retry = 10;
+    int temp_Coin_multiplier = 10;
+    int temp_Boost = 10;
+    int temp_Free_Coins = 10;
+    int temp_Daily_Challenge_Reward_Double = 10;
+    int temp_Safe_Box_Reward_Double = 10;
+    int temp_Free_Tokens_Store = 10;
+    int temp_Speed_Up_MysteryBox = 10;
+    static inline std::string FShareLink;
+    static inline std::string FShareImage;
+    // Reads every variable, advances the launch counters, resets the allowances on a new day and
+    // builds the interstitial spacing; the wake step's share of the live-ops.
+    void ReadLiveOpsVariables();
+    int GetValueFromGameVariables(const std::string& key, int defaultvalue);
+    std::string GetStringFromGameVariables(const std::string& key, const std::string& defaultvalue);
+    // The number of videos of each placement still allowed today.
+    int Retry_count() const;
+    void Retry_count(int count);
+    int Coin_multiplier_count() const;
+    void Coin_multiplier_count(int count);
+    int Boost_count() const;
+    void Boost_count(int count);
+    int Free_Coins_count() const;
+    void Free_Coins_count(int count);
+    int Daily_Challenge_Reward_Double_count() const;
+    void Daily_Challenge_Reward_Double_count(int count);
+    int Safe_Box_Reward_Double_count() const;
+    void Safe_Box_Reward_Double_count(int count);
+    int Free_Tokens_Store_count() const;
+    void Free_Tokens_Store_count(int count);
+    int Speed_Up_MysteryBox_count() const;
+    void Speed_Up_MysteryBox_count(int count);
+    static void IncrementLaunchCount();
+    void IncrementLaunchCountSessions();
+    // The daily reset: every allowance back to its cap on the first launch of a new calendar day.
+    void CapsControl();
+    // Local ticks of a saved date-time; an absent or zero entry refills the allowances and saves the
+    // default.
+    int64_t ReadTimestamp(const std::string& key, int64_t defaultTicks);
+    void WriteTimestamp(const std::string& key, int64_t localTicks);
+    void KelmVariableInit();
+    bool IsCostumeChangeAllowed() const { return costumeChangeAllowed == 1; }
+    bool ShowKelmAdsOnFrequency(const std::string& placement);
+    static bool isAdShownCheckForGameLaunchCount();
+    // Called by the revive countdown each frame: true while a revive video holds it (the countdown
+    // frozen). Once the application has its focus back, a video that never answers holds it at most
+    // RetryVideoAnswerLimit seconds of real time, then the watching flag clears.
+    bool RetryVideoHoldsCountdown();
+    static constexpr float RetryVideoAnswerLimit = 5;
+    float retryVideoFocusSince = -1;
+    // The reward of a rewarded video, `success` when the ad layer released it.
+    void OnIronSourceVideoGratified(const std::string& placement, bool success);
+    engine::Routine ActivateFreePowerUp();
+    static std::string GetFreePowerUpName(int powerUp);
+    static std::string GetTimerText(int seconds);
 
     // Contacts, pickups, the revive offer and the end of a run (GameManagerContacts.cpp).
     void update() override;

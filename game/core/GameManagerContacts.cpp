@@ -69,7 +69,7 @@ void GameManager::update() {
         if (gui) gui->ToggleRevivePanel(false);
         return;
     }
-    if (m_watchingRetryVideo) return;
+    if (RetryVideoHoldsCountdown()) return;
     const float elapsed = engine::Time::time() - reviveShownTime;
     const float limit = static_cast<float>(ReviveTimer);
     if (elapsed < limit) {

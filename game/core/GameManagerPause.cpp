@@ -151,7 +151,7 @@ void GameManager::onApplicationFocus(bool hasFocus) {
                 if (data->score > 0) data->SetScoreOnPause(static_cast<int>(data->score));
                 if (data->levelCoins >= 1) data->SetCoinsOnPause(data->levelCoins);
             }
-        m_watchingRetryVideo = false;
+        // A revive video takes the focus: the watching flag stays, so its countdown holds.
     }
     if (gameActive && !_gamePaused) {
         engine::Application::setRunInBackground(false);

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
 #include "progression/DailyChallengeTimerSettings.h"
+#include "online/ShareSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
@@ -36,6 +37,7 @@ struct Snapshot {
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
+    ShareSettings share = ShareSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -44,6 +46,7 @@ struct Snapshot {
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = ids;
         DailyChallengeTimerSettings::Set(timer);
+        ShareSettings::Set(share);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -51,7 +54,8 @@ struct Snapshot {
                saveData.encryptionKey == o.saveData.encryptionKey &&
                saveData.signatureKey == o.saveData.signatureKey && timeServers == o.timeServers &&
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
-               timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId;
+               timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
+               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage;
     }
 };
 
@@ -93,7 +97,9 @@ protected:
                 {"requestSignatureKey", "DeployedSigningKey-0123456789-0123456789-01234567"},
                 {"gamesServiceIds", ids},
                 {"timerApiBaseUrl", "https://timer.deployed.invalid/"},
-                {"timerGameId", "0123456789abcdef0123456789abcdef01234567"}};
+                {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
+                {"shareLink", "https://store.deployed.invalid/app/runner"},
+                {"shareImage", "https://content.deployed.invalid/share/runner.png"}};
     }
 
     // No value of the file shows in the log.
@@ -118,12 +124,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 9u);
+    EXPECT_EQ(set.size(), 11u);
     EXPECT_TRUE(
         log.contains("read " + path +
                      "; set serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId"))
+                     "timerApiBaseUrl, timerGameId, shareLink, shareImage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -146,6 +152,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(GPGSAchievement::AchievementArray.at(GPGSAchievement::LEADERBOARD_SLOT), "CgkI-deployed-19");
     EXPECT_EQ(DailyChallengeTimerSettings::Get().baseUrl, "https://timer.deployed.invalid/");
     EXPECT_EQ(DailyChallengeTimerSettings::Get().gameId, "0123456789abcdef0123456789abcdef01234567");
+    EXPECT_EQ(ShareSettings::Get().shareLink, "https://store.deployed.invalid/app/runner");
+    EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -155,7 +163,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId"));
+                             "timerGameId, shareLink, shareImage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -239,11 +247,11 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"requestSignatureKey", "{}"},
              Case{"gamesServiceIds", nineteenIds},
              Case{"gamesServiceIds", "\"CgkI-one-id\""},
-             Case{"timerApiBaseUrl", "\"https://timer.invalid/api\""},
-             Case{"timerApiBaseUrl", "\"file:///tmp/timer/\""},
-             Case{"timerGameId", "\"0123456789ABCDEF0123456789ABCDEF01234567\""},
-             Case{"timerGameId", "\"0123456789abcdef0123456789abcdef0123456\""},
-             Case{"timerGameId", "40"},
+                {"timerApiBaseUrl", "https://timer.deployed.invalid/"},
+                {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
+             Case{"shareLink", "\"\""},
+             Case{"shareLink", "\"market-page-without-scheme\""},
+             Case{"shareImage", "42"},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -130,7 +130,8 @@ std::vector<Entry> entries() {
          [](D& d) { return d.ProgressionDataPreserved() ? 1 : 0; }},
         {"ItemDataPreserved", Kind::Int, 0, 1, [](D& d, int v) { d.ItemDataPreserved(v != 0); },
          [](D& d) { return d.ItemDataPreserved() ? 1 : 0; }},
-        {"OnUpdateFirstLaunchPopUpShown", Kind::Int, 0, 1,
+        // Every launch marks it once the update popup is settled (at once for a new player).
+        {"OnUpdateFirstLaunchPopUpShown", Kind::Int, 1, 1,
          [](D& d, int v) { d.OnUpdateFirstLaunchPopUpShown(v != 0); },
          [](D& d) { return d.OnUpdateFirstLaunchPopUpShown() ? 1 : 0; }},
         {"RateusPanel", Kind::Text, 0, 1, [](D& d, int v) { d.SetRatePanelStatus(v != 0); },

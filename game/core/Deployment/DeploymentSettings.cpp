@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
 #include "progression/DailyChallengeTimerSettings.h"
+#include "online/ShareSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
@@ -31,6 +32,7 @@ struct Values {
     std::string dataTrackingBaseUrl = ProjectManager::GetDataTrackingBaseUrl();
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
+    ShareSettings share = ShareSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -39,6 +41,7 @@ struct Values {
         ProjectManager::SetDataTrackingBaseUrl(dataTrackingBaseUrl);
         GPGSAchievement::AchievementArray = gamesServiceIds;
         DailyChallengeTimerSettings::Set(timer);
+        ShareSettings::Set(share);
     }
 };
 
@@ -142,12 +145,26 @@ const char* readTimerGameId(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readShareLink(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.share.shareLink = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readShareImage(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.share.shareImage = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 9> kKeys{{
+const std::array<Key, 11> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -157,6 +174,8 @@ const std::array<Key, 9> kKeys{{
     {DeploymentSettings::KEY_GAMES_SERVICE_IDS, readGamesServiceIds},
     {DeploymentSettings::KEY_TIMER_API_BASE_URL, readTimerApiBaseUrl},
     {DeploymentSettings::KEY_TIMER_GAME_ID, readTimerGameId},
+    {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
+    {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {
@@ -202,8 +221,8 @@ std::vector<std::string> DeploymentSettings::Apply(std::string_view text, const 
     if (doc.is_discarded()) {
         // The parser's own message quotes the text around the fault, which may be a secret.
         const bool tooDeep = why.find("nested deeper") != std::string::npos;
-        engine::Log::error(std::string(kPrefix) + source + (tooDeep ? " is nested too deeply" : " is not valid JSON") +
-                           kDefaultsStand);
+        engine::Log::error(std::string(kPrefix) + source +
+                           (tooDeep ? " is nested too deeply" : " is not valid JSON") + kDefaultsStand);
         return {};
     }
     if (!doc.is_object()) {

@@ -6,6 +6,7 @@
 #include "core/Data/DataTables.h"
 #include "core/Data/StaticData.h"
 #include "core/GameManager.h"
+#include "core/Narrative/NarrativeScene.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
+#include "runner/Boss/AIManager.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/LapPercentage.h"
@@ -88,6 +90,10 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
+    // The boss's own objects come with the boss fight; until then the cut-scene has no opponent to
+    // hand over to.
+    AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
+    NarrativeScene::Build(CameraController::instance.get(), &opponents);
 }
 
 } // namespace MainScene
