@@ -17,6 +17,7 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 #include "world/InfiniteObjects/ObstaclesClearTrigger.h"
 #include "world/InfiniteObjects/PortalObject.h"
@@ -337,6 +338,7 @@ void WorldTemplates::DefineKinds() {
     ObstacleObject::defineKind(kinds);
     PortalObject::defineKind(kinds);
     MovingObstacleObject::defineKind(kinds);
+    JumpCoinGroup::defineKind(kinds);
     ObstaclesClearTrigger::defineKind(kinds);
     MovingObstacleTrigger::defineKind(kinds);
     CoinObject::defineKind(kinds);
