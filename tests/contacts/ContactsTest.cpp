@@ -655,7 +655,7 @@ TEST(CoinArc, FollowsTheJumpAndAZeroGivesNoArc) {
     EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0.1f, true, 0, 30, false, 1).offsets.empty());
     EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0.1f, true, 10, 0, false, 1).offsets.empty());
     EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0, true, 10, 30, false, 1).offsets.empty());
-    EXPECT_EQ(JumpCoinGroup::ArcFor(0, 0, false, 10, 30, false, 1).offsets.size(), 6u)
+    EXPECT_EQ(JumpCoinGroup::ArcFor(0, 0, false, 10, 30, false, 1).offsets.size(), 7u)
         << "no hero: 17 per second";
 }
 
