@@ -37,6 +37,7 @@
 #include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/CoinObject.h"
+#include "world/InfiniteObjects/Collectible.h"
 #include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
@@ -482,6 +483,24 @@ TEST_F(ContactsTest, EachPickupCountsOnceAndOnlyForTheHero) {
     pot.onTriggerEnter(heroCollider);
     pot.onTriggerEnter(heroCollider);
     EXPECT_EQ(game->maktiCollected(), pots + 1);
+
+    // The same for the track's own token, box and festival-item pickups.
+    auto& token2 = GameObject::create("Token").addComponent<Collectible>();
+    auto& box2 = GameObject::create("Box").addComponent<Collectible>();
+    box2.collectibleType = CollectibleType::safeBox;
+    auto& festival = GameObject::create("Modak").addComponent<FestivalItem>();
+    game->activeFestival = Festival::Ganesha;
+    const int tokensNow = data->GetReviveCount();
+    const int boxesNow = data->GetNumOfMysteryBoxCollected();
+    const int modaks = game->modakCollected();
+    for (engine::Collider* by : {&magnet, &heroCollider, &heroCollider}) {
+        token2.onTriggerEnter(*by);
+        box2.onTriggerEnter(*by);
+        festival.onTriggerEnter(*by);
+    }
+    EXPECT_EQ(data->GetReviveCount(), tokensNow + 1);
+    EXPECT_EQ(data->GetNumOfMysteryBoxCollected(), boxesNow + 1);
+    EXPECT_EQ(game->modakCollected(), modaks + 1);
 
     PowerUpObject& shield = pickup(PowerUpTypes::Invincibility);
     shield.onTriggerEnter(heroCollider);

@@ -17,6 +17,7 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/Collectible.h"
 #include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 #include "world/InfiniteObjects/ObstaclesClearTrigger.h"
@@ -339,6 +340,9 @@ void WorldTemplates::DefineKinds() {
     PortalObject::defineKind(kinds);
     MovingObstacleObject::defineKind(kinds);
     JumpCoinGroup::defineKind(kinds);
+    Collectible::defineKind(kinds);
+    FestivalItem::defineKind(kinds);
+    DailyChallengeLetter::defineKind(kinds);
     ObstaclesClearTrigger::defineKind(kinds);
     MovingObstacleTrigger::defineKind(kinds);
     CoinObject::defineKind(kinds);

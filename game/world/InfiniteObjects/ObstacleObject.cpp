@@ -148,16 +148,14 @@ void ObstacleObject::obstacleContact(engine::Collider& other) {
         }
     }
     if (!letter) return;
-    letterPickup();
+    PickUpLetter(gameObject(), game->GetDailyChallengeWord());
     deactivate();
 }
 
-void ObstacleObject::letterPickup() {
-    GameManager* game = GameManager::instance.get();
-    const std::string word = game ? game->GetDailyChallengeWord() : std::string();
+void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& word) {
     if (soundEffectsOn())
         if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(SoundEffects::Letters);
-    const int position = CollectLetters(word);
+    const int position = CollectLetters(shown, word);
     if (position < 0) return;
     DataManager* data = DataManager::instance.get();
     if (!data) return;
@@ -167,10 +165,10 @@ void ObstacleObject::letterPickup() {
     if (picked.size() >= word.size()) engine::Log::info("ObstacleObject: the day's word is complete");
 }
 
-int ObstacleObject::CollectLetters(const std::string& word) {
-    const engine::MeshFilter* mesh = gameObject().getComponentInChildren<engine::MeshFilter>(true);
+int ObstacleObject::CollectLetters(engine::GameObject& shown, const std::string& word) {
+    const engine::MeshFilter* mesh = shown.getComponentInChildren<engine::MeshFilter>(true);
     if (!mesh || mesh->mesh.size() <= LetterCharacterPosition) {
-        engine::Log::warning("ObstacleObject: letter " + gameObject().name() + " shows no letter mesh");
+        engine::Log::warning("ObstacleObject: letter " + shown.name() + " shows no letter mesh");
         return -1;
     }
     const char letter = mesh->mesh[LetterCharacterPosition];
