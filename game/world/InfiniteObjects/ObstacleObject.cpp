@@ -10,6 +10,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -52,6 +54,17 @@ void ObstacleObject::start() {
     gameManager = GameManager::instance;
     startLayer = gameObject().layer();
     collideWithPlayer = true;
+}
+
+void ObstacleObject::onEnable() {
+    engine::Transform& t = transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject& child = t.getChild(i)->gameObject();
+        if (!contains(child.name(), "Plane")) continue;
+        if (auto* renderer = child.getComponent<engine::MeshRenderer>())
+            renderer->setEnabled(engine::Shader::globalMaximumLOD() < 300);
+        break;
+    }
 }
 
 int ObstacleObject::currentslot() const {

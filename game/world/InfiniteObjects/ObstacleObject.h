@@ -39,6 +39,8 @@ public:
     void init() override;
     void awake() override;
     void start() override;
+    // Low shader detail shows the flat stand-in plane under the obstacle.
+    void onEnable() override;
     void onTriggerEnter(engine::Collider& other) override;
     void collidableDeactivation() override;
     ObstacleType GetObstacleType() override { return m_obstacletype; }
