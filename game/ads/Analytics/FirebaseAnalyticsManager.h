@@ -27,6 +27,12 @@ public:
     // "Watch_Ad" with "LevelNum", "AdType", "PlacementName" and "RunNumber".
     static void SendAnalyticsEvent_Watch_Ad(const std::string& adType, const std::string& placement);
 
+    // The track's safe boxes and boss fights: "SBCollected", "Boss_Fight_Start", "Boss_Fight_End".
+    enum class A_BossFightStatus : int { Success = 0, Failed = 1 };
+    static void SendAnalyticsEvent_SBCollected(const std::string& source);
+    static void SendAnalyticsEvent_Boss_Fight_Start();
+    static void SendAnalyticsEvent_Boss_Fight_End(A_BossFightStatus status);
+
     void awake() override;
     void onDestroy() override;
 
