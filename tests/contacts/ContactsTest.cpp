@@ -3,6 +3,7 @@
 // of the run, pickups, letters, moving obstacles and portals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@
 #include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/CoinObject.h"
+#include "world/InfiniteObjects/Collectible.h"
+#include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PortalObject.h"
@@ -481,6 +484,24 @@ TEST_F(ContactsTest, EachPickupCountsOnceAndOnlyForTheHero) {
     pot.onTriggerEnter(heroCollider);
     EXPECT_EQ(game->maktiCollected(), pots + 1);
 
+    // The same for the track's own token, box and festival-item pickups.
+    auto& token2 = GameObject::create("Token").addComponent<Collectible>();
+    auto& box2 = GameObject::create("Box").addComponent<Collectible>();
+    box2.collectibleType = CollectibleType::safeBox;
+    auto& festival = GameObject::create("Modak").addComponent<FestivalItem>();
+    game->activeFestival = Festival::Ganesha;
+    const int tokensNow = data->GetReviveCount();
+    const int boxesNow = data->GetNumOfMysteryBoxCollected();
+    const int modaks = game->modakCollected();
+    for (engine::Collider* by : {&magnet, &heroCollider, &heroCollider}) {
+        token2.onTriggerEnter(*by);
+        box2.onTriggerEnter(*by);
+        festival.onTriggerEnter(*by);
+    }
+    EXPECT_EQ(data->GetReviveCount(), tokensNow + 1);
+    EXPECT_EQ(data->GetNumOfMysteryBoxCollected(), boxesNow + 1);
+    EXPECT_EQ(game->modakCollected(), modaks + 1);
+
     PowerUpObject& shield = pickup(PowerUpTypes::Invincibility);
     shield.onTriggerEnter(heroCollider);
     EXPECT_EQ(powerUps().activePowerUp, PowerUpTypes::Invincibility);
@@ -618,6 +639,45 @@ TEST_F(ContactsTest, ARunFromItsStartToTheResultAndARestart) {
     EXPECT_TRUE(game->gameActive);
     EXPECT_FALSE(game->IsRunOver());
     EXPECT_EQ(game->ReviveUsedCount, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoinArc, FollowsTheJumpAndAZeroGivesNoArc) {
+    // At 20 per second, launch speed 10 and gravity 30: 0.6667 s in the air over 13.33, 8 coins.
+    const auto arc = JumpCoinGroup::ArcFor(2, 0.1f, true, 10, 30, false, 1);
+    EXPECT_FLOAT_EQ(arc.speed, 20);
+    ASSERT_EQ(arc.offsets.size(), 8u);
+    const float dt = (2.0f * 10 / 30) / 8;
+    for (size_t i = 0; i < arc.offsets.size(); ++i) {
+        const float t = dt * static_cast<float>(i);
+        EXPECT_NEAR(arc.offsets[i].z, 20 * t, 1e-4f);
+        EXPECT_NEAR(arc.offsets[i].y, 10 * t - 15 * t * t, 1e-4f);
+    }
+    // A launcher stretches the arc 0.9 further and skips the coin on the launcher itself.
+    const auto launched = JumpCoinGroup::ArcFor(2, 0.1f, true, 10, 30, true, 1);
+    EXPECT_EQ(launched.offsets.size(), 8u);
+    EXPECT_GT(launched.offsets.front().z, 0);
+
+    struct Zero {
+        const char* what;
+        float perFrame, frameTime, velocity, gravity, fraction;
+    };
+    for (const Zero z : {Zero{"frame time", 2, 0, 10, 30, 1}, Zero{"speed", 0, 0.1f, 10, 30, 1},
+                         Zero{"launch speed", 2, 0.1f, 0, 30, 1}, Zero{"gravity", 2, 0.1f, 10, 0, 1},
+                         Zero{"fraction", 2, 0.1f, 10, 30, 0}}) {
+        const auto a =
+            JumpCoinGroup::ArcFor(z.perFrame, z.frameTime, true, z.velocity, z.gravity, true, z.fraction);
+        EXPECT_TRUE(std::isfinite(a.speed) && std::isfinite(a.gravity)) << z.what;
+        for (const auto& o : a.offsets) EXPECT_TRUE(std::isfinite(o.y) && std::isfinite(o.z)) << z.what;
+    }
+    EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0.1f, true, 0, 30, false, 1).offsets.empty());
+    EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0.1f, true, 10, 0, false, 1).offsets.empty());
+    EXPECT_TRUE(JumpCoinGroup::ArcFor(2, 0, true, 10, 30, false, 1).offsets.empty());
+    EXPECT_EQ(JumpCoinGroup::ArcFor(0, 0, false, 10, 30, false, 1).offsets.size(), 7u)
+        << "no hero: 17 per second";
 }
 
 } // namespace

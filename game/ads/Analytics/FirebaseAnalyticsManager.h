@@ -35,6 +35,11 @@ public:
     // The first-run tutorial: "FTUE" with "FTUETap" = the step's name, and "tutorial_complete".
     static void SendAnalyticEvent_FTUE(A_TutorialStage stage);
     static void SendAnalyticEvent_tutorial_complete();
+    // The track's safe boxes and boss fights: "SBCollected", "Boss_Fight_Start", "Boss_Fight_End".
+    enum class A_BossFightStatus : int { Success = 0, Failed = 1 };
+    static void SendAnalyticsEvent_SBCollected(const std::string& source);
+    static void SendAnalyticsEvent_Boss_Fight_Start();
+    static void SendAnalyticsEvent_Boss_Fight_End(A_BossFightStatus status);
 
     void awake() override;
     void onDestroy() override;

@@ -19,6 +19,8 @@
 #include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/Collectible.h"
+#include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 #include "world/InfiniteObjects/ObstaclesClearTrigger.h"
 #include "world/InfiniteObjects/PortalObject.h"
@@ -344,6 +346,10 @@ void WorldTemplates::DefineKinds() {
     ObstacleObject::defineKind(kinds);
     PortalObject::defineKind(kinds);
     MovingObstacleObject::defineKind(kinds);
+    JumpCoinGroup::defineKind(kinds);
+    Collectible::defineKind(kinds);
+    FestivalItem::defineKind(kinds);
+    DailyChallengeLetter::defineKind(kinds);
     ObstaclesClearTrigger::defineKind(kinds);
     MovingObstacleTrigger::defineKind(kinds);
     CoinObject::defineKind(kinds);

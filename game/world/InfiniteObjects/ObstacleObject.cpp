@@ -10,6 +10,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -52,6 +54,17 @@ void ObstacleObject::start() {
     gameManager = GameManager::instance;
     startLayer = gameObject().layer();
     collideWithPlayer = true;
+}
+
+void ObstacleObject::onEnable() {
+    engine::Transform& t = transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject& child = t.getChild(i)->gameObject();
+        if (!contains(child.name(), "Plane")) continue;
+        if (auto* renderer = child.getComponent<engine::MeshRenderer>())
+            renderer->setEnabled(engine::Shader::globalMaximumLOD() < 300);
+        break;
+    }
 }
 
 int ObstacleObject::currentslot() const {
@@ -148,16 +161,14 @@ void ObstacleObject::obstacleContact(engine::Collider& other) {
         }
     }
     if (!letter) return;
-    letterPickup();
+    PickUpLetter(gameObject(), game->GetDailyChallengeWord());
     deactivate();
 }
 
-void ObstacleObject::letterPickup() {
-    GameManager* game = GameManager::instance.get();
-    const std::string word = game ? game->GetDailyChallengeWord() : std::string();
+void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& word) {
     if (soundEffectsOn())
         if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(SoundEffects::Letters);
-    const int position = CollectLetters(word);
+    const int position = CollectLetters(shown, word);
     if (position < 0) return;
     DataManager* data = DataManager::instance.get();
     if (!data) return;
@@ -167,10 +178,10 @@ void ObstacleObject::letterPickup() {
     if (picked.size() >= word.size()) engine::Log::info("ObstacleObject: the day's word is complete");
 }
 
-int ObstacleObject::CollectLetters(const std::string& word) {
-    const engine::MeshFilter* mesh = gameObject().getComponentInChildren<engine::MeshFilter>(true);
+int ObstacleObject::CollectLetters(engine::GameObject& shown, const std::string& word) {
+    const engine::MeshFilter* mesh = shown.getComponentInChildren<engine::MeshFilter>(true);
     if (!mesh || mesh->mesh.size() <= LetterCharacterPosition) {
-        engine::Log::warning("ObstacleObject: letter " + gameObject().name() + " shows no letter mesh");
+        engine::Log::warning("ObstacleObject: letter " + shown.name() + " shows no letter mesh");
         return -1;
     }
     const char letter = mesh->mesh[LetterCharacterPosition];

@@ -39,6 +39,8 @@ public:
     void init() override;
     void awake() override;
     void start() override;
+    // Low shader detail shows the flat stand-in plane under the obstacle.
+    void onEnable() override;
     void onTriggerEnter(engine::Collider& other) override;
     void collidableDeactivation() override;
     ObstacleType GetObstacleType() override { return m_obstacletype; }
@@ -55,7 +57,10 @@ public:
     engine::Routine GoBackInTutorial();
     // Takes the letter shown by this object into the day's word; the filled position, or -1 when the
     // letter belongs nowhere.
-    int CollectLetters(const std::string& word);
+    int CollectLetters(const std::string& word) { return CollectLetters(gameObject(), word); }
+    static int CollectLetters(engine::GameObject& shown, const std::string& word);
+    // The whole pickup of the letter that `shown` shows, for the day's word `word`.
+    static void PickUpLetter(engine::GameObject& shown, const std::string& word);
     static bool IsLetterObject(const std::string& name);
 
     template <class C> static void defineFields(engine::ComponentKindBuilder<C>& kind) {
@@ -73,7 +78,6 @@ public:
 protected:
     // The whole obstacle decision; false when the contact was ignored before the tutorial step.
     void obstacleContact(engine::Collider& other);
-    void letterPickup();
 
     bool collideWithPlayer = true;
 };

@@ -1,5 +1,6 @@
 #include "world/InfiniteObjects/PortalObject.h"
 
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
@@ -82,6 +83,7 @@ void PortalObject::heroEntersFight() {
     ++game->bossFightCount;
     if (const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         game->bossFightEntryDistance = generator->CurrentMovingDistance;
+    FirebaseAnalyticsManager::SendAnalyticsEvent_Boss_Fight_Start();
 }
 
 void PortalObject::bossEntersFight() {
@@ -104,6 +106,8 @@ void PortalObject::heroLeavesFight() {
     if (InGameRightPanel* panel = InGameRightPanel::instance.get()) panel->enablePowerUps();
     AudioManager* audio = AudioManager::instance.get();
     if (audio && musicOn()) audio->playBackgroundMusic(true, audio->backgroundMusic_InGame, MusicVolume);
+    FirebaseAnalyticsManager::SendAnalyticsEvent_Boss_Fight_End(
+        FirebaseAnalyticsManager::A_BossFightStatus::Success);
 }
 
 void PortalObject::bossLeavesFight() {

@@ -1,5 +1,6 @@
 #include "world/InfiniteObjects/PowerUpObject.h"
 
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
@@ -116,6 +117,7 @@ void PowerUpObject::pickUp(bool underSpecial) {
     case PowerUpTypes::MysteryBox:
         if (!underSpecial) data->SetTimerMysteryBoxOpenCount(data->GetTimerMysteryBoxOpenCount() + 1);
         data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
+        FirebaseAnalyticsManager::SendAnalyticsEvent_SBCollected("InGame");
         playIf(effects, SoundEffects::SafeBox);
         break;
     case PowerUpTypes::MileStone:

@@ -1,0 +1,89 @@
+#include "world/InfiniteObjects/Collectible.h"
+
+#include "core/Audio/AudioManager.h"
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "world/InfiniteObjects/ObstacleObject.h"
+
+namespace {
+
+bool heroContact(const engine::Collider& other) {
+    static const int playerLayer = engine::LayerMask::nameToLayer("Player");
+    return other.gameObject().layer() == playerLayer;
+}
+
+void play(bool on, SoundEffects effect) {
+    if (!on) return;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
+}
+
+} // namespace
+
+void Collectible::activate() {
+    CollidableObject::activate();
+    taken_ = false;
+}
+
+void Collectible::onTriggerEnter(engine::Collider& other) {
+    // The magnet's volume and a second contact took tokens and boxes again.
+    if (taken_ || !heroContact(other)) return;
+    taken_ = true;
+    DataManager* data = DataManager::instance.get();
+    if (!data) return;
+    switch (collectibleType) {
+    case CollectibleType::token:
+        data->addToCurrency(1);
+        data->setLevelPremiumCoins(1);
+        play(data->getMusicState(), SoundEffects::Collectable_Token);
+        break;
+    case CollectibleType::safeBox:
+        data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
+        play(data->getSFXState(), SoundEffects::SafeBox);
+        break;
+    case CollectibleType::cap:
+        break;
+    }
+}
+
+void Collectible::defineKind(engine::ComponentKinds& kinds) {
+    auto kind = kinds.define<Collectible>("Collectible");
+    CollidableObject::defineFields(kind);
+    kind.field("collectibleType", &Collectible::collectibleType);
+}
+
+void FestivalItem::activate() {
+    CollidableObject::activate();
+    taken_ = false;
+}
+
+void FestivalItem::onTriggerEnter(engine::Collider& other) {
+    if (taken_ || !heroContact(other)) return;
+    taken_ = true;
+    GameManager* game = GameManager::instance.get();
+    if (game && game->activeFestival == Festival::Ganesha) game->modakCollected(game->modakCollected() + 1);
+    if (game && game->activeFestival == Festival::Janmasthami)
+        game->maktiCollected(game->maktiCollected() + 1);
+    const DataManager* data = DataManager::instance.get();
+    play(!data || data->getSFXState(), SoundEffects::Letters);
+}
+
+void FestivalItem::defineKind(engine::ComponentKinds& kinds) {
+    auto kind = kinds.define<FestivalItem>("FestivalItem");
+    CollidableObject::defineFields(kind);
+}
+
+void DailyChallengeLetter::onTriggerEnter(engine::Collider&) {
+    if (taken_ || !ObstacleObject::IsLetterObject(gameObject().name())) return;
+    taken_ = true;
+    const GameManager* game = GameManager::instance.get();
+    ObstacleObject::PickUpLetter(gameObject(), game ? game->GetDailyChallengeWord() : std::string());
+    gameObject().destroy();
+}
+
+void DailyChallengeLetter::defineKind(engine::ComponentKinds& kinds) {
+    auto kind = kinds.define<DailyChallengeLetter>("DailyChallengeLetter");
+    CollidableObject::defineFields(kind);
+}
