@@ -375,6 +375,7 @@ public:
     bool RetryVideoHoldsCountdown();
     static constexpr float RetryVideoAnswerLimit = 5;
     float retryVideoFocusSince = -1;
+    uint64_t retryVideoHeldFrame_ = UINT64_MAX;
     // The reward of a rewarded video, `success` when the ad layer released it.
     void OnIronSourceVideoGratified(const std::string& placement, bool success);
     engine::Routine ActivateFreePowerUp();

@@ -396,8 +396,11 @@ bool GameManager::RetryVideoHoldsCountdown() {
         retryVideoFocusSince = -1;
         return false;
     }
-    // The time the video takes is not the offer's.
-    reviveShownTime += engine::Time::deltaTime();
+    // The time the video takes is not the offer's; asked more than once a frame, it moves on once.
+    if (engine::Time::frameCount() != retryVideoHeldFrame_) {
+        retryVideoHeldFrame_ = engine::Time::frameCount();
+        reviveShownTime += engine::Time::deltaTime();
+    }
     return true;
 }
 
