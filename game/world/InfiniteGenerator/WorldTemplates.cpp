@@ -28,6 +28,7 @@
 #include "world/InfiniteObjects/SceneObject.h"
 #include "world/Props/FlyCoinsManager.h"
 #include "world/Props/MovingObjectController.h"
+#include "world/Props/FillObjectController.h"
 #include "world/Props/SkyCoinScroller.h"
 #include "world/Props/StaticObjectController.h"
 #include "world/Props/TextureEffects.h"
@@ -371,6 +372,7 @@ void WorldTemplates::DefineKinds() {
     ScrollTexture::defineKind(kinds);
     ParticleMove::defineKind(kinds);
     kinds.define<SkyCoinScroller>("SkyCoinScroller");
+    kinds.define<FillObjectController>("FillObjectController");
     TrackTriggers::DefineKinds(kinds);
     kinds.define<SoundTriggerController>("SoundTriggerController");
     kinds.define<EnvironmentAudioController>("EnvironmentAudioController");
