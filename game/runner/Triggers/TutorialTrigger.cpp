@@ -47,6 +47,21 @@ SlotPosition heroLane() {
     return hero ? hero->getCurrentSlotPosition() : SlotPosition::Center;
 }
 
+void pointArrowFromLane(const char* centreClip, float centreAngle) {
+    // From a side lane the arrow points back to the centre; from the centre it shows the step's own move.
+    switch (heroLane()) {
+    case SlotPosition::Right:
+        pointArrow("Anim_Arrow_Left", -90);
+        break;
+    case SlotPosition::Left:
+        pointArrow("Anim_Arrow_Right", 90);
+        break;
+    case SlotPosition::Center:
+        pointArrow(centreClip, centreAngle);
+        break;
+    }
+}
+
 // The maker's event for a finished step, once per launch.
 void stepDone(bool& done, const char* step) {
     if (done) return;
@@ -102,17 +117,7 @@ void TutorialTrigger::onTriggerEnter(engine::Collider& other) {
 
 void TutorialTrigger::passUp() {
     showArrow();
-    switch (heroLane()) {
-    case SlotPosition::Right:
-        pointArrow("Anim_Arrow_Left", -90);
-        break;
-    case SlotPosition::Left:
-        pointArrow("Anim_Arrow_Right", 90);
-        break;
-    case SlotPosition::Center:
-        pointArrow("Anim_Arrow_Up", 180);
-        break;
-    }
+    pointArrowFromLane("Anim_Arrow_Up", 180);
 }
 
 void TutorialTrigger::passDown() {
@@ -120,17 +125,7 @@ void TutorialTrigger::passDown() {
     if (!triggeredEvent) FirebaseAnalyticsManager::SendAnalyticEvent_FTUE(A_TutorialStage::Jump);
     showArrow();
     stepDone(ObstacleObject::Up_Complete, "Up");
-    switch (heroLane()) {
-    case SlotPosition::Right:
-        pointArrow("Anim_Arrow_Left", -90);
-        break;
-    case SlotPosition::Left:
-        pointArrow("Anim_Arrow_Right", 90);
-        break;
-    case SlotPosition::Center:
-        pointArrow("Anim_Arrow_Down", 0);
-        break;
-    }
+    pointArrowFromLane("Anim_Arrow_Down", 0);
 }
 
 void TutorialTrigger::passLeft() {
@@ -146,17 +141,7 @@ void TutorialTrigger::passRight() {
     stepDone(ObstacleObject::Left_Complete, "Left");
     triggeredEvent = reachedBefore("TutorialTriggerLeft");
     if (!triggeredEvent) FirebaseAnalyticsManager::SendAnalyticEvent_FTUE(A_TutorialStage::Left);
-    switch (heroLane()) {
-    case SlotPosition::Left:
-        pointArrow("Anim_Arrow_Right", 90);
-        break;
-    case SlotPosition::Right:
-        pointArrow("Anim_Arrow_Left", -90);
-        break;
-    case SlotPosition::Center:
-        pointArrow(nullptr, 90);
-        break;
-    }
+    pointArrowFromLane(nullptr, 90);
 }
 
 void TutorialTrigger::passEnd() {
