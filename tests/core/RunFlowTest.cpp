@@ -29,6 +29,7 @@
 #include "runner/Player/InputController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "support/BareTemplates.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -47,17 +48,8 @@ void defineKinds() {
     if (!kinds.find("ChaseController")) kinds.define<ChaseController>("ChaseController");
 }
 
-std::shared_ptr<const engine::Template> characterTemplate(const std::string& name) {
-    return std::make_shared<engine::Template>(engine::Template::fromJson(json{
-        {"name", name}, {"layer", "Player"}, {"components", json::array({{{"kind", "PlayerController"}}})}}));
-}
-
-std::shared_ptr<const engine::Template> pursuerTemplate() {
-    return std::make_shared<engine::Template>(
-        engine::Template::fromJson(json{{"name", "Pursuer"},
-                                        {"components", json::array({{{"kind", "ChaseController"}}})},
-                                        {"children", json::array({{{"name", "Body"}}})}}));
-}
+using testsupport::characterTemplate;
+using testsupport::pursuerTemplate;
 
 struct Scene {
     DataManager* data = nullptr;

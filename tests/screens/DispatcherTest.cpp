@@ -41,6 +41,7 @@
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
+#include "support/BareTemplates.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -527,17 +528,8 @@ void defineKinds() {
     if (!kinds.find("ChaseController")) kinds.define<ChaseController>("ChaseController");
 }
 
-std::shared_ptr<const engine::Template> characterTemplate(const std::string& name) {
-    return std::make_shared<engine::Template>(engine::Template::fromJson(json{
-        {"name", name}, {"layer", "Player"}, {"components", json::array({{{"kind", "PlayerController"}}})}}));
-}
-
-std::shared_ptr<const engine::Template> pursuerTemplate() {
-    return std::make_shared<engine::Template>(
-        engine::Template::fromJson(json{{"name", "Pursuer"},
-                                        {"components", json::array({{{"kind", "ChaseController"}}})},
-                                        {"children", json::array({{{"name", "Body"}}})}}));
-}
+using testsupport::characterTemplate;
+using testsupport::pursuerTemplate;
 
 class DispatcherInRun : public ::testing::Test {
 protected:
