@@ -286,8 +286,11 @@ void Autopilot::afterFrame(double seconds) {
         if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
         // Once Play is pressed the menu stays until the cut-scene hands over.
-        const bool waiting =
-            (gui->guiState == GUIState::MainMenu && !gui->GameStarted) || gui->guiState == GUIState::EndGame;
+        // A mission completed or a level gained in the run shows its panel before the result; its
+        // button leads on.
+        const bool panel = gui->guiState == GUIState::MissionComplete || gui->guiState == GUIState::LevelUp;
+        const bool waiting = (gui->guiState == GUIState::MainMenu && !gui->GameStarted) ||
+                             gui->guiState == GUIState::EndGame || panel;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -295,6 +298,14 @@ void Autopilot::afterFrame(double seconds) {
         if (menuSince_ < 0) menuSince_ = seconds;
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
+        if (panel) {
+            const bool mission = gui->guiState == GUIState::MissionComplete;
+            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(
+                mission ? ClickType::MissionCompletionNextButton : ClickType::LevelUpCollect);
+            std::printf("t=%6.2fs presses %s: %s\n", seconds,
+                        mission ? "the mission panel's Next" : "Collect", engine::ui::toString(pressed));
+            return;
+        }
         startRun(seconds);
         return;
     }
