@@ -152,25 +152,35 @@ std::vector<Thing> Autopilot::readTrack() const {
     const engine::Vector3 right{forward.z, 0, -forward.x};
     const float slot = generator->slotDistance > 0 ? generator->slotDistance : 2.5f;
     const PlatformObject* heroPlatform = hero->platformObject.get();
+    // Lanes are measured from the centre line of the platform the object stands on.
+    auto add = [&](const engine::GameObject& shown, Kind kind, const PlatformObject* platform) {
+        Thing thing;
+        thing.kind = kind;
+        depthOf(shown, origin, forward, thing.nearZ, thing.farZ);
+        if (thing.farZ < -5 || thing.nearZ > 80) return;
+        const engine::Vector3 at = shown.transform().position();
+        const float across =
+            platform ? dot(at - platform->transform().position(), right)
+                     : dot(at - origin, right) + static_cast<float>(hero->currentSlotPosition) * slot;
+        const float lane = std::round(across / slot);
+        if (lane < -1 || lane > 1) return;
+        thing.lane = static_cast<int>(lane);
+        thing.id = &shown;
+        things.push_back(thing);
+    };
     for (const engine::Handle<CollidableObject>& handle : generator->collidableList) {
         CollidableObject* object = handle.get();
         if (!object || !object->isActive() || !object->gameObject().activeInHierarchy()) continue;
-        Thing thing;
-        if (!kindOf(*object, thing.kind)) continue;
-        const engine::GameObject& shown = object->gameObject();
-        depthOf(shown, origin, forward, thing.nearZ, thing.farZ);
-        if (thing.farZ < -5 || thing.nearZ > 80) continue;
-        // Lanes are measured from the centre line of the platform the object stands on.
         const PlatformObject* platform = object->platformParent ? object->platformParent.get() : heroPlatform;
-        const float across = platform
-                                 ? dot(shown.transform().position() - platform->transform().position(), right)
-                                 : dot(shown.transform().position() - origin, right) +
-                                       static_cast<float>(hero->currentSlotPosition) * slot;
-        const float lane = std::round(across / slot);
-        if (lane < -1 || lane > 1) continue;
-        thing.lane = static_cast<int>(lane);
-        thing.id = object;
-        things.push_back(thing);
+        Kind kind{};
+        if (kindOf(*object, kind)) {
+            add(object->gameObject(), kind, platform);
+            continue;
+        }
+        // A coin group: each coin still there counts where it stands.
+        if (object->getObjectType() == ObjectType::Coin)
+            for (CoinObject* coin : object->gameObject().getComponentsInChildren<CoinObject>())
+                add(coin->gameObject(), Kind::Coin, platform);
     }
     for (DeathTrigger* pit : rt_.findObjectsOfType<DeathTrigger>()) {
         Thing thing;

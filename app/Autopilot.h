@@ -21,7 +21,7 @@ class PlatformObject;
 class Autopilot {
 public:
     // One obstacle in this many is overlooked.
-    static constexpr int MissOneIn = 8;
+    static constexpr int MissOneIn = 5;
 
     Autopilot(engine::Runtime& rt, uint64_t seed);
     // After each frame, with the game time of that frame.
