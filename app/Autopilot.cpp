@@ -1,21 +1,278 @@
 #include "Autopilot.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/GraphicsSettings.h"
 #include "runner/Player/PlayerController.h"
+#include "runner/Triggers/TrackTriggers.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+#include "world/InfiniteObjects/CoinObject.h"
+#include "world/InfiniteObjects/Collectible.h"
+#include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
+#include "world/InfiniteObjects/PortalObject.h"
+#include "world/InfiniteObjects/PowerUpObject.h"
+
+using autopilot::Kind;
+using autopilot::Move;
+using autopilot::Thing;
 
 namespace {
-// Seconds the menu is shown before Play, and between two moves of a run.
+// Seconds the menu or the result screen is shown before the next run, and the revive offer before
+// it is answered.
 constexpr double MenuWait = 1.0;
-constexpr double MoveBeat = 1.25;
+constexpr double ReviveWait = 0.8;
+// One revive offer in this many that the tokens would pay for is still declined.
+constexpr int DeclineOneIn = 3;
+
+const char* endingOf(GameOverType type) {
+    switch (type) {
+    case GameOverType::Wall:
+        return "hit a wall";
+    case GameOverType::JumpObstacle:
+        return "hit an obstacle to jump";
+    case GameOverType::DuckObstacle:
+        return "hit an obstacle to slide under";
+    case GameOverType::Pit:
+        return "fell into a pit";
+    case GameOverType::Quit:
+        return "quit";
+    }
+    return "ended";
+}
+
+// What the hero has to do about an object, or false when it is nothing to him.
+bool kindOf(engine::Component& object, Kind& kind) {
+    if (auto* obstacle = dynamic_cast<ObstacleObject*>(&object)) {
+        if (dynamic_cast<PortalObject*>(obstacle)) return false;
+        const std::string& name = obstacle->gameObject().name();
+        if (ObstacleObject::IsLetterObject(name)) {
+            kind = Kind::Pickup;
+            return true;
+        }
+        // The ramp is run up and the box breaks; neither stops the hero.
+        if (!obstacle->collidesWithPlayer() || name == "TruckSlantedPlatform") return false;
+        switch (obstacle->m_obstacletype) {
+        case ObstacleType::MUST_AVOID:
+            kind = Kind::Wall;
+            return true;
+        case ObstacleType::JUMP_ONLY:
+            kind = Kind::Low;
+            return true;
+        case ObstacleType::SLIDE_ONLY:
+            kind = Kind::High;
+            return true;
+        case ObstacleType::JUMP_SLIDE:
+            kind = Kind::LowOrHigh;
+            return true;
+        case ObstacleType::NONE:
+            return false;
+        }
+        return false;
+    }
+    if (dynamic_cast<CoinObject*>(&object)) {
+        kind = Kind::Coin;
+        return true;
+    }
+    if (dynamic_cast<PowerUpObject*>(&object)) {
+        kind = Kind::PowerUp;
+        return true;
+    }
+    if (dynamic_cast<Collectible*>(&object) || dynamic_cast<FestivalItem*>(&object) ||
+        dynamic_cast<DailyChallengeLetter*>(&object)) {
+        kind = Kind::Pickup;
+        return true;
+    }
+    return false;
+}
+
+engine::Vector3 flat(engine::Vector3 v) {
+    v.y = 0;
+    const float length = std::sqrt(v.x * v.x + v.z * v.z);
+    return length > 1e-5f ? engine::Vector3{v.x / length, 0, v.z / length} : engine::Vector3{0, 0, 1};
+}
+
+float dot(engine::Vector3 a, engine::Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The stretch along `forward` that the object's colliders cover, from `origin`; its position alone
+// when it has none.
+void depthOf(const engine::GameObject& object, engine::Vector3 origin, engine::Vector3 forward, float& nearZ,
+             float& farZ) {
+    nearZ = farZ = dot(object.transform().position() - origin, forward);
+    bool first = true;
+    for (const engine::Collider* collider : object.getComponentsInChildren<engine::Collider>()) {
+        if (!collider->isLive()) continue;
+        const engine::Bounds b = collider->bounds();
+        const float centre = dot(b.center - origin, forward);
+        const float half = std::fabs(forward.x) * b.extents.x + std::fabs(forward.z) * b.extents.z;
+        if (first || centre - half < nearZ) nearZ = centre - half;
+        if (first || centre + half > farZ) farZ = centre + half;
+        first = false;
+    }
+}
 } // namespace
+
+Autopilot::Autopilot(engine::Runtime& rt, uint64_t seed)
+    : rt_(rt), touches_(std::make_shared<engine::ScriptedTouchSource>()), random_(seed) {
+    rt_.input().setSource(touches_);
+}
+
+autopilot::Hero Autopilot::heroView() const {
+    autopilot::Hero view;
+    const PlayerController* hero = PlayerController::instance.get();
+    if (!hero) return view;
+    view.lane = static_cast<int>(hero->currentSlotPosition);
+    // The hero keeps the frame's distance; the speed is that over the frame time.
+    const float frame = engine::Time::deltaTime();
+    view.speed = frame > 0 ? hero->forwardSpeed / frame : 0;
+    view.inAir = hero->inAir();
+    view.sliding = hero->isSlideGoingOn();
+    return view;
+}
+
+std::vector<Thing> Autopilot::readTrack() const {
+    std::vector<Thing> things;
+    const PlayerController* hero = PlayerController::instance.get();
+    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
+    if (!hero || !generator) return things;
+    const engine::Vector3 origin = hero->transform().position();
+    const engine::Vector3 forward = flat(hero->transform().forward());
+    const engine::Vector3 right{forward.z, 0, -forward.x};
+    const float slot = generator->slotDistance > 0 ? generator->slotDistance : 2.5f;
+    const PlatformObject* heroPlatform = hero->platformObject.get();
+    // Lanes are measured from the centre line of the platform the object stands on.
+    auto add = [&](const engine::GameObject& shown, Kind kind, const PlatformObject* platform) {
+        Thing thing;
+        thing.kind = kind;
+        depthOf(shown, origin, forward, thing.nearZ, thing.farZ);
+        if (thing.farZ < -5 || thing.nearZ > 80) return;
+        const engine::Vector3 at = shown.transform().position();
+        const float across =
+            platform ? dot(at - platform->transform().position(), right)
+                     : dot(at - origin, right) + static_cast<float>(hero->currentSlotPosition) * slot;
+        const float lane = std::round(across / slot);
+        if (lane < -1 || lane > 1) return;
+        thing.lane = static_cast<int>(lane);
+        thing.id = &shown;
+        things.push_back(thing);
+    };
+    for (const engine::Handle<CollidableObject>& handle : generator->collidableList) {
+        CollidableObject* object = handle.get();
+        if (!object || !object->isActive() || !object->gameObject().activeInHierarchy()) continue;
+        const PlatformObject* platform = object->platformParent ? object->platformParent.get() : heroPlatform;
+        Kind kind{};
+        if (kindOf(*object, kind)) {
+            add(object->gameObject(), kind, platform);
+            continue;
+        }
+        // A coin group: each coin still there counts where it stands.
+        if (object->getObjectType() == ObjectType::Coin)
+            for (CoinObject* coin : object->gameObject().getComponentsInChildren<CoinObject>())
+                add(coin->gameObject(), Kind::Coin, platform);
+    }
+    for (DeathTrigger* pit : rt_.findObjectsOfType<DeathTrigger>()) {
+        Thing thing;
+        thing.kind = Kind::Pit;
+        depthOf(pit->gameObject(), origin, forward, thing.nearZ, thing.farZ);
+        if (thing.farZ < -5 || thing.nearZ > 80) continue;
+        thing.id = pit;
+        things.push_back(thing);
+    }
+    return things;
+}
+
+void Autopilot::swipe(Move move) {
+    const float w = static_cast<float>(engine::Screen::width() > 0 ? engine::Screen::width() : 1080);
+    const float h = static_cast<float>(engine::Screen::height() > 0 ? engine::Screen::height() : 1920);
+    const engine::Vector2 centre{w / 2, h / 2};
+    engine::Vector2 delta{};
+    switch (move) {
+    case Move::Left:
+        delta = {-0.2f * w, 0};
+        break;
+    case Move::Right:
+        delta = {0.2f * w, 0};
+        break;
+    case Move::Jump:
+        delta = {0, 0.15f * h};
+        break;
+    case Move::Slide:
+        delta = {0, -0.15f * h};
+        break;
+    case Move::None:
+        return;
+    }
+    touches_->swipe(centre, centre + delta, 3);
+}
+
+void Autopilot::startRun(double seconds) {
+    GameManager* game = GameManager::instance.get();
+    GUIManager* gui = GUIManager::instance.get();
+    ++runs_;
+    current_ = RunRecord{};
+    current_.number = runs_;
+    inRun_ = true;
+    overlooked_.clear();
+    // From the menu through the cut-scene, as Play does; from the result screen its Restart is
+    // pressed as a player would, and elsewhere the run starts Restart's way.
+    const bool fromMenu = gui->guiState == GUIState::MainMenu;
+    std::printf("t=%6.2fs run %d starts%s%s\n", seconds, runs_, fromMenu ? " through the cut-scene" : "",
+                game->showTutorial ? " (tutorial)" : "");
+    if (fromMenu)
+        game->PlayGame();
+    else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
+        game->restartGame(true);
+    nextDecision_ = seconds;
+}
+
+void Autopilot::endRun(double seconds, const std::string& ending) {
+    inRun_ = false;
+    current_.ending = ending;
+    std::printf("t=%6.2fs run %d over: distance=%.1f score=%d coins=%d revives=%d, %s\n", seconds,
+                current_.number, static_cast<double>(current_.distance), current_.score, current_.coins,
+                current_.revives, ending.c_str());
+    finished_.push_back(current_);
+}
+
+void Autopilot::answerRevive(double seconds) {
+    GameManager* game = GameManager::instance.get();
+    DataManager* data = DataManager::instance.get();
+    if (reviveSince_ < 0) reviveSince_ = seconds;
+    if (seconds - reviveSince_ < ReviveWait) return;
+    reviveSince_ = -1;
+    // The revive button takes tokens, so it is pressed only when the balance covers the price.
+    const int tokens = data ? data->GetReviveCount() : 0;
+    const bool affordable = tokens >= game->ReviveNeedCount;
+    const bool take = affordable && std::uniform_int_distribution<int>(0, DeclineOneIn - 1)(random_) != 0;
+    std::printf("t=%6.2fs revive offer for %d tokens (has %d): %s\n", seconds, game->ReviveNeedCount, tokens,
+                take         ? "revives"
+                : affordable ? "declines"
+                             : "cannot pay, declines");
+    // The dispatcher may carry no command for these buttons yet: then the offer is still open after
+    // the press and the operation the button stands for is called.
+    GUIClickEventReceiver::Press(take ? ClickType::ReviveYes : ClickType::ReviveNo);
+    if (!game->IsReviveOfferOpen()) {
+        if (take) ++current_.revives;
+        return;
+    }
+    if (take) {
+        if (game->ActivateRevive(false)) ++current_.revives;
+    } else {
+        game->RemoveRevive(game->Revive_GameoverType, game->Revive_WaitForFrame, game->Revive_obstacle, true);
+    }
+}
 
 void Autopilot::afterFrame(double seconds) {
     GameManager* game = GameManager::instance.get();
@@ -29,11 +286,21 @@ void Autopilot::afterFrame(double seconds) {
         std::printf("t=%6.2fs declined the free power-up offer\n", seconds);
     }
 
+    if (game->IsReviveOfferOpen()) {
+        answerRevive(seconds);
+        return;
+    }
+    reviveSince_ = -1;
+
     if (!game->gameActive) {
+        if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
         // Once Play is pressed the menu stays until the cut-scene hands over.
-        const bool waiting =
-            (gui->guiState == GUIState::MainMenu && !gui->GameStarted) || gui->guiState == GUIState::EndGame;
+        // A mission completed or a level gained in the run shows its panel before the result; its
+        // button leads on.
+        const bool panel = gui->guiState == GUIState::MissionComplete || gui->guiState == GUIState::LevelUp;
+        const bool waiting = (gui->guiState == GUIState::MainMenu && !gui->GameStarted) ||
+                             gui->guiState == GUIState::EndGame || panel;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -41,22 +308,32 @@ void Autopilot::afterFrame(double seconds) {
         if (menuSince_ < 0) menuSince_ = seconds;
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
-        ++runs_;
-        // From the menu through the cut-scene, as Play does; from the result screen its Restart is
-        // pressed as a player would, and elsewhere the run starts Restart's way.
-        const bool fromMenu = gui->guiState == GUIState::MainMenu;
-        std::printf("t=%6.2fs run %d starts%s\n", seconds, runs_, fromMenu ? " through the cut-scene" : "");
-        if (fromMenu)
-            game->PlayGame();
-        else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
-            game->restartGame(true);
-        nextMove_ = seconds + MoveBeat;
-        moves_ = 0;
+        if (panel) {
+            const bool mission = gui->guiState == GUIState::MissionComplete;
+            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(
+                mission ? ClickType::MissionCompletionNextButton : ClickType::LevelUpCollect);
+            std::printf("t=%6.2fs presses %s: %s\n", seconds,
+                        mission ? "the mission panel's Next" : "Collect", engine::ui::toString(pressed));
+            return;
+        }
+        startRun(seconds);
         return;
     }
+    play(seconds);
+}
 
+void Autopilot::play(double seconds) {
+    GameManager* game = GameManager::instance.get();
     PlayerController* hero = PlayerController::instance.get();
     if (!hero || game->gamePaused) return;
+    if (const DataManager* data = DataManager::instance.get()) {
+        current_.distance = hero->totalMoveDistance;
+        current_.score = data->getScore(false);
+        current_.coins = data->getLevelCoins();
+    }
+    // A swipe under way is finished before the next.
+    if (!touches_->empty()) return;
+
     // At a junction it swipes the way the road goes, once per junction, as a player would.
     const PlatformObject* platform = hero->platformObject.get();
     if (!platform || !(platform->leftTurn || platform->rightTurn))
@@ -65,28 +342,34 @@ void Autopilot::afterFrame(double seconds) {
         turnedAt_ = platform;
         const bool right = platform->rightTurn && !platform->leftTurn   ? true
                            : platform->leftTurn && !platform->rightTurn ? false
-                                                                        : (moves_ % 2 == 0);
-        if (hero->turn(right, true)) std::printf("t=%6.2fs turned %s\n", seconds, right ? "right" : "left");
+                                                                        : (random_() % 2 == 0);
+        swipe(right ? Move::Right : Move::Left);
+        std::printf("t=%6.2fs turns %s\n", seconds, right ? "right" : "left");
         return;
     }
-    if (seconds < nextMove_) return;
-    nextMove_ = seconds + MoveBeat;
-    // Left, jump, right, right, jump, left: the hero ends each round in the centre lane.
-    switch (moves_++ % 6) {
-    case 0:
-        hero->changeSlots(false);
-        break;
-    case 2:
-    case 3:
-        hero->changeSlots(true);
-        break;
-    case 5:
-        hero->changeSlots(false);
-        break;
-    default:
-        hero->jump(false);
-        break;
+    if (seconds < nextDecision_) return;
+
+    std::vector<Thing> things = readTrack();
+    // A miss is drawn once per obstacle, the first time it is seen, and kept while it is ahead.
+    std::map<const void*, bool> seen;
+    for (Thing& thing : things) {
+        if (!autopilot::IsDanger(thing.kind)) continue;
+        auto known = overlooked_.find(thing.id);
+        // The tutorial is played through without a miss: a hit there only winds it back.
+        const bool miss = known != overlooked_.end() ? known->second
+                          : game->showTutorial
+                              ? false
+                              : std::uniform_int_distribution<int>(0, MissOneIn - 1)(random_) == 0;
+        thing.overlooked = miss;
+        seen[thing.id] = miss;
     }
+    overlooked_ = std::move(seen);
+
+    const Move move = autopilot::Choose(heroView(), things);
+    if (move == Move::None) return;
+    swipe(move);
+    // A lane change takes a moment; deciding again at once would read the hero's old lane.
+    nextDecision_ = seconds + (move == Move::Left || move == Move::Right ? 0.3 : 0.1);
 }
 
 bool Autopilot::report(double seconds) const {
@@ -94,11 +377,25 @@ bool Autopilot::report(double seconds) const {
     const PlayerController* hero = PlayerController::instance.get();
     const DataManager* data = DataManager::instance.get();
     if (!game || !game->gameActive || !hero || !data) return false;
-    // The hero keeps the frame's distance; the speed is that over the frame time.
-    const float frame = engine::Time::deltaTime();
-    const float speed = frame > 0 ? hero->forwardSpeed / frame : 0;
-    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d lane=%d%s\n", seconds, runs_,
-                hero->totalMoveDistance, speed, data->getScore(false),
-                static_cast<int>(hero->currentSlotPosition), hero->inAir() ? " in the air" : "");
+    const autopilot::Hero view = heroView();
+    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d coins=%d lane=%d%s%s%s\n", seconds,
+                runs_, static_cast<double>(hero->totalMoveDistance), static_cast<double>(view.speed),
+                data->getScore(false), data->getLevelCoins(), view.lane, view.inAir ? " in the air" : "",
+                view.sliding ? " sliding" : "", game->showTutorial ? " tutorial" : "");
     return true;
+}
+
+std::string Autopilot::view() const {
+    const GameManager* game = GameManager::instance.get();
+    if (!game || !game->gameActive || !PlayerController::instance) return {};
+    return autopilot::DrawLanes(heroView(), readTrack());
+}
+
+void Autopilot::printTotals() const {
+    for (const RunRecord& run : finished_)
+        std::printf("run %d: distance=%.1f score=%d coins=%d revives=%d, %s\n", run.number,
+                    static_cast<double>(run.distance), run.score, run.coins, run.revives, run.ending.c_str());
+    if (inRun_)
+        std::printf("run %d: distance=%.1f score=%d coins=%d revives=%d, still running\n", current_.number,
+                    static_cast<double>(current_.distance), current_.score, current_.coins, current_.revives);
 }

@@ -1,24 +1,69 @@
 #pragma once
-// The scripted player of the headless game: once the main menu stands it presses Play (the run
-// starts when the cut-scene ends), once a run's result stands it restarts; in a run it changes lanes
-// and jumps on a fixed beat, turns at junctions and declines the run-start offer. It only presses what
-// a player could.
+// The scripted player of the headless game. It plays only through what a player has: swipes sent
+// through the engine's input, and the buttons of the menu, the revive offer and the result screen.
+// In a run it reads the track ahead from the world's objects and dodges, jumps and slides; now and
+// then (drawn from the seed) it overlooks an obstacle, so that crashes, revives and game overs happen.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "AutopilotPlan.h"
+
+namespace engine {
+class Runtime;
+class ScriptedTouchSource;
+} // namespace engine
 class PlatformObject;
 
 class Autopilot {
 public:
+    // One obstacle in this many is overlooked.
+    static constexpr int MissOneIn = 5;
+
+    Autopilot(engine::Runtime& rt, uint64_t seed);
     // After each frame, with the game time of that frame.
     void afterFrame(double seconds);
     // The run's line of the once-a-second report; false outside a run.
     bool report(double seconds) const;
+    // The text picture of the lanes ahead; empty outside a run.
+    std::string view() const;
+    // Summaries of the runs so far, and of the one under way.
+    void printTotals() const;
 
 private:
+    struct RunRecord {
+        int number = 0;
+        float distance = 0;
+        int score = 0;
+        int coins = 0;
+        int revives = 0;
+        int overlooked = 0;
+        std::string ending;
+    };
+
+    void startRun(double seconds);
+    void play(double seconds);
+    void answerRevive(double seconds);
+    void endRun(double seconds, const std::string& ending);
+    void swipe(autopilot::Move move);
+    std::vector<autopilot::Thing> readTrack() const;
+    autopilot::Hero heroView() const;
+
+    engine::Runtime& rt_;
+    std::shared_ptr<engine::ScriptedTouchSource> touches_;
+    std::mt19937_64 random_;
     double menuSince_ = -1;
-    double nextMove_ = 0;
-    int moves_ = 0;
+    double reviveSince_ = -1;
+    double nextDecision_ = 0;
     int runs_ = 0;
+    bool inRun_ = false;
+    RunRecord current_;
+    std::vector<RunRecord> finished_;
+    // The misses drawn per obstacle while it is ahead.
+    std::map<const void*, bool> overlooked_;
     // The junction it swiped at while the hero is still on it (compared only, never followed).
     const PlatformObject* turnedAt_ = nullptr;
 };

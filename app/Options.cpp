@@ -22,6 +22,7 @@ std::string usage() {
            "  --deploy-settings FILE  deployment settings (default: $RUNNER_DEPLOY_SETTINGS, else the\n"
            "               built-in test values)\n"
            "  --screens    print the screen each time the screen state changes\n"
+           "  --view       draw the three lanes ahead once a second during a run\n"
            "  --help       this text\n";
 }
 
@@ -35,6 +36,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         if (flag == "--screens") {
             o.screens = true;
+            continue;
+        }
+        if (flag == "--view") {
+            o.view = true;
             continue;
         }
         if (flag == "--accept-eula") {

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> deploySettings;
     // Print the screen dump whenever the screen state (or the popup slot) changes.
     bool screens = false;
+    // Draw the lanes ahead once a second during a run.
+    bool view = false;
     bool help = false;
 };
 

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     int64_t nextReport = 1;
     int64_t frame = 0;
     std::string scene;
-    Autopilot autopilot;
+    Autopilot autopilot(rt, options->seed);
+    bool legendShown = false;
     std::string shownScreen;
     while (options->frames == 0 || frame < options->frames) {
         rt.step(frameSeconds);
@@ -81,12 +82,18 @@ int main(int argc, char** argv) {
             if (!autopilot.report(seconds))
                 std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),
                             static_cast<long long>(frame), scene.c_str(), rt.objectCount());
+            else if (options->view) {
+                if (!legendShown) std::printf("lanes ahead: %s\n", autopilot::Legend().c_str());
+                legendShown = true;
+                std::fputs(autopilot.view().c_str(), stdout);
+            }
             std::fflush(stdout);
             ++nextReport;
         }
         if (rt.quitRequested() && rt.quitting()) break;
     }
     rt.prefs().save();
+    autopilot.printTotals();
     std::printf("saved balances: coins=%d tokens=%d\n", SaveDataPrefs::GetIntText("Coins", 0),
                 SaveDataPrefs::GetIntText("reviveCount", 5));
     std::printf("summary: frames=%lld game-time=%.1fs scene=%s objects=%zu\n", static_cast<long long>(frame),
