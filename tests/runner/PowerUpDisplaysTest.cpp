@@ -532,6 +532,8 @@ TEST_F(Displays, TheSpecialAttackBarFillsToTheHealthLost) {
     run(1);
     EXPECT_FALSE(bar.gameObject().activeSelf()) << "ignored until the fight ends";
     EXPECT_FLOAT_EQ(display->rurarFillTarget, 0);
+    h->hero->reset();
+    EXPECT_FALSE(display->isRurarAttackActive) << "the next run's fights fill the bar again";
 }
 
 // A second fight in the same run fills again once the first has been cleared, and a boss with no
