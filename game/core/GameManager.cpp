@@ -537,6 +537,7 @@ int GameManager::maktiCollected() {
 void GameManager::maktiCollected(int count) {
     engine::Prefs::setInt("maktiCollected", count);
     dovuvCollectionCount = count;
+    if (TopLeftPanel* top = TopLeftPanel::instance.get()) top->AnimateFillLevel();
 }
 
 int GameManager::modakCollected() {
@@ -547,6 +548,7 @@ int GameManager::modakCollected() {
 void GameManager::modakCollected(int count) {
     engine::Prefs::setInt("modakCollected", count);
     modakCollectionCount = count;
+    if (TopLeftPanel* top = TopLeftPanel::instance.get()) top->AnimateFillLevel();
 }
 
 void GameManager::CheckForActiveFestival() {

@@ -1,18 +1,28 @@
 #include "ui/GUIClickEventReceiver.h"
 
+#include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/Analytics/VXAnalyticsManager.h"
+#include "ads/VXAdSupportManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "core/Utils/UIManager.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Label.h"
+#include "online/GPGSManager.h"
+#include "runner/LittleSolvaniManager.h"
+#include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "services/Permissions/AndroidUtil.h"
 #include "services/Utils/Debug.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/Panel/EndGamePanel.h"
 
 namespace {
 
@@ -23,6 +33,28 @@ void menuEvent(const std::string& event, const std::string& subEvent) {
 
 void playSound(SoundEffects effect) {
     if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
+}
+
+// The run events carry the run's own figures beside the fields each command gives.
+void runEvent(const std::string& event, const std::string& param3, const std::string& param4,
+              const std::string& param7) {
+    DataManager* data = DataManager::instance.get();
+    const auto text = [](int v) { return std::to_string(v); };
+    VXAnalyticsManager::SendEvent_LittleDuravek(
+        event, data ? text(data->GetProgressionLevel() + 1) : "", data ? text(data->getScore(false)) : "",
+        data ? text(data->GetReviveCount()) : "", param3, param4,
+        data ? text(static_cast<int>(data->GetActiveDailyChallengePickedUpWord().size())) : "",
+        text(GameManager::TotalGamesPlayed), param7, "", "", "", "", "", "");
+}
+
+void fontByLanguage() {
+    const DataManager* data = DataManager::instance.get();
+    GameManager* game = GameManager::instance.get();
+    if (!data || !game) return;
+    if (data->getLanguage() == 0)
+        game->SetEnglishFont();
+    else if (data->getLanguage() == 1)
+        game->SetHindiFont();
 }
 
 // Whether `object` is `ancestor` or lies below it.
@@ -169,14 +201,26 @@ bool GUIClickEventReceiver::dispatch() {
         if (GUIManager::ispopupOn || !game) return true;
         game->PlayGame();
         game->bossFightCount = 0;
+        if (game->showTutorial) FirebaseAnalyticsManager::SendAnalyticEvent("tutorial_begin");
         if (gui && gui->mainMenuPanel && gui->mainMenuPanel->activeSelf()) gui->ToggleMainMenuPanel(false);
         return true;
     case ClickType::Restart:
         if (data) data->levelPremiumCoins = 0;
         GUIManager::bStoreFromEndGameScreen = false;
+        EndGamePanel::FreeCoinCount = 0;
         if (game) {
             game->restartGame(true);
+            if (PlayerController* hero = PlayerController::instance.get()) {
+                hero->ResetFly();
+                engine::Vector3 at = hero->transform().position();
+                hero->transform().setPosition({0, 0, at.z});
+            }
+            ++GameManager::TotalGamesPlayed;
             game->bossFightCount = 0;
+            VXAnalyticsManager::SendEvent_LittleDuravek(
+                "Run_Start", data ? std::to_string(data->GetProgressionLevel() + 1) : "", "", "", "", "", "",
+                std::to_string(GameManager::TotalGamesPlayed), "", "", "", "", "", "", "");
+            if (data) data->RunNumber(data->RunNumber() + 1);
         }
         return true;
     case ClickType::Pause:
@@ -194,12 +238,84 @@ bool GUIClickEventReceiver::dispatch() {
                 if (digit) digit->setActive(false);
         if (GUIManager::ispopupOn || !gui || !game) return true;
         if (gui->isReviveUsed) {
-            // The way back to the revive offer comes with the revive screens.
-            notBuiltYet();
+            // Back to the revive offer that was left for the pause menu.
+            liftPauseForOffer();
+            game->sRevivePanel_Show();
             return true;
         }
         gui->TogglePauseMenu(false);
         game->pauseGame(false, true, true);
+        runEvent("Run_Pause", "", "", "Resume");
+        return true;
+    case ClickType::ToggleTutorial:
+        if (game) game->isTutorialPending = !game->showTutorial;
+        return true;
+    case ClickType::Revive:
+        revive();
+        return true;
+    case ClickType::ReviveYes:
+        if (!gui) return true;
+        gui->isReviveUsed = true;
+        if (engine::GameObject* popup = GUIManager::PopupObject.get()) gui->activateObject(popup, false);
+        GUIManager::ispopupOn = false;
+        gui->ShowStoreNaans_Revive();
+        return true;
+    case ClickType::ReviveNo:
+        if (engine::Transform* parent = transform().parent())
+            if (gui) gui->activateObject(&parent->gameObject(), false);
+        GUIManager::ispopupOn = false;
+        liftPauseForOffer();
+        if (game) game->ResetToRevive();
+        return true;
+    case ClickType::ClearReviveTimer:
+        if (game) game->ClearReviveTimer();
+        return true;
+    case ClickType::MainMenuRestart:
+        engine::Time::setTimeScale(1);
+        if (game) game->backToMainMenu(true);
+        buttonBackSound();
+        if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->ForceDisableHoverBoard();
+        if (gui) gui->activateObject(gui->MainMenuPopUp.get(), false);
+        GUIManager::ispopupOn = false;
+        if (PlayerController* hero = PlayerController::instance.get()) hero->ResetParticles();
+        return true;
+    case ClickType::MainMenuPopUp:
+        runEvent("Run_Pause", lapPercentage, "", "Resume");
+        if (gui) gui->ShowMainMenuPopUp();
+        return true;
+    case ClickType::QuitGame:
+        if (!game || game->killInitiated) return true;
+        GUIManager::ispopupOn = false;
+        game->killInitiated = true;
+        engine::Application::quit();
+        return true;
+    case ClickType::Marshmallow_No:
+        engine::Application::quit();
+        return true;
+    case ClickType::QuitMenuPopUp: {
+        if (GUIManager::ispopupOn) {
+            popupClose();
+            return true;
+        }
+        const bool adsRemoved = data && data->getAdRemoval() != 0;
+        const bool available = VXAdSupportManager::IsInterstitialAvailable(VXAdSupportManager::EXIT);
+        if (available && !adsRemoved)
+            FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Interstitial", VXAdSupportManager::EXIT);
+        if (!available || adsRemoved) {
+            if (gui) gui->ShowQuitPopup();
+        } else {
+            // The ad layer has no result callback yet: the ad is shown and the popup follows it.
+            VXAdSupportManager::ShowInterstitialAd(VXAdSupportManager::EXIT);
+            OnExitAd();
+        }
+        return true;
+    }
+    case ClickType::OnClick_EulaMenuBack:
+        AndroidUtil::ShowToast("Back Key functionality disabled", ToastDuration::LENGTH_LONG,
+                               ToastPosition::CENTER_BOTTOM);
+        return true;
+    case ClickType::NoBackKey:
+        if (game) game->ShowToastmsg("You can not go back at this stage");
         return true;
     case ClickType::MainMenu:
         if (GUIManager::ispopupOn) {
@@ -213,6 +329,7 @@ bool GUIClickEventReceiver::dispatch() {
         }
         buttonBackSound();
         GUIManager::bStoreFromEndGameScreen = false;
+        EndGamePanel::FreeCoinCount = 0;
         return true;
     case ClickType::ActivateMegaHeadStart:
         if (data)
@@ -336,6 +453,54 @@ bool GUIClickEventReceiver::dispatch() {
         buttonBackSound();
         if (gui) gui->HideStats();
         return true;
+    case ClickType::Settings:
+        if (gui) gui->showGUI(GUIState::Settings);
+        menuEvent("Main_Menu", "Settings");
+        return true;
+    case ClickType::ToggleAboutUsToSettings:
+        if (gui) gui->showGUI(GUIState::Settings);
+        return true;
+    case ClickType::Pause_Settings:
+        runEvent("Run_Pause", lapPercentage, "", "Settings");
+        if (gui) gui->showGUI(GUIState::Settings);
+        return true;
+    case ClickType::BackFromCharacterSelection:
+        if (gui) gui->hideCharacterSelection();
+        buttonBackSound();
+        if (gui) gui->showGUI(GUIState::MainMenu);
+        if (game) {
+            game->startGame(false);
+            game->backToMainMenu(false);
+        }
+        return true;
+    case ClickType::BackFromAbout:
+        buttonBackSound();
+        fontByLanguage();
+        if (!gui) return true;
+        if (game && game->gameActive) {
+            game->pauseGame(true, true, false);
+            gui->TogglePauseMenu(true);
+            gui->activateObject(gui->AboutUsPanel.get(), false);
+        } else {
+            gui->showGUI(GUIState::MainMenu);
+        }
+        return true;
+    case ClickType::Feedback:
+        if (gui) gui->FeedBaack_TextPopup(true);
+        return true;
+    case ClickType::Feedback_Text_ok:
+        if (!gui) return true;
+        gui->FeedBaack_TextPopup(false);
+        gui->FeedBaack_ConformationPopup(true);
+        return true;
+    case ClickType::Feedback_No:
+        if (game && game->gameActive) game->pauseGame(false, false, false);
+        if (gui) gui->FeedBaack_TextPopup(false);
+        return true;
+    case ClickType::FeedbackConf_No:
+        if (game && game->gameActive) game->pauseGame(false, false, false);
+        if (gui) gui->FeedBaack_ConformationPopup(false);
+        return true;
     case ClickType::BackFromSpecialPowerUpPanel:
         if (!GUIManager::ispopupOn && gui) gui->showGUI(GUIState::MainMenu);
         return true;
@@ -345,6 +510,50 @@ bool GUIClickEventReceiver::dispatch() {
     }
     if (GroupOf(clickType) != ClickTypeGroup::SoundOnly) notBuiltYet();
     return true;
+}
+
+void GUIClickEventReceiver::OnExitAd() {
+    VXAdSupportManager::ResumeAudio();
+    if (GUIManager* gui = GUIManager::instance.get()) gui->ShowQuitPopup();
+}
+
+// The offer waits its delay and counts down in game time, which a paused run has stopped: left
+// paused, the offer would never come back and the run could neither go on nor end.
+void GUIClickEventReceiver::liftPauseForOffer() {
+    GameManager* game = GameManager::instance.get();
+    if (!game || !game->_gamePaused) return;
+    if (GUIManager* gui = GUIManager::instance.get()) gui->TogglePauseMenu(false);
+    game->pauseGame(false, false, false);
+}
+
+void GUIClickEventReceiver::revive() {
+    GUIManager* gui = GUIManager::instance.get();
+    GameManager* game = GameManager::instance.get();
+    DataManager* data = DataManager::instance.get();
+    if (gui) gui->activateObject(gui->revivePanel.get(), false);
+    runEvent("Run_Obstacle_Revives", "", VXAnalyticsManager::LastCollidedObstacleName, "");
+    if (!game || !data) return;
+    if (data->GetReviveCount() < game->ReviveNeedCount) {
+        game->isReviveActive = false;
+        game->pauseGame(true, true, false);
+        if (gui) {
+            gui->CallBack_Object = gui->revivePanel;
+            if (UIManager* ui = UIManager::Instance()) ui->SetActiveBlackTilt(false);
+            gui->ShowRevivePopUp();
+        }
+        return;
+    }
+    const int balance = data->GetReviveCount();
+    // The revive itself counts the pursuer's revives; only a granted one counts here.
+    if (!game->ActivateRevive(false)) return;
+    const int used = engine::Prefs::getInt(ReviveUsedKey, 0) + 1;
+    engine::Prefs::setInt(ReviveUsedKey, used);
+    VXAnalyticsManager::SendEvent_LittleDuravek("Revive_Popup", "Revive", "", std::to_string(balance), "", "",
+                                                "", std::to_string(GameManager::TotalGamesPlayed), "", "", "",
+                                                "Sink", "3", std::to_string(game->ReviveNeedCount),
+                                                std::to_string(used));
+    if (used > 24)
+        if (GPGSManager* social = GPGSManager::Instance()) social->UnlockAchievement(ReviveAchievementId);
 }
 
 void GUIClickEventReceiver::GotoSpecificPanel() {

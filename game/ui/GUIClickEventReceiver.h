@@ -15,6 +15,11 @@ public:
     // While set, every press is refused with a toast: a social request is in flight.
     static inline bool enableGameBlockerPopup = false;
 
+    // Lifetime count of revives bought with tokens.
+    static constexpr const char* ReviveUsedKey = "ReviveUsed";
+    // The social layer's id of the achievement for the 25th token revive.
+    static inline std::string ReviveAchievementId = "revive_25_times";
+
     ClickType clickType = ClickType::NONE;
     // The lap percentage worked out at the last press, as decimal text.
     std::string lapPercentage = "0";
@@ -32,6 +37,8 @@ public:
     // Leaves the store for the screen recorded in GUIManager::CallBack_Object (the main menu when
     // it names none of the detours' screens), and hides the store unless the store is that screen.
     void GotoSpecificPanel();
+    // The exit interstitial has ended: the music goes on and the quit popup opens.
+    void OnExitAd();
 
     // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
     static int LapPercentage(int total, int distanceforlap);
@@ -46,4 +53,6 @@ private:
     void buttonBackSound();
     void notBuiltYet();
     void returnToRunOrMenu();
+    void revive();
+    void liftPauseForOffer();
 };

@@ -175,6 +175,8 @@ public:
     void BadgeShareErrorPopUp(bool active);
     void ShowMainMenuPopUp();
     void ShowQuitPopup();
+    // The run commands' way into the store (GUIManagerRunCommands.cpp): the coins tab, for a revive.
+    void ShowStoreNaans_Revive();
     void ShowRateusPopup(bool activate);
     void FeedBaack_TextPopup(bool activate);
     void FeedBaack_ConformationPopup(bool activate);

@@ -213,6 +213,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(topLeft, "rewardAnimation", &TopLeftPanel::rewardAnimation);
     objectRef(topLeft, "fillHolder", &TopLeftPanel::fillHolder);
     componentRef(topLeft, "festFillBar", &TopLeftPanel::festFillBar);
+    componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
 
     auto gui = kinds.define<GUIManager>("GUIManager");
     using G = GUIManager;

@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Boss/AIMotor.h"
@@ -125,6 +126,9 @@ struct Displays : ::testing::Test {
         display->fillHolder = &holder;
         festFill = &child(holder, "Fill").addComponent<engine::ui::Sprite>();
         display->festFillBar = festFill;
+        GameObject& attackBar = child(root, "SpecialAttack", false);
+        display->rurarFillBar = &attackBar.addComponent<engine::ui::ProgressBar>();
+        display->collectionLabel = &child(holder, "Count").addComponent<engine::ui::Label>();
         display->fillMin = 0;
         display->fillMax = 200;
         display->minHeight = -100;
@@ -488,6 +492,150 @@ TEST_F(Displays, TheBossFinishingSequence) {
     run(0.5f);
     EXPECT_FLOAT_EQ(z(), motor.nearPoint);
     EXPECT_EQ(boss.activeState(), AIStates::Stand);
+}
+
+// The special-attack bar climbs at one unit of the boss's health per second, holds still under a
+// pause, and launches the finishing attack once when it is full.
+TEST_F(Displays, TheSpecialAttackBarFillsToTheHealthLost) {
+    AIBrain& boss = *h->game->enemy;
+    engine::ui::ProgressBar& bar = *display->rurarFillBar;
+    boss.health = 10;
+    boss.currentHealth = 10;
+    h->game->isBossFightActive = false;
+    display->UpdateRurarFill();
+    EXPECT_FALSE(bar.gameObject().activeSelf()) << "no bar outside a fight";
+
+    h->game->isBossFightActive = true;
+    boss.currentHealth = 5;
+    display->UpdateRurarFill();
+    EXPECT_TRUE(bar.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(display->rurarFillTarget, 0.5f);
+    run(2);
+    EXPECT_NEAR(bar.value(), 0.2f, 0.02f);
+    const float held = bar.value();
+    pausedFor(3);
+    EXPECT_FLOAT_EQ(bar.value(), held);
+    run(4);
+    EXPECT_FLOAT_EQ(bar.value(), 0.5f) << "stops at the target";
+    EXPECT_FALSE(display->isRurarAttackActive);
+
+    boss.currentHealth = 0;
+    const float start = now();
+    display->UpdateRurarFill();
+    const float full = until([&] { return display->isRurarAttackActive; }, 10);
+    ASSERT_NE(full, -1);
+    EXPECT_NEAR(full - start, 5, 0.1f) << "the second half at the same rate";
+    EXPECT_FALSE(bar.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(display->rurarFillTarget, 0);
+
+    display->UpdateRurarFill();
+    run(1);
+    EXPECT_FALSE(bar.gameObject().activeSelf()) << "ignored until the fight ends";
+    EXPECT_FLOAT_EQ(display->rurarFillTarget, 0);
+    h->hero->reset();
+    EXPECT_FALSE(display->isRurarAttackActive) << "the next run's fights fill the bar again";
+}
+
+// A second fight in the same run fills again once the first has been cleared, and a boss with no
+// health leaves the bar empty rather than dividing by it.
+TEST_F(Displays, TheSpecialAttackBarInALaterFightAndWithoutHealth) {
+    AIBrain& boss = *h->game->enemy;
+    engine::ui::ProgressBar& bar = *display->rurarFillBar;
+    h->game->isBossFightActive = true;
+    boss.health = 4;
+    boss.currentHealth = 0;
+    display->UpdateRurarFill();
+    ASSERT_NE(until([&] { return display->isRurarAttackActive; }, 10), -1);
+
+    display->isRurarAttackActive = false;
+    bar.setValue(0);
+    boss.currentHealth = 0;
+    display->UpdateRurarFill();
+    EXPECT_NE(until([&] { return display->isRurarAttackActive; }, 10), -1) << "the second fight ends too";
+
+    display->isRurarAttackActive = false;
+    bar.setValue(0);
+    boss.health = 0;
+    display->UpdateRurarFill();
+    run(1);
+    EXPECT_FLOAT_EQ(bar.value(), 0);
+    EXPECT_FALSE(display->isRurarAttackActive);
+}
+
+// The festival bar: each item moves it up one step; the item that completes a fill pays out at the
+// end of the fill animation, which a pause holds back.
+TEST_F(Displays, TheFestivalBarFillsAndPaysOut) {
+    struct Case {
+        Festival festival;
+        bool pots;
+    } cases[] = {{Festival::Diwali, false}, {Festival::Janmasthami, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.festival));
+        fresh();
+        FestivalSaveData& config = h->game->festivalsConfig.data;
+        config.dovuvData.collectionTarget = 5;
+        config.modakData.collectionTarget = 5;
+        config.modakData.rewardAmount = 100;
+        config.dovuvData.fillDuration = 1;
+        config.modakData.fillDuration = 1;
+        h->game->activeFestival = c.festival;
+        const auto collect = [&](int count) {
+            if (c.pots)
+                h->game->maktiCollected(count);
+            else
+                h->game->modakCollected(count);
+        };
+        collect(3);
+        display->gameObject().setActive(false);
+        display->gameObject().setActive(true);
+        display->fillHolder->setActive(true);
+        run(1.2f);
+        EXPECT_EQ(festFill->height(), 120);
+        EXPECT_EQ(display->collectionLabel->text(), "3/5");
+
+        collect(4);
+        run(1.2f);
+        EXPECT_EQ(festFill->height(), 160);
+        EXPECT_EQ(display->collectionLabel->text(), "4/5");
+
+        const int coins = h->data->levelCoins;
+        collect(5);
+        EXPECT_EQ(display->collectionLabel->text(), "5/5");
+        if (c.pots) {
+            EXPECT_EQ(h->powerUps->activePowerUp, PowerUpTypes::Dovuv);
+        } else {
+            EXPECT_EQ(display->rewardLabel->text(), "+100");
+        }
+        pausedFor(2);
+        EXPECT_EQ(h->data->levelCoins, coins) << "nothing paid while paused";
+        run(1.2f);
+        EXPECT_EQ(display->collectionLabel->text(), "0/5");
+        EXPECT_EQ(festFill->height(), 0);
+        if (c.pots) {
+            EXPECT_FALSE(display->fillHolder->activeSelf());
+        } else {
+            EXPECT_EQ(h->data->levelCoins, coins + 100);
+        }
+    }
+}
+
+// The label counts whole items, whatever the float steps of the bar make of them.
+TEST_F(Displays, TheCollectionLabelShowsWholeItems) {
+    FestivalSaveData& config = h->game->festivalsConfig.data;
+    config.modakData.collectionTarget = 7;
+    h->game->activeFestival = Festival::Ganesha;
+    display->gameObject().setActive(false);
+    display->gameObject().setActive(true);
+    for (int count : {1, 3, 5, 6}) {
+        h->game->modakCollected(count);
+        run(0.5f);
+        EXPECT_EQ(display->collectionLabel->text(), std::to_string(count) + "/7");
+    }
+    h->game->activeFestival = Festival::IndependenceDay;
+    display->collectionLabel->setText("x");
+    h->game->modakCollected(2);
+    run(0.5f);
+    EXPECT_EQ(display->collectionLabel->text(), "x") << "a festival without items leaves the bar alone";
 }
 
 // Every shipped hero carries one visual per special model of the shipped catalogue, in its order.

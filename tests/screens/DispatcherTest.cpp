@@ -15,6 +15,7 @@
 #include "core/Data/StaticData.h"
 #include "core/GameManager.h"
 #include "core/Utils/UIManager.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -39,14 +40,17 @@
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpData.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "services/Analytics/VXPluginsNative.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
+#include "store/StorePanel.h"
 #include "support/BareTemplates.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/PopupTexts.h"
+#include "ui/Panel/EndGamePanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/WorldScene.h"
 
@@ -748,6 +752,259 @@ TEST_F(DispatcherInRun, ACompletedWordShowsItsRewardAfterThreeSecondsOfPlay) {
     EXPECT_EQ(at("DailyChallengeLetters/Reward")->getComponent<engine::ui::Sprite>()->spriteName(), "bag");
     EXPECT_FALSE(at("DailyChallengeLetters/Calendar")->activeSelf());
     for (const auto& letter : row.transform().children()) EXPECT_FALSE(letter->gameObject().activeSelf());
+}
+
+// ---- the run commands: revives, leaving and restarting ---------------------------------------------
+
+struct RunCommands : DispatcherInRun {
+    RunCommands() {
+        engine::Prefs::setInt(GUIClickEventReceiver::ReviveUsedKey, 0);
+        engine::Prefs::setInt(GUIClickEventReceiver::ReviveAchievementId, 0);
+        VXPluginsNative::ClearCalls();
+    }
+    // Ends the run on a wall and waits for the revive offer.
+    void crash() {
+        game->gameOver(GameOverType::Wall, false, {}, true);
+        step(12);
+        ASSERT_TRUE(game->IsReviveOfferOpen());
+        ASSERT_TRUE(shown("Revive"));
+    }
+    GUIClickEventReceiver& button(ClickType type) {
+        GameObject& object = GameObject::create("TestButton");
+        object.transform().setParent(&root->gameObject().transform());
+        object.addComponent<engine::ui::Button>();
+        auto& receiver = object.addComponent<GUIClickEventReceiver>();
+        receiver.clickType = type;
+        return receiver;
+    }
+    void press(GUIClickEventReceiver& receiver, ClickType type) {
+        receiver.clickType = type;
+        ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
+    }
+    void tokens(int balance) { data->UpdateReviveCount(balance - data->GetReviveCount()); }
+    std::vector<std::vector<std::string>> events(const std::string& name) const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& call : VXPluginsNative::Calls())
+            if (call.entryPoint == "_SendEvent" && !call.args.empty() && call.args[0] == name) {
+                // The record joins the sub-event and the ten parameters: split them out again.
+                std::vector<std::string> fields{name};
+                std::string joined = call.args.size() > 1 ? call.args[1].value_or("") : "";
+                for (size_t at = 0; fields.size() < 12; ++at) {
+                    const size_t end = joined.find(';', at);
+                    fields.push_back(joined.substr(at, end == std::string::npos ? end : end - at));
+                    if (end == std::string::npos) break;
+                    at = end;
+                }
+                fields.resize(12);
+                for (size_t i = 2; i < 5; ++i)
+                    fields.push_back(i < call.args.size() ? call.args[i].value_or("") : "");
+                out.push_back(fields);
+            }
+        return out;
+    }
+};
+
+TEST_F(RunCommands, AReviveWithEnoughTokensSpendsThemAndTheRunGoesOn) {
+    startRun();
+    crash();
+    tokens(game->ReviveNeedCount);
+    const int need = game->ReviveNeedCount;
+    ASSERT_GT(need, 0);
+    EXPECT_EQ(engine::ui::press(at("Revive/Revive")), engine::ui::PressResult::Pressed);
+    step(3);
+    EXPECT_TRUE(game->gameActive);
+    EXPECT_FALSE(game->IsReviveOfferOpen());
+    EXPECT_FALSE(shown("Revive"));
+    EXPECT_FALSE(shown("RevivePopup"));
+    EXPECT_EQ(data->GetReviveCount(), 0);
+    EXPECT_EQ(engine::Prefs::getInt(GUIClickEventReceiver::ReviveUsedKey, 0), 1);
+    const auto revives = events("Revive_Popup");
+    ASSERT_EQ(revives.size(), 1u);
+    EXPECT_EQ(revives[0][1], "Revive");
+    EXPECT_EQ(revives[0][3], std::to_string(need)) << "the balance before the spend";
+    EXPECT_EQ(revives[0][14], "1") << "the lifetime count after it";
+    EXPECT_EQ(events("Run_Obstacle_Revives").size(), 1u);
+}
+
+TEST_F(RunCommands, OneTokenShortOpensTheRevivePopupAndNoGoesBackToTheOffer) {
+    startRun();
+    crash();
+    tokens(game->ReviveNeedCount - 1);
+    const int before = data->GetReviveCount();
+    EXPECT_EQ(engine::ui::press(at("Revive/Revive")), engine::ui::PressResult::Pressed);
+    step();
+    EXPECT_FALSE(game->IsReviveOfferOpen());
+    EXPECT_FALSE(game->gameActive);
+    EXPECT_TRUE(game->gamePaused);
+    EXPECT_TRUE(shown("RevivePopup"));
+    EXPECT_EQ(gui->CallBack_Object.get(), gui->revivePanel.get());
+    EXPECT_EQ(data->GetReviveCount(), before);
+    EXPECT_EQ(engine::Prefs::getInt(GUIClickEventReceiver::ReviveUsedKey, 0), 0);
+    step(40);
+    EXPECT_FALSE(game->IsRunOver()) << "the offer's countdown is stopped while the popup is up";
+
+    EXPECT_EQ(engine::ui::press(at("RevivePopup/No")), engine::ui::PressResult::Pressed);
+    EXPECT_FALSE(shown("RevivePopup"));
+    EXPECT_FALSE(GUIManager::ispopupOn);
+    EXPECT_FALSE(game->gamePaused) << "a paused run would hold the offer back for good";
+    EXPECT_FALSE(shown("Pause"));
+    step(12);
+    EXPECT_TRUE(game->IsReviveOfferOpen());
+    EXPECT_TRUE(shown("Revive"));
+    step(40);
+    EXPECT_TRUE(game->IsRunOver()) << "its countdown runs again";
+}
+
+TEST_F(RunCommands, YesOpensTheCoinStoreAndResumeReturnsToTheOffer) {
+    startRun();
+    crash();
+    tokens(0);
+    engine::ui::press(at("Revive/Revive"));
+    ASSERT_TRUE(shown("RevivePopup"));
+    EXPECT_EQ(engine::ui::press(at("RevivePopup/Yes")), engine::ui::PressResult::Pressed);
+    EXPECT_TRUE(gui->isReviveUsed);
+    EXPECT_FALSE(shown("RevivePopup"));
+    EXPECT_FALSE(GUIManager::ispopupOn);
+    EXPECT_TRUE(at("Store")->activeSelf());
+    if (StorePanel* store = StorePanel::instance.get()) {
+        EXPECT_EQ(store->m_estore, StorePanel::eStore::COINS);
+    }
+
+    // Back from the store to the pause menu, then its resume.
+    gui->activateObject(at("Store"), false);
+    gui->TogglePauseMenu(true);
+    EXPECT_EQ(GUIClickEventReceiver::Press(ClickType::Resume), engine::ui::PressResult::Pressed);
+    EXPECT_FALSE(gui->isReviveUsed);
+    EXPECT_FALSE(shown("Pause"));
+    EXPECT_FALSE(game->gamePaused);
+    step(12);
+    EXPECT_TRUE(game->IsReviveOfferOpen());
+    EXPECT_TRUE(shown("Revive"));
+    EXPECT_TRUE(events("Run_Pause").empty()) << "a return to the offer is no resume of the run";
+}
+
+TEST_F(RunCommands, NoThanksEndsTheOfferAtOnce) {
+    startRun();
+    crash();
+    EXPECT_EQ(engine::ui::press(at("Revive/NoThanks")), engine::ui::PressResult::Pressed);
+    step(2);
+    EXPECT_FALSE(game->IsReviveOfferOpen());
+    EXPECT_TRUE(game->IsRunOver());
+}
+
+TEST_F(RunCommands, TheTwentyFifthTokenReviveUnlocksTheAchievement) {
+    startRun();
+    engine::Prefs::setInt(GUIClickEventReceiver::ReviveUsedKey, 23);
+    const struct {
+        int used;
+        bool unlocked;
+    } steps[] = {{24, false}, {25, true}};
+    for (const auto& s : steps) {
+        crash();
+        tokens(game->ReviveNeedCount);
+        engine::ui::press(at("Revive/Revive"));
+        step(3);
+        ASSERT_TRUE(game->gameActive);
+        EXPECT_EQ(engine::Prefs::getInt(GUIClickEventReceiver::ReviveUsedKey, 0), s.used);
+        EXPECT_EQ(engine::Prefs::getInt(GUIClickEventReceiver::ReviveAchievementId, 0) == 1, s.unlocked)
+            << s.used;
+    }
+}
+
+TEST_F(RunCommands, AReviveWithNoOfferOpenGrantsNothing) {
+    startRun();
+    tokens(5);
+    GUIClickEventReceiver& receiver = button(ClickType::Revive);
+    ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
+    step(2);
+    EXPECT_EQ(data->GetReviveCount(), 5);
+    EXPECT_EQ(engine::Prefs::getInt(GUIClickEventReceiver::ReviveUsedKey, 0), 0);
+    EXPECT_TRUE(events("Revive_Popup").empty());
+}
+
+TEST_F(RunCommands, ResumeSendsAnEmptyLapWhileTheLeaveRunPopupCarriesIt) {
+    startRun();
+    GUIClickEventReceiver& receiver = button(ClickType::Pause);
+    press(receiver, ClickType::Pause);
+    press(receiver, ClickType::Resume);
+    press(receiver, ClickType::MainMenuPopUp);
+    const auto pauses = events("Run_Pause");
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0][4], "");
+    EXPECT_EQ(pauses[0][8], "Resume");
+    EXPECT_EQ(pauses[1][4], receiver.lapPercentage);
+    EXPECT_FALSE(pauses[1][4].empty());
+    EXPECT_EQ(pauses[0][7], std::to_string(GameManager::TotalGamesPlayed));
+    EXPECT_TRUE(shown("MainMenuPopUp"));
+}
+
+TEST_F(RunCommands, HomeAndRestartLeaveTheRunWithItsCountersReset) {
+    startRun();
+    data->setLevelPremiumCoins(7);
+    EndGamePanel::FreeCoinCount = 3;
+    game->bossFightCount = 2;
+    GUIClickEventReceiver& receiver = button(ClickType::MainMenu);
+    press(receiver, ClickType::MainMenu);
+    step(10);
+    EXPECT_FALSE(game->gameActive);
+    EXPECT_EQ(data->getLevelPremiumCoins(), 0);
+    EXPECT_EQ(EndGamePanel::FreeCoinCount, 0);
+    EXPECT_EQ(gui->guiState, GUIState::MainMenu);
+
+    const int runs = GameManager::TotalGamesPlayed;
+    const int number = data->RunNumber();
+    EndGamePanel::FreeCoinCount = 3;
+    PlayerController::instance->transform().setPosition({2, 1, 40});
+    press(receiver, ClickType::Restart);
+    step();
+    EXPECT_TRUE(game->gameActive);
+    EXPECT_EQ(game->bossFightCount, 0);
+    EXPECT_EQ(GameManager::TotalGamesPlayed, runs + 1);
+    EXPECT_EQ(data->RunNumber(), number + 1);
+    EXPECT_EQ(EndGamePanel::FreeCoinCount, 0);
+    const engine::Vector3 at = PlayerController::instance->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 0);
+    EXPECT_FLOAT_EQ(at.y, 0);
+    const auto starts = events("Run_Start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][7], std::to_string(runs + 1));
+}
+
+TEST_F(RunCommands, LeavingThroughThePopupRestoresTheClockAndClosesIt) {
+    startRun();
+    gui->ShowMainMenuPopUp();
+    engine::Time::setTimeScale(0);
+    EXPECT_EQ(engine::ui::press(at("MainMenuPopUp/Yes")), engine::ui::PressResult::Pressed);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(shown("MainMenuPopUp"));
+    EXPECT_FALSE(GUIManager::ispopupOn);
+    step(10);
+    EXPECT_FALSE(game->gameActive);
+}
+
+TEST_F(RunCommands, QuitAsksOnceAndTheBackKeyOffersTheQuitPopup) {
+    GUIClickEventReceiver& receiver = button(ClickType::QuitMenuPopUp);
+    gui->ShowErrorPopUp();
+    press(receiver, ClickType::QuitMenuPopUp);
+    EXPECT_FALSE(shown("Error")) << "a popup on screen is closed first";
+    EXPECT_FALSE(shown("QuitPopUp"));
+    press(receiver, ClickType::QuitMenuPopUp);
+    EXPECT_TRUE(shown("QuitPopUp"));
+
+    GUIManager::ispopupOn = true;
+    press(receiver, ClickType::QuitGame);
+    EXPECT_TRUE(game->killInitiated);
+    EXPECT_FALSE(GUIManager::ispopupOn);
+    EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+TEST_F(RunCommands, TheTutorialToggleFollowsTheShownFlag) {
+    GUIClickEventReceiver& receiver = button(ClickType::ToggleTutorial);
+    for (bool showTutorial : {true, false}) {
+        game->showTutorial = showTutorial;
+        press(receiver, ClickType::ToggleTutorial);
+        EXPECT_EQ(game->isTutorialPending, !showTutorial);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "runner/Player/ProjectileManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/CoinObject.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
@@ -184,6 +185,7 @@ void PlayerController::reset() {
     bDeathAnimatPlaying = false;
     setStandingCapsule();
     if (PlayerAnimation* a = playerAnimation.get()) a->MoveToIdleFromCatch();
+    if (TopLeftPanel* display = TopLeftPanel::instance.get()) display->isRurarAttackActive = false;
 }
 
 void PlayerController::startGame() {

@@ -72,10 +72,9 @@ void TopLeftPanel::onEnable() {
     InitializeFestivalCollection();
 }
 
-// What the bar needs of the active festival's family; the bar objects themselves come with the
-// festival bar.
+// The active festival's family sets the bar's step, duration and level.
 void TopLeftPanel::InitializeFestivalCollection() {
-    const GameManager* gm = GameManager::instance.get();
+    GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const FestivalSaveData& config = gm->festivalsConfig.data;
     switch (familyOf(gm->activeFestival)) {
@@ -83,12 +82,14 @@ void TopLeftPanel::InitializeFestivalCollection() {
         if (engine::Animator* reward = rewardAnimation.get()) reward->gameObject().setActive(false);
         fillDuration = config.dovuvData.fillDuration;
         fillIncrementSize = incrementFor(config.dovuvData.collectionTarget);
+        OnFestival(gm->maktiCollected(), config.dovuvData.collectionTarget);
         break;
     case Family::Sweets:
         if (engine::ui::Label* label = rewardLabel.get())
             label->setText("+" + std::to_string(config.modakData.rewardAmount));
         fillDuration = config.modakData.fillDuration;
         fillIncrementSize = incrementFor(config.modakData.collectionTarget);
+        OnFestival(gm->modakCollected(), config.modakData.collectionTarget);
         break;
     case Family::None:
         break;

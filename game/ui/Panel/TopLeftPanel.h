@@ -5,16 +5,20 @@
 // animation and the banner come with the rest of the display. Headless, it keeps the widgets' values
 // (sprite names, fill amounts, sizes, texts) for tests and the screen dump; nothing is drawn.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/animation/AnimationCurve.h"
 
 namespace engine {
 class Animator;
 class GameObject;
 namespace ui {
 class Label;
+class ProgressBar;
 class Sprite;
 } // namespace ui
 } // namespace engine
@@ -75,8 +79,32 @@ public:
     static float MultiplierValue(float scoreMult, int level);
     static std::string MultiplierText(float value);
 
+    // The boss fight's special-attack bar and the festival bar (TopLeftPanelBars.cpp).
+    engine::Handle<engine::ui::ProgressBar> rurarFillBar;
+    float rurarFillTarget = 0;
+    // The finishing attack has started; the bar ignores the boss until the fight ends.
+    bool isRurarAttackActive = false;
+    std::vector<engine::Handle<engine::GameObject>> bossfightExclusionList;
+    bool enableBossfightExclusions = true;
+    engine::Handle<engine::ui::Label> collectionLabel;
+    engine::AnimationCurve fillCurve = engine::AnimationCurve::linear(0, 0, 1, 1);
+    float festTimer = 0;
+
+    // The bar's target is the share of the boss's health lost so far.
+    void UpdateRurarFill();
+    engine::Routine RurarFillUpdater();
+    void EnableBossfightExclusions(bool enable);
+    // The festival count changed: the bar moves up, or fills and pays out when the count wraps.
+    void AnimateFillLevel();
+    void OnFestival(int count, int target);
+    engine::Routine FestLevelUpdate();
+    void UpdateCollectionlabel();
+    void setFillLevel(float level);
+
 private:
+    // The active family's count and target; false outside the two collecting families.
+    bool festivalCount(int& count, int& target) const;
+    void computeTargetFactor();
     void InitializeFestivalCollection();
     void startRing(float duration);
-    void setFillLevel(float level);
 };
