@@ -12,6 +12,7 @@
 #include "runner/Boss/EnemyVFXManager.h"
 #include "runner/HeroTestSupport.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
+#include "world/InfiniteObjects/PortalObject.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
 namespace {
@@ -366,4 +367,43 @@ TEST_F(Boss, DelayedReviveEffectWaitsOutAPause) {
     EXPECT_FLOAT_EQ(effects->reviveEffectTimer, 0);
     // A spawn flash beyond the three lanes does nothing.
     effects->PlayProjectileSpawnEffect(3);
+}
+
+// A whole fight on the fixed-step runtime: the entry portal, patterns until five kicked-back green
+// projectiles, the finishing attack (here started as the full special-attack bar starts it), the
+// exit portal.
+TEST_F(Boss, AWholeFightFromPortalToPortal) {
+    auto portal = [&](StartNodeType type, float z) -> PortalObject& {
+        engine::GameObject& object = engine::GameObject::create("Portal");
+        object.transform().setPosition({0, 0, z});
+        PortalObject& p = object.addComponent<PortalObject>();
+        p.portalType = type;
+        return p;
+    };
+    // The track carries the portal toward the hero.
+    auto carry = [&](PortalObject& p, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            p.transform().setPosition(p.transform().position() - h->generator->delta);
+            h->frames(1);
+        }
+    };
+    h->frames(200);
+    ASSERT_EQ(brain->activeState(), AIStates::RunFar);
+    PortalObject& entry = portal(StartNodeType::PortalEntry, 40);
+    for (int i = 0; i < 3000 && !h->game->isBossFightActive; ++i) carry(entry, 1);
+    ASSERT_TRUE(h->game->isBossFightActive);
+    EXPECT_EQ(brain->activeState(), AIStates::RunMidway);
+    for (int i = 0; i < 60 * 60 && brain->currentHealth > 0; ++i) h->frames(1);
+    ASSERT_EQ(brain->currentHealth, 0) << "the hero kicked five green ones back";
+    EXPECT_TRUE(h->game->bDisableControlsAfterCollision);
+    h->hero->StartAttack();
+    h->frames(300);
+    h->hero->ExecuteAttack();
+    for (int i = 0; i < 3000 && brain->activeState() != AIStates::Stand; ++i) h->frames(1);
+    EXPECT_EQ(brain->activeState(), AIStates::Stand);
+    EXPECT_EQ(brain->currentHealth, brain->health);
+    PortalObject& exit = portal(StartNodeType::PortalExit, 30);
+    for (int i = 0; i < 3000 && h->game->isBossFightActive; ++i) carry(exit, 1);
+    EXPECT_FALSE(h->game->isBossFightActive);
+    EXPECT_TRUE(h->game->gameActive) << "the run goes on";
 }
