@@ -15,7 +15,9 @@
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
+#include "runner/Boss/AIBrain.h"
 #include "runner/Boss/AIManager.h"
+#include "runner/Boss/BossScene.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/LapPercentage.h"
@@ -90,9 +92,10 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
-    // The boss's own objects come with the boss fight; until then the cut-scene has no opponent to
-    // hand over to.
+    AIBrain& boss = BossScene::Build();
+    game.enemy = &boss;
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
+    opponents.opponents.push_back(&boss);
     NarrativeScene::Build(CameraController::instance.get(), &opponents);
 }
 

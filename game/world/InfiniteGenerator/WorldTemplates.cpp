@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "runner/Boss/EnemyProjectile.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
@@ -16,13 +17,13 @@
 #include "world/InfiniteGenerator/InfiniteObjectPersistence.h"
 #include "world/InfiniteGenerator/SectionSelection.h"
 #include "world/InfiniteObjects/CoinObject.h"
-#include "world/InfiniteObjects/CollidableObject.h"
-#include "world/InfiniteObjects/ObstacleObject.h"
-#include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/Collectible.h"
+#include "world/InfiniteObjects/CollidableObject.h"
 #include "world/InfiniteObjects/JumpCoinGroup.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
+#include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/ObstaclesClearTrigger.h"
+#include "world/InfiniteObjects/PlatformObject.h"
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
@@ -62,7 +63,7 @@ const KindRule& kindRule(int kind) {
         t[5] = {obstacles, collidableRules};
         t[6] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
         t[7] = {{"PowerUpObject"}, {"PowerUpAppearanceRules", "CollidableAppearanceRules"}};
-        t[8] = {obstacles, collidableRules};
+        t[8] = {{"EnemyProjectile"}, collidableRules};
         return t;
     }();
     return table[kind];
@@ -206,6 +207,12 @@ int intOf(const TemplateJson* component, const char* key, int fallback) {
     return it != component->end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
+float floatOf(const TemplateJson* component, const char* key, float fallback) {
+    if (!component) return fallback;
+    auto it = component->find(key);
+    return it != component->end() && it->is_number() ? it->get<float>() : fallback;
+}
+
 WorldTemplates::ObstacleRole obstacleRole(const TemplateJson& t) {
     using Role = WorldTemplates::ObstacleRole;
     switch (static_cast<StartNodeType>(intOf(componentOf(t, "PortalObject"), "portalType", 0))) {
@@ -254,13 +261,19 @@ std::string conventions(const std::array<TemplateJson, WorldTemplates::Kinds>& k
     // The boss throws projectile 0 (small red), 1 (large red) and 2 (the green one he can be hit with).
     if (size(ObjectType::specialObstacle) < 3) return "special obstacles 0 to 2 must be the boss projectiles";
     for (size_t i = 0; i < 3; ++i) {
-        const TemplateJson* obstacle = componentOf(at(ObjectType::specialObstacle, i), "ObstacleObject");
+        const TemplateJson* obstacle = componentOf(at(ObjectType::specialObstacle, i), "EnemyProjectile");
         const int hurts = static_cast<int>(i < 2 ? ObstacleType::MUST_AVOID : ObstacleType::NONE);
         if (!obstacle ||
-            intOf(obstacle, "m_obstacletype", static_cast<int>(ObstacleType::MUST_AVOID)) != hurts)
+            intOf(obstacle, "m_obstacletype", static_cast<int>(ObstacleType::MUST_AVOID)) != hurts ||
+            intOf(obstacle, "projectileType", 1) != static_cast<int>(i) + 1)
             return "special obstacle " + std::to_string(i) +
                    (i < 2 ? " must be a red projectile that hurts"
                           : " must be the green projectile that does not hurt");
+        // A kicked projectile damages the boss at maxZBound and its flight ends at the boss's battle
+        // point (24), starting 2 short of it: a bound outside (22, 24] is never reached.
+        const float bound = floatOf(obstacle, "maxZBound", 25);
+        if (bound <= 22 || bound > 24)
+            return "special obstacle " + std::to_string(i) + " must have maxZBound above 22 and at most 24";
     }
     if (size(ObjectType::Coin) <= 14 || at(ObjectType::Coin, 14).contains("children") ||
         !componentOf(at(ObjectType::Coin, 14), "CoinObject"))
@@ -345,6 +358,7 @@ void WorldTemplates::DefineKinds() {
     SceneObject::defineKind(kinds);
     CollidableObject::defineKind(kinds);
     ObstacleObject::defineKind(kinds);
+    EnemyProjectile::defineKind(kinds);
     PortalObject::defineKind(kinds);
     MovingObstacleObject::defineKind(kinds);
     JumpCoinGroup::defineKind(kinds);

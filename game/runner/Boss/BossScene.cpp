@@ -1,0 +1,46 @@
+#include "runner/Boss/BossScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "runner/Boss/AIAnimationController.h"
+#include "runner/Boss/AIBrain.h"
+#include "runner/Boss/AIMotor.h"
+#include "runner/Boss/EnemyVFXManager.h"
+
+namespace BossScene {
+
+namespace {
+
+engine::GameObject& child(engine::GameObject& parent, const char* name, bool active) {
+    engine::GameObject& object = engine::GameObject::create(name);
+    object.transform().setParent(&parent.transform(), false);
+    object.setActive(active);
+    return object;
+}
+
+} // namespace
+
+AIBrain& Build() {
+    engine::GameObject& boss = engine::GameObject::create("Boss");
+    boss.setTag("AI");
+    const engine::Vector3 reset{0, -0.81f, 16.8f};
+    boss.transform().setPosition(reset);
+    engine::GameObject& body = child(boss, "Body", false);
+    boss.addComponent<engine::Animator>();
+    boss.addComponent<AIMotor>();
+    boss.addComponent<AIAnimationController>();
+    EnemyVFXManager& effects = boss.addComponent<EnemyVFXManager>();
+    effects.hitEffect = &child(boss, "HitEffect", false);
+    effects.leviationEffect = &child(boss, "LeviationEffect", false);
+    effects.reviveEffect = &child(boss, "ReviveEffect", false);
+    for (const char* flash : {"SpawnFlashLeft", "SpawnFlashCentre", "SpawnFlashRight"})
+        effects.projectileSpawnEffects.push_back(&child(boss, flash, false));
+    effects.bossfightAttachments.push_back(&child(boss, "FightAttachment", false));
+    AIBrain& brain = boss.addComponent<AIBrain>();
+    brain.enemyType = EnemyAIType::Rezudaza;
+    brain.resetPosition = reset;
+    brain.internalMesh = &body;
+    return brain;
+}
+
+} // namespace BossScene
