@@ -17,6 +17,7 @@
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Boss/EnemyVFXManager.h"
 #include "runner/Player/PlayerController.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
@@ -220,10 +221,16 @@ void AIBrain::ReachedTutorialEnd() {
     activeState(AIStates::Taunt);
 }
 
+void AIBrain::updateSpecialAttackBar() {
+    if (TopLeftPanel* panel = TopLeftPanel::instance.get()) panel->UpdateRurarFill();
+}
+
 void AIBrain::ReachedBattlePoint() {
     if (m_activeState != AIStates::RunMidway) return;
     if (EnemyVFXManager* effects = vFXManager.get()) effects->PlayLeviationEffect(true);
     trigger("BattleMode");
+    // The special-attack bar starts the fight empty.
+    updateSpecialAttackBar();
     activeState(AIStates::Battle);
     if (enemyType == EnemyAIType::Rezudaza) playWhenSoundOn(SoundEffects::RezudazaLaughterSfx);
     // The wait is counted from here in every fight, not carried over from the last one.
@@ -279,6 +286,8 @@ void AIBrain::TakeDamage() {
         currentHealth = 0;
         return;
     }
+    // The bar filling up is what starts the finishing sequence.
+    updateSpecialAttackBar();
     trigger("Damaged");
     if (currentHealth > 0) return;
     if (GameManager* gm = GameManager::instance.get()) gm->bDisableControlsAfterCollision = true;

@@ -135,6 +135,7 @@ public:
     EnemyProjectile* Spawn(EnemyAttackTypes type, int lane, const RezudazaAttackPattern& pattern);
 
 private:
+    void updateSpecialAttackBar();
     void Battle();
     void Attack();
     void SpawnPattern(const RezudazaAttackPattern& pattern);

@@ -56,7 +56,9 @@ void TopLeftPanel::UpdateRurarFill() {
     const GameManager* gm = GameManager::instance.get();
     const AIBrain* boss = gm ? gm->enemy.get() : nullptr;
     // A boss without health has nothing to lose: the bar stays empty.
-    rurarFillTarget = boss && boss->health > 0 ? (boss->health - boss->currentHealth) / boss->health : 0;
+    rurarFillTarget = boss && boss->health > 0 ? static_cast<float>(boss->health - boss->currentHealth) /
+                                                     static_cast<float>(boss->health)
+                                               : 0;
     engine::ui::ProgressBar* bar = rurarFillBar.get();
     if (gm && gm->isBossFightActive) {
         if (bar) bar->gameObject().setActive(true);
