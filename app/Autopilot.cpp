@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/GraphicsSettings.h"
+#include "runner/Boss/EnemyProjectile.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "ui/GUIClickEventReceiver.h"
@@ -55,6 +56,12 @@ const char* endingOf(GameOverType type) {
 bool kindOf(engine::Component& object, Kind& kind) {
     if (auto* obstacle = dynamic_cast<ObstacleObject*>(&object)) {
         if (dynamic_cast<PortalObject*>(obstacle)) return false;
+        // The boss's green projectiles are met, not dodged: the hero kicks them back at it.
+        if (auto* projectile = dynamic_cast<EnemyProjectile*>(obstacle);
+            projectile && projectile->projectileType == EnemyAttackTypes::Green) {
+            kind = Kind::Pickup;
+            return true;
+        }
         const std::string& name = obstacle->gameObject().name();
         if (ObstacleObject::IsLetterObject(name)) {
             kind = Kind::Pickup;
