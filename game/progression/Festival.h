@@ -10,3 +10,21 @@ enum class Festival : int {
     ValentinesDay = 6,
     Diwali = 7,
 };
+
+// Which collectible a festival's track carries and its in-run bar counts.
+enum class FestivalFamily { None, Pots, Sweets };
+
+inline FestivalFamily FamilyOf(Festival festival) {
+    switch (festival) {
+    case Festival::Janmasthami:
+    case Festival::Santa:
+    case Festival::RepublicDay:
+        return FestivalFamily::Pots;
+    case Festival::Ganesha:
+    case Festival::ValentinesDay:
+    case Festival::Diwali:
+        return FestivalFamily::Sweets;
+    default:
+        return FestivalFamily::None;
+    }
+}

@@ -638,7 +638,7 @@ TEST_F(Displays, TheCollectionLabelShowsWholeItems) {
     EXPECT_EQ(display->collectionLabel->text(), "x") << "a festival without items leaves the bar alone";
 }
 
-// Every shipped hero carries one visual per special model of the shipped catalogue, in its order.
+// Each hero we ship wears a visual for every special model the game sells, in the same order.
 TEST(HeroSpecialVisuals, EachHeroHasOnePerModelOfTheCatalogue) {
     engine::Runtime rt(herotest::Hero::shippedData(1));
     const auto text = engine::readFile(std::string(RUNNER_SOURCE_DIR) +

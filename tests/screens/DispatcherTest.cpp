@@ -60,6 +60,22 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// A button of its own under the interface root, carrying the value.
+GUIClickEventReceiver& testButton(engine::ui::UIRoot& root, ClickType type) {
+    GameObject& object = GameObject::create("TestButton");
+    object.transform().setParent(&root.gameObject().transform());
+    object.addComponent<engine::ui::Button>();
+    auto& receiver = object.addComponent<GUIClickEventReceiver>();
+    receiver.clickType = type;
+    return receiver;
+}
+
+// Presses the button as the given value.
+void pressAs(GUIClickEventReceiver& receiver, ClickType type) {
+    receiver.clickType = type;
+    ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
+}
+
 const engine::Color White{1, 1, 1, 1};
 const engine::Color Green{0, 1, 0, 1};
 
@@ -252,19 +268,8 @@ struct Dispatcher : ::testing::Test {
     const std::vector<platform::DesktopToastService::Toast>& toasts() const {
         return platform::Services::current().desktopToasts().shown();
     }
-    // A button of its own that carries the value, on the interface.
-    GUIClickEventReceiver& button(ClickType type) {
-        GameObject& object = GameObject::create("TestButton");
-        object.transform().setParent(&root->gameObject().transform());
-        object.addComponent<engine::ui::Button>();
-        auto& receiver = object.addComponent<GUIClickEventReceiver>();
-        receiver.clickType = type;
-        return receiver;
-    }
-    void press(GUIClickEventReceiver& receiver, ClickType type) {
-        receiver.clickType = type;
-        ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
-    }
+    GUIClickEventReceiver& button(ClickType type) { return testButton(*root, type); }
+    void press(GUIClickEventReceiver& receiver, ClickType type) { pressAs(receiver, type); }
     // The panels shown directly under the interface root.
     std::set<std::string> shownPanels() const {
         std::set<std::string> out;
@@ -769,18 +774,8 @@ struct RunCommands : DispatcherInRun {
         ASSERT_TRUE(game->IsReviveOfferOpen());
         ASSERT_TRUE(shown("Revive"));
     }
-    GUIClickEventReceiver& button(ClickType type) {
-        GameObject& object = GameObject::create("TestButton");
-        object.transform().setParent(&root->gameObject().transform());
-        object.addComponent<engine::ui::Button>();
-        auto& receiver = object.addComponent<GUIClickEventReceiver>();
-        receiver.clickType = type;
-        return receiver;
-    }
-    void press(GUIClickEventReceiver& receiver, ClickType type) {
-        receiver.clickType = type;
-        ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
-    }
+    GUIClickEventReceiver& button(ClickType type) { return testButton(*root, type); }
+    void press(GUIClickEventReceiver& receiver, ClickType type) { pressAs(receiver, type); }
     void tokens(int balance) { data->UpdateReviveCount(balance - data->GetReviveCount()); }
     std::vector<std::vector<std::string>> events(const std::string& name) const {
         std::vector<std::vector<std::string>> out;

@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
+#include "progression/Festival.h"
 #include "ui/InGameRightPanel.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
@@ -30,22 +31,7 @@ bool gamePaused() {
     return gm && gm->_gamePaused;
 }
 
-enum class Family { None, Pots, Sweets };
-
-Family familyOf(Festival festival) {
-    switch (festival) {
-    case Festival::Janmasthami:
-    case Festival::Santa:
-    case Festival::RepublicDay:
-        return Family::Pots;
-    case Festival::Ganesha:
-    case Festival::ValentinesDay:
-    case Festival::Diwali:
-        return Family::Sweets;
-    default:
-        return Family::None;
-    }
-}
+using Family = FestivalFamily;
 
 // A target of no items fills nothing, rather than dividing by it.
 float incrementFor(int collectionTarget) {
@@ -77,7 +63,7 @@ void TopLeftPanel::InitializeFestivalCollection() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const FestivalSaveData& config = gm->festivalsConfig.data;
-    switch (familyOf(gm->activeFestival)) {
+    switch (FamilyOf(gm->activeFestival)) {
     case Family::Pots:
         if (engine::Animator* reward = rewardAnimation.get()) reward->gameObject().setActive(false);
         fillDuration = config.dovuvData.fillDuration;
@@ -161,7 +147,7 @@ void TopLeftPanel::ResetToTarget() {
     const FestivalSaveData& config = gm->festivalsConfig.data;
     int count = 0;
     int target = 0;
-    switch (familyOf(gm->activeFestival)) {
+    switch (FamilyOf(gm->activeFestival)) {
     case Family::Pots:
         count = gm->maktiCollected();
         target = config.dovuvData.collectionTarget;

@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "progression/Festival.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Player/PlayerController.h"
 #include "ui/Panel/TopLeftPanel.h"
@@ -21,26 +22,11 @@ bool paused() {
     return gm && gm->_gamePaused;
 }
 
-enum class Family { None, Pots, Sweets };
-
-Family familyOf(Festival festival) {
-    switch (festival) {
-    case Festival::Janmasthami:
-    case Festival::Santa:
-    case Festival::RepublicDay:
-        return Family::Pots;
-    case Festival::Ganesha:
-    case Festival::ValentinesDay:
-    case Festival::Diwali:
-        return Family::Sweets;
-    default:
-        return Family::None;
-    }
-}
+using Family = FestivalFamily;
 
 Family activeFamily() {
     const GameManager* gm = GameManager::instance.get();
-    return gm ? familyOf(gm->activeFestival) : Family::None;
+    return gm ? FamilyOf(gm->activeFestival) : Family::None;
 }
 
 int collectionIndex(int count, int target) {
@@ -108,7 +94,7 @@ bool TopLeftPanel::festivalCount(int& count, int& target) const {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return false;
     const FestivalSaveData& config = gm->festivalsConfig.data;
-    switch (familyOf(gm->activeFestival)) {
+    switch (FamilyOf(gm->activeFestival)) {
     case Family::Pots:
         count = gm->maktiCollected();
         target = config.dovuvData.collectionTarget;

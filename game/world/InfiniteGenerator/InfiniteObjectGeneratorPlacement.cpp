@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/render/MeshFilter.h"
+#include "progression/Festival.h"
 #include "runner/Player/PlayerController.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
@@ -77,18 +78,15 @@ int InfiniteObjectGenerator::GetLetterIndex() const {
 
 int InfiniteObjectGenerator::festivalItemIndex() const {
     const GameManager* game = GameManager::instance.get();
-    switch (game ? game->activeFestival : Festival::None) {
-    case Festival::Janmasthami:
-    case Festival::Santa:
-    case Festival::RepublicDay:
+    switch (FamilyOf(game ? game->activeFestival : Festival::None)) {
+    case FestivalFamily::Pots:
         return PotFestivalItem;
-    case Festival::Ganesha:
-    case Festival::ValentinesDay:
-    case Festival::Diwali:
+    case FestivalFamily::Sweets:
         return 1;
-    default:
-        return -1;
+    case FestivalFamily::None:
+        break;
     }
+    return -1;
 }
 
 // ---- dressing a platform ---------------------------------------------------------------------------
