@@ -189,6 +189,12 @@ std::vector<Thing> Autopilot::readTrack() const {
             for (CoinObject* coin : object->gameObject().getComponentsInChildren<CoinObject>())
                 add(coin->gameObject(), Kind::Coin, platform);
     }
+    // The boss's throws come from their own pool, not the track's list.
+    for (EnemyProjectile* projectile : rt_.findObjectsOfType<EnemyProjectile>()) {
+        if (!projectile->isActive() || !projectile->gameObject().activeInHierarchy()) continue;
+        Kind kind{};
+        if (kindOf(*projectile, kind)) add(projectile->gameObject(), kind, nullptr);
+    }
     for (DeathTrigger* pit : rt_.findObjectsOfType<DeathTrigger>()) {
         Thing thing;
         thing.kind = Kind::Pit;
@@ -244,7 +250,40 @@ void Autopilot::startRun(double seconds) {
     nextDecision_ = seconds;
 }
 
+void Autopilot::watchFight(double seconds) {
+    const GameManager* game = GameManager::instance.get();
+    const AIBrain* boss = game ? game->enemy.get() : nullptr;
+    if (!game || !boss) return;
+    if (!inFight_ && game->isBossFightActive) {
+        inFight_ = true;
+        fightHits_ = 0;
+        fightWon_ = false;
+        fightHealth_ = boss->currentHealth;
+        std::printf("t=%6.2fs boss fight %d starts\n", seconds, static_cast<int>(current_.fights.size()) + 1);
+        return;
+    }
+    if (!inFight_) return;
+    if (boss->currentHealth < fightHealth_) {
+        fightHits_ += fightHealth_ - boss->currentHealth;
+        std::printf("t=%6.2fs the boss is hit (%d left)\n", seconds, boss->currentHealth);
+    }
+    fightHealth_ = boss->currentHealth;
+    if (fightHealth_ <= 0) fightWon_ = true;
+    if (game->isBossFightActive) return;
+    // A beaten boss is back on its feet by the time the hero leaves through the exit portal.
+    endFight(seconds, (fightWon_ ? "boss beaten with " : "left through the exit portal after ") +
+                          std::to_string(fightHits_) + " hits");
+}
+
+void Autopilot::endFight(double seconds, const std::string& how) {
+    inFight_ = false;
+    current_.fights.push_back(how);
+    std::printf("t=%6.2fs boss fight %d over: %s\n", seconds, static_cast<int>(current_.fights.size()),
+                how.c_str());
+}
+
 void Autopilot::endRun(double seconds, const std::string& ending) {
+    if (inFight_) endFight(seconds, "the run ended in it after " + std::to_string(fightHits_) + " hits");
     inRun_ = false;
     current_.ending = ending;
     std::printf("t=%6.2fs run %d over: distance=%.1f score=%d coins=%d revives=%d, %s\n", seconds,
@@ -338,6 +377,7 @@ void Autopilot::play(double seconds) {
         current_.score = data->getScore(false);
         current_.coins = data->getLevelCoins();
     }
+    watchFight(seconds);
     // A swipe under way is finished before the next.
     if (!touches_->empty()) return;
 
@@ -385,10 +425,11 @@ bool Autopilot::report(double seconds) const {
     const DataManager* data = DataManager::instance.get();
     if (!game || !game->gameActive || !hero || !data) return false;
     const autopilot::Hero view = heroView();
-    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d coins=%d lane=%d%s%s%s\n", seconds,
+    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d coins=%d lane=%d%s%s%s%s\n", seconds,
                 runs_, static_cast<double>(hero->totalMoveDistance), static_cast<double>(view.speed),
                 data->getScore(false), data->getLevelCoins(), view.lane, view.inAir ? " in the air" : "",
-                view.sliding ? " sliding" : "", game->showTutorial ? " tutorial" : "");
+                view.sliding ? " sliding" : "", game->showTutorial ? " tutorial" : "",
+                game->isBossFightActive ? " boss fight" : "");
     return true;
 }
 
@@ -399,10 +440,17 @@ std::string Autopilot::view() const {
 }
 
 void Autopilot::printTotals() const {
-    for (const RunRecord& run : finished_)
+    const auto print = [](const RunRecord& run, const std::string& ending) {
         std::printf("run %d: distance=%.1f score=%d coins=%d revives=%d, %s\n", run.number,
-                    static_cast<double>(run.distance), run.score, run.coins, run.revives, run.ending.c_str());
-    if (inRun_)
-        std::printf("run %d: distance=%.1f score=%d coins=%d revives=%d, still running\n", current_.number,
-                    static_cast<double>(current_.distance), current_.score, current_.coins, current_.revives);
+                    static_cast<double>(run.distance), run.score, run.coins, run.revives, ending.c_str());
+        for (size_t i = 0; i < run.fights.size(); ++i)
+            std::printf("  boss fight %zu: %s\n", i + 1, run.fights[i].c_str());
+    };
+    for (const RunRecord& run : finished_) print(run, run.ending);
+    if (inRun_) {
+        RunRecord running = current_;
+        if (inFight_)
+            running.fights.push_back("still fighting after " + std::to_string(fightHits_) + " hits");
+        print(running, "still running");
+    }
 }

@@ -42,12 +42,17 @@ private:
         int revives = 0;
         int overlooked = 0;
         std::string ending;
+        // How each boss fight of the run ended.
+        std::vector<std::string> fights;
     };
 
     void startRun(double seconds);
     void play(double seconds);
     void answerRevive(double seconds);
     void endRun(double seconds, const std::string& ending);
+    // Notes a boss fight's start, the boss's hits and the fight's end.
+    void watchFight(double seconds);
+    void endFight(double seconds, const std::string& how);
     void swipe(autopilot::Move move);
     std::vector<autopilot::Thing> readTrack() const;
     autopilot::Hero heroView() const;
@@ -66,4 +71,8 @@ private:
     std::map<const void*, bool> overlooked_;
     // The junction it swiped at while the hero is still on it (compared only, never followed).
     const PlatformObject* turnedAt_ = nullptr;
+    bool inFight_ = false;
+    int fightHealth_ = 0;
+    int fightHits_ = 0;
+    bool fightWon_ = false;
 };

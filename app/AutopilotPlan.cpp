@@ -116,6 +116,12 @@ Move Choose(const Hero& hero, const std::vector<Thing>& things, const Timing& ti
     if (!jumpable(d->kind) && !slidable(d->kind)) {
         for (int side : {hero.lane - 1, hero.lane + 1})
             if (enterable(side) && clearance(things, side) > d->nearZ) return toward(hero.lane, side);
+        // The wall spans this lane and the next: the open lane beyond is two steps away.
+        for (int beyond : {hero.lane - 2, hero.lane + 2}) {
+            const int next = (hero.lane + beyond) / 2;
+            if (beyond >= -1 && beyond <= 1 && enterable(next) && clearance(things, beyond) > d->nearZ)
+                return toward(hero.lane, next);
+        }
     }
     return Move::None;
 }

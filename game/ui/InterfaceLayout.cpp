@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
@@ -21,8 +22,8 @@
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/EndGamePanel.h"
-#include "ui/Panel/TopLeftPanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
+#include "ui/Panel/TopLeftPanel.h"
 
 using engine::TemplateCopy;
 using engine::TemplateJson;
@@ -140,6 +141,7 @@ void defineWidgets(engine::ComponentKinds& kinds) {
         .setter<float>("fillAmount", [](engine::ui::Sprite& s, const float& f) { s.setFillAmount(f); });
     widgetSize(sprite);
     kinds.define<engine::ui::Button>("Button");
+    kinds.define<engine::ui::ProgressBar>("ProgressBar");
     kinds.define<engine::ui::Grid>("Grid")
         .setter<int>("maxPerLine", [](engine::ui::Grid& g, const int& n) { g.setMaxPerLine(n); })
         .custom("cellSize", [](const TemplateJson& j) {
@@ -214,6 +216,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
     objectRef(topLeft, "fillHolder", &TopLeftPanel::fillHolder);
     componentRef(topLeft, "festFillBar", &TopLeftPanel::festFillBar);
     componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
+    componentRef(topLeft, "rurarFillBar", &TopLeftPanel::rurarFillBar);
 
     auto gui = kinds.define<GUIManager>("GUIManager");
     using G = GUIManager;

@@ -407,3 +407,34 @@ TEST_F(Boss, AWholeFightFromPortalToPortal) {
     EXPECT_FALSE(h->game->isBossFightActive);
     EXPECT_TRUE(h->game->gameActive) << "the run goes on";
 }
+
+// After a junction the road runs along another world axis: the boss keeps its distances and lanes
+// along the hero's heading, and its throws come down that road.
+TEST_F(Boss, AFightAfterTheRoadHasTurned) {
+    engine::GameObject& road = engine::GameObject::create("BossTrack");
+    brain->transform().setParent(&road.transform(), true);
+    const engine::Quaternion west = engine::Quaternion::angleAxis(-90, engine::Vector3::up());
+    h->hero->targetRotation = west;
+    h->hero->transform().setRotation(west);
+    const engine::Vector3 at = h->hero->transform().position();
+    h->hero->targetPosition = {at.x, 0, at.z};
+    h->generator->setMoveDirection({-1, 0, 0});
+
+    brain->BattleModeOn();
+    for (int i = 0; i < 600 && brain->activeState() != AIStates::Battle; ++i) h->frames(1);
+    ASSERT_EQ(brain->activeState(), AIStates::Battle) << "the battle point is reached on the new road";
+    const engine::Vector3 hero = h->hero->transform().position();
+    const engine::Vector3 boss = brain->transform().position();
+    EXPECT_NEAR(boss.x - hero.x, -motor->battlePoint, 0.01f);
+    EXPECT_NEAR(boss.z - hero.z, 0, 0.01f);
+
+    EnemyProjectile* p = brain->Spawn(EnemyAttackTypes::Green, 1, graph().nodes.at(0).patterns.at(0));
+    ASSERT_NE(p, nullptr);
+    const float slot = h->generator->slotDistance;
+    EXPECT_NEAR(p->transform().position().z - hero.z, slot, 0.01f) << "the right lane of a road heading west";
+    const float before = hero.x - p->transform().position().x;
+    EXPECT_NEAR(before, motor->battlePoint - brain->projectileBattlePointOffset, 0.01f);
+    h->frames(90);
+    const float after = h->hero->transform().position().x - p->transform().position().x;
+    EXPECT_LT(after, before - 1) << "it flies toward the hero";
+}

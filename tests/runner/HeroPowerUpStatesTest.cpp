@@ -82,6 +82,34 @@ TEST_F(HeroStates, FinishingAttackEvents) {
     EXPECT_FALSE(hero.slowDownWorld);
 }
 
+// The shipped attack clip drives the same steps through the hero's animator: the boss is thrown away
+// and the world runs at full speed again.
+TEST_F(HeroStates, TheAttackClipPlaysTheFinishingAttack) {
+    PlayerController& hero = *h->hero;
+    h->game->playerController = &hero;
+    h->game->PlayRurarFightSequence();
+    EXPECT_TRUE(hero.slowDownWorld);
+    bool thrown = false;
+    for (int i = 0; i < 60 * 4; ++i) {
+        h->frames(1);
+        thrown = thrown || boss->activeState() == AIStates::FlyAway;
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(hero.slowDownWorld);
+    EXPECT_FALSE(hero.rurarAttackMode);
+}
+
+// The tutorial rewinds the hero behind the stretch of the speed list it last read; he runs on.
+TEST_F(HeroStates, SpeedAfterARewind) {
+    PlayerController& hero = *h->hero;
+    hero.totalMoveDistance = 520;
+    h->frames(2);
+    ASSERT_GT(hero.forwardSpeed, 0);
+    hero.totalMoveDistance = 480;
+    h->frames(2);
+    EXPECT_GT(hero.forwardSpeed, 0);
+}
+
 TEST_F(HeroStates, GameOverKeepsAFallingHeroEnabled) {
     h->powerUps->activePowerUp = PowerUpTypes::CoinMagnet;
     h->hero->activatePowerUp(PowerUpTypes::CoinMagnet, true);

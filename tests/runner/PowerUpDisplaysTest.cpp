@@ -27,6 +27,7 @@
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Panel/TopLeftPanel.h"
+#include "world/InfiniteObjects/PortalObject.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
 using engine::GameObject;
@@ -534,6 +535,25 @@ TEST_F(Displays, TheSpecialAttackBarFillsToTheHealthLost) {
     EXPECT_FLOAT_EQ(display->rurarFillTarget, 0);
     h->hero->reset();
     EXPECT_FALSE(display->isRurarAttackActive) << "the next run's fights fill the bar again";
+}
+
+// The exit portal ends the finishing attack, so the next fight's bar fills again, and hides the bar.
+// After a junction "passed" is measured along the road the hero runs, not along the world's z.
+TEST_F(Displays, TheExitPortalEndsTheFinishingAttackOnAnyRoad) {
+    const engine::Quaternion west = engine::Quaternion::angleAxis(-90, engine::Vector3::up());
+    h->hero->targetRotation = west;
+    const engine::Vector3 hero = h->hero->transform().position();
+    engine::GameObject& object = GameObject::create("Portal");
+    // Two units behind the hero on a road heading west, yet ahead of it in world z.
+    object.transform().setPosition(hero + engine::Vector3{2, 0, 5});
+    object.addComponent<PortalObject>().portalType = StartNodeType::PortalExit;
+    h->game->isBossFightActive = true;
+    display->isRurarAttackActive = true;
+    display->rurarFillBar->gameObject().setActive(true);
+    h->frames(1);
+    EXPECT_FALSE(h->game->isBossFightActive);
+    EXPECT_FALSE(display->isRurarAttackActive);
+    EXPECT_FALSE(display->rurarFillBar->gameObject().activeSelf());
 }
 
 // A second fight in the same run fills again once the first has been cleared, and a boss with no

@@ -256,10 +256,12 @@ TEST(ShippedWorld, KilometresOfTrackWithoutAnObviousLoop) {
     for (const auto& p : w.manager->platforms)
         lengths.push_back(p->gameObject().getComponent<engine::Renderer>()->localBounds().extents.z * 2);
 
-    // The walk as the generator takes it, with no portal: in the shipped scene a fight does not start
-    // yet, so the window keeps portals beyond reach.
+    // A run of a few kilometres meets a boss fight, and fights are spaced apart; the walk below is
+    // the one between portals.
     const RangedSpawnData& portal = d.rangedSpawnDatas[4];
-    EXPECT_GT(portal.min, 500000) << "no run reaches a portal until a fight starts in the scene";
+    EXPECT_GE(portal.min, 1000) << "fights spaced apart";
+    EXPECT_LE(portal.max, 4000) << "a run of a few kilometres meets one";
+    EXPECT_LE(portal.min, portal.max);
     std::vector<int> nodes{track.GetStartNode()};
     float distance = 0;
     std::vector<int> designs;

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "runner/Boss/AIAnimationController.h"
 #include "runner/Boss/AIMotor.h"
+#include "runner/Boss/BossTrack.h"
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Boss/EnemyVFXManager.h"
 #include "runner/Player/PlayerController.h"
@@ -34,11 +35,6 @@ void playWhenSoundOn(SoundEffects effect) {
 float laneDistance() {
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
     return generator ? generator->slotDistance : 2.5f;
-}
-
-engine::Vector3 trackDelta() {
-    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
-    return generator ? generator->delta : engine::Vector3{};
 }
 
 bool runPaused() {
@@ -109,6 +105,7 @@ void AIBrain::lateUpdate() {
     if (runPaused()) return;
     AIMotor* m = motor.get();
     if (!m) return;
+    if (engine::Transform* frame = transform().parent()) BossTrack::Follow(*frame);
     bool decide = false;
     switch (m_activeState) {
     case AIStates::Inactive:
@@ -157,7 +154,7 @@ void AIBrain::ResetAI() {
         m->setEnabled(false);
     }
     patternDuration = 2;
-    transform().setPosition(resetPosition);
+    transform().setLocalPosition(resetPosition);
     activeNodeIndex = -1;
     internalIndex = -1;
     currentHealth = health;
@@ -370,7 +367,10 @@ EnemyProjectile* AIBrain::Spawn(EnemyAttackTypes type, int lane, const RezudazaA
     const float z = (m ? m->battlePoint : 24.f) - projectileBattlePointOffset;
     // This kind's projectiles never fall into a lane: they start on it.
     const float x = enemyType == EnemyAIType::Rezudaza ? l * slot : l;
-    projectile->transform().setPosition({x, dishesHeight, z});
+    // Thrown in the boss's own frame, so it flies along the road wherever the road now runs.
+    if (engine::Transform* frame = transform().parent()) projectile->transform().setParent(frame, false);
+    projectile->transform().setLocalPosition({x, dishesHeight, z});
+    projectile->transform().setLocalRotation(engine::Quaternion::identity());
     projectile->startPositionZ = z;
     if (EnemyVFXManager* effects = vFXManager.get()) effects->PlayProjectileSpawnEffect(lane + 1);
     return projectile;
@@ -441,14 +441,17 @@ void AIBrain::Checkpath() {
     AIMotor* m = motor.get();
     if (!m) return;
     const float lane = laneDistance();
-    const engine::Vector3 position = transform().position();
+    const engine::Vector3 position = transform().localPosition();
     if (!OnLane(position.x, lane) || m->isSlideGoingOn()) return;
+    // Casts are laid out in the road's frame and cast in the world.
     const engine::Vector3 raised = position + engine::Vector3{0, 0.5f, 0};
-    const engine::Vector3 forward = transform().forward();
-    const float reach = trackDelta().z + static_cast<float>(castDistance);
+    const engine::Transform* frame = transform().parent();
+    const engine::Quaternion road = frame ? frame->rotation() : engine::Quaternion::identity();
+    const engine::Vector3 forward = road * engine::Vector3::forward();
+    const float reach = BossTrack::Delta(transform()).z + static_cast<float>(castDistance);
     engine::RaycastHit hit;
-    if (!engine::Physics::boxCast(raised, {castWidth, 1, 0}, forward, hit, engine::Quaternion::identity(),
-                                  reach, mask, engine::QueryTriggerInteraction::Collide))
+    if (!engine::Physics::boxCast(BossTrack::ToWorld(transform(), raised), {castWidth, 1, 0}, forward, hit,
+                                  road, reach, mask, engine::QueryTriggerInteraction::Collide))
         return;
     leftObstacle.reset();
     rightObstacle.reset();
@@ -461,12 +464,12 @@ void AIBrain::Checkpath() {
     const bool vertical = type != ObstacleType::MUST_AVOID;
     if (!vertical) {
         float exitOf[3] = {0, 0, 0};
-        const engine::Vector3 right = transform().right();
+        const engine::Vector3 right = road * engine::Vector3::right();
         auto side = [&](int from, bool toRight, int marks) {
             const engine::Vector3 centre{static_cast<float>(from) * lane, raised.y, raised.z};
             engine::RaycastHit sideHit;
-            if (engine::Physics::boxCast(centre, {0, 1, castWidth}, toRight ? right : right * -1.f, sideHit,
-                                         engine::Quaternion::identity(), lane, mask,
+            if (engine::Physics::boxCast(BossTrack::ToWorld(transform(), centre), {0, 1, castWidth},
+                                         toRight ? right : right * -1.f, sideHit, road, lane, mask,
                                          engine::QueryTriggerInteraction::Collide))
                 exitOf[marks + 1] = -1;
         };
@@ -476,7 +479,8 @@ void AIBrain::Checkpath() {
             side(0, false, -1);
             side(0, true, 1);
         }
-        const float scanReach = indentDistance + static_cast<float>(castDistance) + trackDelta().z;
+        const float scanReach =
+            indentDistance + static_cast<float>(castDistance) + BossTrack::Delta(transform()).z;
         for (int l = -1; l <= 1; ++l) {
             if (l == slot) continue;
             float& exit = exitOf[l + 1];
@@ -486,8 +490,8 @@ void AIBrain::Checkpath() {
             }
             engine::RaycastHit laneHit;
             const engine::Vector3 from{static_cast<float>(l) * lane, raised.y, raised.z};
-            if (!engine::Physics::boxCast(from, {castWidth, 1, 0}, forward, laneHit,
-                                          engine::Quaternion::identity(), scanReach, mask,
+            if (!engine::Physics::boxCast(BossTrack::ToWorld(transform(), from), {castWidth, 1, 0}, forward,
+                                          laneHit, road, scanReach, mask,
                                           engine::QueryTriggerInteraction::Collide)) {
                 exit = 1;
                 continue;

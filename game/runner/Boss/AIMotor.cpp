@@ -10,14 +10,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "runner/Boss/AIAnimationController.h"
+#include "runner/Boss/BossTrack.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 namespace {
-
-engine::Vector3 trackDelta() {
-    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
-    return generator ? generator->delta : engine::Vector3{};
-}
 
 float laneDistance() {
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
@@ -32,7 +28,7 @@ void AIMotor::awake() {
 
 void AIMotor::start() {
     forwardVelocity = {0, 0, gearUpSpeed};
-    startPosition = transform().position();
+    startPosition = transform().localPosition();
     ResetValues(false);
 }
 
@@ -45,38 +41,38 @@ void AIMotor::ReachTutorialEnd() {
 }
 
 void AIMotor::GetClose() {
-    step(trackDelta() * -slowDownSpeed, nearPoint, false, false, ReachedClose);
+    step(BossTrack::Delta(transform()) * -slowDownSpeed, nearPoint, false, false, ReachedClose);
 }
 
 void AIMotor::ReachMidway() {
-    step(trackDelta() * -slowDownSpeed, battlePoint, false, false, ReachedMidWay);
+    step(BossTrack::Delta(transform()) * -slowDownSpeed, battlePoint, false, false, ReachedMidWay);
 }
 
 void AIMotor::Stand() {
-    step(trackDelta() * -1, nearPoint, false, false, ReachedClose);
+    step(BossTrack::Delta(transform()) * -1, nearPoint, false, false, ReachedClose);
 }
 
 void AIMotor::FlyAway() {
-    step(trackDelta() * flyAwaySpeed, deadPoint, true, false, ReachedDeadPoint);
+    step(BossTrack::Delta(transform()) * flyAwaySpeed, deadPoint, true, false, ReachedDeadPoint);
 }
 
 void AIMotor::LyingDead() {
-    step(trackDelta() * -1, visiblePoint, false, true, ReachedVisibleRange);
+    step(BossTrack::Delta(transform()) * -1, visiblePoint, false, true, ReachedVisibleRange);
 }
 
 void AIMotor::GetToRurarPoint() {
-    step(trackDelta() * -1, rurarPoint, false, false, ReachedRurarPoint);
+    step(BossTrack::Delta(transform()) * -1, rurarPoint, false, false, ReachedRurarPoint);
 }
 
 void AIMotor::step(engine::Vector3 movement, float target, bool ahead, bool inclusive,
                    const EventList<>& reached) {
-    engine::Vector3 position = transform().position();
+    engine::Vector3 position = transform().localPosition();
     if (position.z == target) return;
     position.z += movement.z;
     const bool passed = ahead ? (inclusive ? position.z >= target : position.z > target)
                               : (inclusive ? position.z <= target : position.z < target);
     if (passed) position.z = target;
-    transform().setPosition(position);
+    transform().setLocalPosition(position);
     if (passed) reached.Invoke();
 }
 
@@ -106,7 +102,7 @@ void AIMotor::Jump() {
 void AIMotor::Slide() {
     const GameManager* gm = GameManager::instance.get();
     if (gm && ((!gm->shouldPlayerRun && onGround_) || !gm->gameActive)) return;
-    if (transform().position().y > minHeightForSlide || slideDuration <= 0 || isSliding) return;
+    if (transform().localPosition().y > minHeightForSlide || slideDuration <= 0 || isSliding) return;
     // The boss's slides are its own: the hero's slide counters stay untouched.
     isSliding = true;
     if (!onGround_) {
@@ -129,7 +125,7 @@ void AIMotor::stopSlide(bool) {
 void AIMotor::update() {
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;
-    engine::Vector3 position = transform().position();
+    engine::Vector3 position = transform().localPosition();
     float vertical = 0;
     if (isJumping) {
         vertical = jumpSpeed;
@@ -148,7 +144,7 @@ void AIMotor::update() {
         std::clamp((targetPosition.x - position.x) / dt, -horizontalSpeed, horizontalSpeed);
     position.x += sideways * dt;
     position.y += vertical * dt;
-    transform().setPosition(position);
+    transform().setLocalPosition(position);
 }
 
 void AIMotor::ResetValues(bool fromRevive) {
@@ -163,8 +159,8 @@ void AIMotor::ResetValues(bool fromRevive) {
     }
     targetHorizontalPosition = 0;
     currentSlotPosition = SlotPosition::Center;
-    transform().setPosition(startPosition + pivotOffset);
+    transform().setLocalPosition(startPosition + pivotOffset);
     groundHeight_ = startPosition.y + pivotOffset.y;
-    targetPosition.x = transform().position().x;
+    targetPosition.x = transform().localPosition().x;
     reviveTime = -1;
 }

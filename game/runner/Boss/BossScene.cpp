@@ -21,10 +21,12 @@ engine::GameObject& child(engine::GameObject& parent, const char* name, bool act
 } // namespace
 
 AIBrain& Build() {
-    engine::GameObject& boss = engine::GameObject::create("Boss");
+    // The boss runs in the road's frame at the hero, which its brain moves along each frame.
+    engine::GameObject& road = engine::GameObject::create("BossTrack");
+    engine::GameObject& boss = child(road, "Boss", true);
     boss.setTag("AI");
     const engine::Vector3 reset{0, -0.81f, 16.8f};
-    boss.transform().setPosition(reset);
+    boss.transform().setLocalPosition(reset);
     engine::GameObject& body = child(boss, "Body", false);
     boss.addComponent<engine::Animator>();
     boss.addComponent<AIMotor>();

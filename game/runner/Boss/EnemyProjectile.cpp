@@ -9,9 +9,9 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "runner/Boss/BossTrack.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
-#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void EnemyProjectile::onEnable() {
     state = EnemyProjectileStates::Prepare;
     scaleTimer = startScale;
     tempSpeed = fallTimer = revertTimer = holdTimer = 0;
-    startPositionZ = transform().position().z;
+    startPositionZ = transform().localPosition().z;
     if (engine::GameObject* trail = trailObject.get()) trail->setActive(true);
     if (engine::GameObject* ghost = ghostEffect.get()) ghost->setActive(false);
 }
@@ -75,9 +75,9 @@ void EnemyProjectile::onEnable() {
 void EnemyProjectile::update() {
     const GameManager* gm = GameManager::instance.get();
     if (gm && gm->_gamePaused) return;
-    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
-    StateUpdate(engine::Time::deltaTime(), generator ? generator->delta : engine::Vector3{});
-    const float z = transform().position().z;
+    // Positions are forward coordinates in the boss's frame on the road.
+    StateUpdate(engine::Time::deltaTime(), BossTrack::Delta(transform()));
+    const float z = transform().localPosition().z;
     if (z < minZBound) {
         deactivate();
         return;
@@ -123,12 +123,12 @@ void EnemyProjectile::RezudazaProjectileUpdate(float dt, engine::Vector3 delta) 
         state = EnemyProjectileStates::Forward;
         return;
     }
-    transform().setPosition(transform().position() - delta * forwardSpeed);
+    transform().setLocalPosition(transform().localPosition() - delta * forwardSpeed);
 }
 
 void EnemyProjectile::RuridProjectileUpdate(float dt, engine::Vector3 delta) {
     if (state == EnemyProjectileStates::Forward) {
-        transform().setPosition(transform().position() - delta);
+        transform().setLocalPosition(transform().localPosition() - delta);
         return;
     }
     if (once) return;
@@ -142,11 +142,11 @@ void EnemyProjectile::RuridProjectileUpdate(float dt, engine::Vector3 delta) {
     }
     const float progress = std::min(fallTimer, fallTime);
     const float fallen = fallTime > 0 ? progress * fallDistance / fallTime : fallDistance;
-    transform().setPosition(
+    transform().setLocalPosition(
         {fallCurveX.evaluate(progress), fallCurveY.evaluate(progress), startPositionZ - fallen});
     const float degrees = rotCurve.evaluate(progress);
     const bool aboutForward = linkedEnemy == EnemyAIType::Rurid && projectileType == EnemyAttackTypes::Green;
-    transform().setRotation(
+    transform().setLocalRotation(
         turn(aboutForward ? engine::Vector3{0, 0, 1} : engine::Vector3{1, 0, 0}, degrees));
     if (fallTimer < fallTime) return;
     once = true;
@@ -158,7 +158,7 @@ void EnemyProjectile::RuridProjectileUpdate(float dt, engine::Vector3 delta) {
 
 void EnemyProjectile::Revert(float dt, engine::Vector3 delta) {
     if (state == EnemyProjectileStates::Hold) {
-        transform().setPosition(transform().position() - delta * 0.05f);
+        transform().setLocalPosition(transform().localPosition() - delta * 0.05f);
         holdTimer += dt;
         if (holdTimer <= 0) return;
         playWhenSoundOn(SoundEffects::DuravekDeflectSfx);
@@ -169,16 +169,16 @@ void EnemyProjectile::Revert(float dt, engine::Vector3 delta) {
     }
     revertTimer += dt * tempSpeed;
     tempSpeed = std::max(tempSpeed - dt, 1.f);
-    transform().setPosition(
+    transform().setLocalPosition(
         {xCurve.evaluate(revertTimer), yCurve.evaluate(revertTimer), zCurve.evaluate(revertTimer)});
     if (linkedEnemy == EnemyAIType::Putana && projectileType == EnemyAttackTypes::Green) {
         if (engine::GameObject* trail = trailObject.get()) trail->setActive(true);
-        transform().setRotation(turn({1, 0, 0}, rotCurve.evaluate(revertTimer)));
+        transform().setLocalRotation(turn({1, 0, 0}, rotCurve.evaluate(revertTimer)));
     }
 }
 
 void EnemyProjectile::Kick(float bossZ) {
-    const engine::Vector3 p = transform().position();
+    const engine::Vector3 p = transform().localPosition();
     xCurve =
         engine::AnimationCurve(std::vector<engine::Keyframe>{{0, p.x}, {0.5f, p.x * xCurveFactor}, {1, 0}});
     yCurve = engine::AnimationCurve(std::vector<engine::Keyframe>{{0, p.y}, {0.5f, curveHeight}, {1, 1}});
@@ -202,7 +202,7 @@ void EnemyProjectile::onTriggerEnter(engine::Collider& other) {
         if (state == EnemyProjectileStates::Hold || state == EnemyProjectileStates::Revert) break;
         if (PlayerAnimation* animation = hero->playerAnimation.get()) animation->Deflect();
         const AIBrain* boss = gm->enemy.get();
-        Kick(boss ? boss->transform().position().z : maxZBound);
+        Kick(boss ? boss->transform().localPosition().z : maxZBound);
         break;
     }
     case EnemyAttackTypes::None:

@@ -163,6 +163,7 @@ void PlayerController::reset() {
     skipFrame = false;
     prevHitHashCode = -1;
     downHitSet_ = false;
+    speedReadDistance_ = 0;
     currentSlotPosition = SlotPosition::Center;
     targetSlotValue = 0;
     refVelocity = {};

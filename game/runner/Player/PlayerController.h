@@ -290,7 +290,9 @@ public:
     engine::Routine WaitAndResumeParticles();
     void PlaySuperSonicSpeedVFX(bool i);
 
-    // The finishing attack's animation events, in the clip's order.
+    // The finishing attack's animation events, in the clip's order; the hero's animator on this
+    // object sends them by name.
+    void onAnimationEvent(const engine::AnimationEvent& event) override;
     void SlowDownWorld();
     void StartAttack();
     void ShowTrail();
@@ -318,6 +320,8 @@ private:
 
     // Whether downHit holds a hit yet.
     bool downHitSet_ = false;
+    // The distance the speed list was last read at.
+    float speedReadDistance_ = 0;
     bool pauseRegistered_ = false;
     EventList<bool>::Token pauseToken_ = 0;
     engine::Handle<GameManager> pauseOwner_;

@@ -90,6 +90,10 @@ void PlayerController::SetForwardSpeed() {
     InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
     PowerUpManager* manager = powerUpManager.get();
     if (!manager) manager = PowerUpManager::instance.get();
+    // The speed list reads forward only; a tutorial rewind takes the hero back behind the segment
+    // last read, where that segment answers 0 and the run would stand still.
+    if (totalMoveDistance < speedReadDistance_) forwardSpeeds.reset();
+    speedReadDistance_ = totalMoveDistance;
     float v = forwardSpeeds.getValue(totalMoveDistance);
     if (isStumbling) v -= stumbleSpeedDecrement;
     if (powerUpActive(PowerUpTypes::SpeedIncrease))

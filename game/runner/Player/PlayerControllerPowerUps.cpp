@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
@@ -239,6 +240,23 @@ void playWhenSoundOn(SoundEffects effect) {
 }
 
 } // namespace
+
+void PlayerController::onAnimationEvent(const engine::AnimationEvent& event) {
+    static const std::pair<std::string_view, void (PlayerController::*)()> handlers[] = {
+        {"SlowDownWorld", &PlayerController::SlowDownWorld},
+        {"StartAttack", &PlayerController::StartAttack},
+        {"ShowTrail", &PlayerController::ShowTrail},
+        {"ExecuteAttack", &PlayerController::ExecuteAttack},
+        {"PlayFinalAttackSFX", &PlayerController::PlayFinalAttackSFX},
+        {"AttackEnd", &PlayerController::AttackEnd},
+        {"ResetSlow", &PlayerController::ResetSlow},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (event.functionName == name) {
+            (this->*handler)();
+            return;
+        }
+}
 
 void PlayerController::SlowDownWorld() {
     slowDownWorld = true;

@@ -5,11 +5,13 @@
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/ui/ProgressBar.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 
@@ -47,11 +49,19 @@ void PortalObject::update() {
     GameManager* game = GameManager::instance.get();
     if (!game || !game->shouldPlayerRun) return;
     if (portalType != StartNodeType::PortalEntry && portalType != StartNodeType::PortalExit) return;
-    const float z = transform().position().z;
     const PlayerController* hero = PlayerController::instance.get();
     const AIBrain* boss = game->enemy.get();
-    const bool heroPassed = hero && hero->transform().position().z - z > 0;
-    const bool bossPassed = boss && boss->transform().position().z - z > 0;
+    // "Passed" is along the road the hero runs, which after a junction is no longer the world's z.
+    engine::Vector3 forward =
+        hero ? hero->targetRotation * engine::Vector3::forward() : engine::Vector3::forward();
+    forward.y = 0;
+    forward = forward.sqrMagnitude() > 1e-8f ? forward.normalized() : engine::Vector3::forward();
+    const engine::Vector3 at = transform().position();
+    const auto ahead = [&](const engine::Transform& t) {
+        return engine::Vector3::dot(t.position() - at, forward);
+    };
+    const bool heroPassed = hero && ahead(hero->transform()) > 0;
+    const bool bossPassed = boss && ahead(boss->transform()) > 0;
     if (heroPassed && !playerEntered) {
         playerEntered = true;
         if (portalType == StartNodeType::PortalEntry)
@@ -83,6 +93,7 @@ void PortalObject::heroEntersFight() {
     ++game->bossFightCount;
     if (const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         game->bossFightEntryDistance = generator->CurrentMovingDistance;
+    if (TopLeftPanel* display = TopLeftPanel::instance.get()) display->EnableBossfightExclusions(false);
     FirebaseAnalyticsManager::SendAnalyticsEvent_Boss_Fight_Start();
 }
 
@@ -101,6 +112,11 @@ void PortalObject::heroLeavesFight() {
     if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         generator->setPortalOpen(false);
     GameManager::instance->isBossFightActive = false;
+    // The finishing attack is over: the next fight's bar fills again.
+    if (TopLeftPanel* display = TopLeftPanel::instance.get()) {
+        display->isRurarAttackActive = false;
+        display->EnableBossfightExclusions(true);
+    }
     if (PlayerController* hero = PlayerController::instance.get()) hero->ShowTransition();
     if (CameraController* camera = CameraController::instance.get()) camera->SwitchMagicCamera(false);
     if (InGameRightPanel* panel = InGameRightPanel::instance.get()) panel->enablePowerUps();
@@ -111,6 +127,8 @@ void PortalObject::heroLeavesFight() {
 }
 
 void PortalObject::bossLeavesFight() {
+    if (TopLeftPanel* display = TopLeftPanel::instance.get())
+        if (engine::ui::ProgressBar* bar = display->rurarFillBar.get()) bar->gameObject().setActive(false);
     showSideObstacles(sideObstacles.get(), false);
 }
 
