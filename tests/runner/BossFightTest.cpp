@@ -2,15 +2,19 @@
 // on the shipped track and projectiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "runner/Boss/AIAnimationController.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Boss/AIMotor.h"
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Boss/EnemyVFXManager.h"
 #include "runner/HeroTestSupport.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
@@ -437,4 +441,69 @@ TEST_F(Boss, AFightAfterTheRoadHasTurned) {
     h->frames(90);
     const float after = h->hero->transform().position().x - p->transform().position().x;
     EXPECT_LT(after, before - 1) << "it flies toward the hero";
+}
+
+// The ground ray keeps the boss on the road: it stands on the platform under it, rises on a jump and
+// comes down on the road again, never below it; airborne during a speed boost it falls twice as fast.
+TEST_F(Boss, GroundRayJumpAndFall) {
+    brain->activeState(AIStates::Inactive);
+    h->frames(5);
+    ASSERT_TRUE(motor->platformObject) << "the platform under it is known";
+    engine::RaycastHit road;
+    ASSERT_TRUE(engine::Physics::raycast(brain->transform().position() + engine::Vector3{0, 5, 0},
+                                         engine::Vector3::down(), road, engine::Infinity,
+                                         motor->platformLayer));
+    const float ground = brain->transform().position().y;
+    EXPECT_NEAR(ground, road.point.y + motor->pivotOffset.y, 1e-3);
+
+    motor->Jump();
+    float top = ground;
+    for (int i = 0; i < 120; ++i) {
+        h->frames(1);
+        const float y = brain->transform().position().y;
+        top = std::max(top, y);
+        ASSERT_GE(y, ground - 1e-3f) << "frame " << i;
+    }
+    EXPECT_GT(top, ground + 0.5f);
+    EXPECT_NEAR(brain->transform().position().y, ground, 1e-3);
+    EXPECT_FALSE(motor->InAir());
+
+    h->powerUps->activePowerUp = PowerUpTypes::SpeedIncrease;
+    brain->transform().setPosition(brain->transform().position() + engine::Vector3{0, 10, 0});
+    h->frames(2);
+    const float before = brain->transform().position().y;
+    h->frames(1);
+    EXPECT_NEAR(before - brain->transform().position().y, -2 * motor->gravity * engine::Time::deltaTime(),
+                1e-3);
+}
+
+// The pivot's sideways and forward parts are applied at the reset, not every frame, so the boss
+// does not drift; a slide shapes the capsule and gives it back.
+TEST_F(Boss, PivotOnceAndTheSlidingCapsule) {
+    brain->activeState(AIStates::Inactive);
+    motor->pivotOffset = {0, 0, 0.5f};
+    motor->ResetValues(false);
+    const float z = brain->transform().localPosition().z;
+    EXPECT_FLOAT_EQ(z, motor->startPosition.z + 0.5f);
+    h->frames(60);
+    EXPECT_FLOAT_EQ(brain->transform().localPosition().z, z) << "no drift";
+
+    auto& capsule = brain->gameObject().addComponent<engine::CapsuleCollider>();
+    motor->capsuleCollider = &capsule;
+    motor->Slide();
+    ASSERT_TRUE(motor->isSlideGoingOn());
+    EXPECT_FLOAT_EQ(capsule.height(), 0.65f);
+    EXPECT_FLOAT_EQ(capsule.center().y, AIMotor::COLLIDER_CENETR_DO_SLIDE.y);
+    h->frames(60);
+    EXPECT_FALSE(motor->isSlideGoingOn());
+    EXPECT_FLOAT_EQ(capsule.height(), 2);
+    EXPECT_FLOAT_EQ(capsule.center().y, AIMotor::COLLIDER_CENETR_NORMAL.y);
+
+    motor->jumpHeight = 0;
+    motor->jumpForce = 7;
+    motor->gravity = 0;
+    motor->jumpDownwardForce = -20;
+    motor->Init();
+    EXPECT_FLOAT_EQ(motor->jumpHeight, 7) << "the older names still count";
+    EXPECT_FLOAT_EQ(motor->gravity, -20);
 }

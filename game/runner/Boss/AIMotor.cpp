@@ -5,13 +5,19 @@
 
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "runner/Boss/AIAnimationController.h"
 #include "runner/Boss/BossTrack.h"
+#include "runner/PowerUps/PowerUpManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+#include "world/InfiniteObjects/PlatformObject.h"
 
 namespace {
 
@@ -27,9 +33,59 @@ void AIMotor::awake() {
 }
 
 void AIMotor::start() {
+    Init();
+}
+
+void AIMotor::Init() {
     forwardVelocity = {0, 0, gearUpSpeed};
+    if (jumpForce != 0 && jumpHeight == 0) {
+        engine::Log::error("PlayerController.jumpForce is deprecated. Use jumpHeight instead.");
+        jumpHeight = jumpForce;
+    }
+    if (jumpDownwardForce != 0 && gravity == 0) {
+        engine::Log::error("PlayerController.jumpDownwardForce is deprecated. Use gravity instead.");
+        gravity = jumpDownwardForce;
+    }
+    if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
+        if (body->useGravity) {
+            engine::Log::warning("The rigidbody no longer needs to use gravity. Disabling.");
+            body->useGravity = false;
+        }
+        if (!body->isKinematic) {
+            engine::Log::warning("The rigidbody should be kinematic. Enabling.");
+            body->isKinematic = true;
+        }
+        if (body->constraints != engine::RigidbodyConstraints::FreezeAll) {
+            engine::Log::warning("The rigidbody should freeze all constraints. The PlayerController will "
+                                 "take care of the physics.");
+            body->constraints = engine::RigidbodyConstraints::FreezeAll;
+        }
+    }
+    platformLayer = engine::LayerMask::getMask({"Platform"});
+    floorLayer = engine::LayerMask::getMask({"Floor"});
+    wallLayer = engine::LayerMask::getMask({"Wall"});
+    obstacleLayer = engine::LayerMask::getMask({"Obstacle"});
+    capsuleCollider = gameObject().getComponent<engine::CapsuleCollider>();
     startPosition = transform().localPosition();
+    startRotation = transform().localRotation();
+    forwardSpeedDelta = maxForwardSpeed - minForwardSpeed;
     ResetValues(false);
+    StartGame();
+}
+
+void AIMotor::StartGame() {
+    setEnabled(true);
+}
+
+void AIMotor::UpdateTargetPosition() {
+    if (canUpdatePosition) targetPosition.x = targetHorizontalPosition;
+}
+
+bool AIMotor::AbovePlatform(bool aboveTurn) const {
+    const PlatformObject* platform = platformObject.get();
+    if (!platform) return false;
+    if (aboveTurn) return platform->rightTurn || platform->leftTurn;
+    return platform->slope != PlatformSlope::None;
 }
 
 void AIMotor::GetAway() {
@@ -110,38 +166,99 @@ void AIMotor::Slide() {
         jumpLandTime = engine::Time::time();
     }
     if (AIAnimationController* animation = animationController.get()) animation->TriggerSlide();
+    shapeCapsule(true);
     startRoutine("doSlide", doSlide());
 }
 
 engine::Routine AIMotor::doSlide() {
+    if (transform().localPosition().y >= minHeightForSlide) {
+        isSliding = false;
+        co_return;
+    }
     co_await engine::waitSeconds(slideDuration);
     stopSlide();
 }
 
 void AIMotor::stopSlide(bool) {
     isSliding = false;
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->gameActive) shapeCapsule(false);
+}
+
+void AIMotor::shapeCapsule(bool sliding) {
+    engine::CapsuleCollider* capsule = capsuleCollider.get();
+    if (!capsule) return;
+    capsule->setHeight(sliding ? 0.65f : 2.0f);
+    capsule->setCenter(sliding ? COLLIDER_CENETR_DO_SLIDE : COLLIDER_CENETR_NORMAL);
 }
 
 void AIMotor::update() {
     const float dt = engine::Time::deltaTime();
     if (dt <= 0) return;
     engine::Vector3 position = transform().localPosition();
+    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
+    const engine::Vector3 shift = generator ? generator->delta : engine::Vector3{};
+    // The ground is looked for where the track will be once it has moved this frame.
+    const engine::Vector3 origin = BossTrack::ToWorld(transform(), position + rayCastOrigin) + shift;
     float vertical = 0;
-    if (isJumping) {
-        vertical = jumpSpeed;
-        jumpSpeed += gravity * dt;
-        isJumpPending = false;
+    float distance = 0;
+    bool grounded = false;
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(origin, -transform().up(), hit, engine::Infinity, platformLayer)) {
+        hasHit_ = true;
+        hitHeight_ = hit.point.y;
+        distance = hit.distance;
+        engine::Collider* collider = hit.collider.get();
+        if (collider != prevHitTransform.get()) {
+            prevHitTransform = collider;
+            PlatformObject* platform =
+                collider ? collider->gameObject().getComponent<PlatformObject>() : nullptr;
+            if (!platform && collider && collider->transform().parent())
+                platform = collider->transform().parent()->gameObject().getComponent<PlatformObject>();
+            if (platform && platform != platformObject.get()) platformObject = platform;
+        }
+        if (hit.distance <= rayCastOrigin.y + 0.1f + pivotOffset.y) {
+            grounded = true;
+            onGround_ = true;
+            if (!isJumping) position.y = hit.point.y + pivotOffset.y;
+            if (isJumpPending) {
+                vertical = jumpSpeed;
+                jumpSpeed += gravity * dt;
+                onGround_ = false;
+            } else if (isJumping) {
+                isJumping = false;
+                jumpLandTime = engine::Time::time();
+            }
+            skipFrame = true;
+        }
+    } else {
+        engine::RaycastHit floor;
+        const engine::Vector3 up = BossTrack::ToWorld(transform(), position + engine::Vector3{0, 1, 0});
+        if (engine::Physics::raycast(up, -transform().up(), floor, engine::Infinity, floorLayer))
+            distance = floor.distance;
+    }
+    if (!grounded) {
+        if (isJumping) {
+            vertical = jumpSpeed;
+            jumpSpeed += gravity * dt;
+            isJumpPending = false;
+        } else if (!skipFrame) {
+            const PowerUpManager* powerUps = PowerUpManager::instance.get();
+            const bool boosted = powerUps && powerUps->activePowerUp == PowerUpTypes::SpeedIncrease;
+            vertical = gravity * (boosted ? 2.0f : 1.0f);
+        }
+        if (distance == 0 && !skipFrame) platformObject.reset();
+        skipFrame = false;
         onGround_ = false;
     }
-    if (!onGround_ && position.y + vertical * dt <= groundHeight_) {
-        // Landed: never sink into the ground.
-        vertical = (groundHeight_ - position.y) / dt;
-        onGround_ = true;
-        isJumping = false;
-        jumpLandTime = engine::Time::time();
+    // Never below the last ground found, even where the road has run out.
+    if (hasHit_ && hitHeight_ > position.y + vertical * dt) {
+        isJumpPending = false;
+        vertical = (hitHeight_ - position.y) / dt;
     }
-    const float sideways =
-        std::clamp((targetPosition.x - position.x) / dt, -horizontalSpeed, horizontalSpeed);
+    const float yaw = targetRotation.eulerAngles().y * engine::Deg2Rad;
+    const float sideways = std::clamp((targetPosition.x - position.x) * std::fabs(std::cos(yaw)) / dt,
+                                      -horizontalSpeed, horizontalSpeed);
     position.x += sideways * dt;
     position.y += vertical * dt;
     transform().setLocalPosition(position);
@@ -149,8 +266,11 @@ void AIMotor::update() {
 
 void AIMotor::ResetValues(bool fromRevive) {
     stopAllRoutines();
-    isJumping = isJumpPending = isSliding = false;
+    isJumping = isJumpPending = isSliding = isStumbling = false;
     onGround_ = true;
+    skipFrame = false;
+    prevHitTransform.reset();
+    platformObject.reset();
     canUpdatePosition = true;
     jumpLandTime = engine::Time::time();
     if (fromRevive) {
@@ -159,8 +279,11 @@ void AIMotor::ResetValues(bool fromRevive) {
     }
     targetHorizontalPosition = 0;
     currentSlotPosition = SlotPosition::Center;
-    transform().setLocalPosition(startPosition + pivotOffset);
-    groundHeight_ = startPosition.y + pivotOffset.y;
-    targetPosition.x = transform().localPosition().x;
+    hasHit_ = false;
+    // The pivot's height is kept by the ground ray; its other parts are applied here, once.
+    transform().setLocalPosition(startPosition + engine::Vector3{pivotOffset.x, 0, pivotOffset.z});
+    transform().setLocalRotation(startRotation);
+    targetRotation = startRotation;
+    targetPosition.x = 0;
     reviveTime = -1;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "runner/Boss/AIAnimationController.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Boss/AIMotor.h"
@@ -29,6 +31,12 @@ AIBrain& Build() {
     boss.transform().setLocalPosition(reset);
     engine::GameObject& body = child(boss, "Body", false);
     boss.addComponent<engine::Animator>();
+    // The boss's body: a trigger on its own layer, so it stops nothing and takes no pickups.
+    boss.setLayer(engine::LayerMask::nameToLayer("AI"));
+    engine::CapsuleCollider& capsule = boss.addComponent<engine::CapsuleCollider>();
+    capsule.setIsTrigger(true);
+    capsule.setCenter(AIMotor::COLLIDER_CENETR_NORMAL);
+    capsule.setHeight(2);
     boss.addComponent<AIMotor>();
     boss.addComponent<AIAnimationController>();
     EnemyVFXManager& effects = boss.addComponent<EnemyVFXManager>();
