@@ -98,6 +98,32 @@ TEST_F(BossEffects, AResetOrANewStartOfTheReviveEffect) {
     EXPECT_TRUE(revive.activeSelf());
 }
 
+// Hiding the boss ends the count's routine but keeps the time counted; the next resume goes on from it.
+TEST_F(BossEffects, AResumeTakesUpACountThatWasCutShort) {
+    engine::GameObject& object = engine::GameObject::create("Effects");
+    EnemyVFXManager& effects = object.addComponent<EnemyVFXManager>();
+    engine::GameObject& revive = engine::GameObject::create("Revive");
+    revive.setActive(false);
+    effects.reviveEffect = &revive;
+    h->frames(1);
+    effects.PlayReviveEffect();
+    h->frames(120);
+    object.setActive(false);
+    object.setActive(true);
+    const float counted = effects.reviveEffectTimer;
+    EXPECT_NEAR(counted, 2, 0.05f);
+    h->frames(60 * 5);
+    EXPECT_FALSE(revive.activeSelf());
+    EXPECT_EQ(effects.reviveEffectTimer, counted);
+    pause(true);
+    h->frames(60);
+    pause(false);
+    h->frames(170);
+    EXPECT_FALSE(revive.activeSelf());
+    h->frames(15);
+    EXPECT_TRUE(revive.activeSelf()) << "5 s in all";
+}
+
 TEST_F(BossEffects, SpawnFlashByLane) {
     EnemyVFXManager& effects = engine::GameObject::create("Effects").addComponent<EnemyVFXManager>();
     std::vector<engine::GameObject*> flashes;
