@@ -36,9 +36,15 @@ struct BossEffects : ::testing::Test {
     void SetUp() override { h = herotest::Hero::Shipped(); }
     void pause(bool paused) { h->game->pauseGame(paused, false, false); }
 
+    // Only the paused flag, with the world's time running (going home from the pause menu starts the
+    // time before the run is left).
+    void flagOnly(bool paused) { h->game->_gamePaused = paused; }
+
     // Frames from PlayReviveEffect until the revive object shows, with a pause of pauseFrames frames
-    // starting pauseAt frames in (none when pauseFrames is 0).
-    template <class Manager> int framesUntilRevive(int pauseAt, int pauseFrames) {
+    // starting pauseAt frames in (none when pauseFrames is 0), by the pause menu's way unless told.
+    template <class Manager>
+    int framesUntilRevive(int pauseAt, int pauseFrames,
+                          void (BossEffects::*pauser)(bool) = &BossEffects::pause) {
         engine::GameObject& object = engine::GameObject::create("Effects");
         Manager& effects = object.addComponent<Manager>();
         engine::GameObject& revive = engine::GameObject::create("Revive");
@@ -48,10 +54,12 @@ struct BossEffects : ::testing::Test {
         effects.PlayReviveEffect();
         int frames = 0;
         for (; frames < 60 * 60 && !revive.activeSelf(); ++frames) {
-            if (pauseFrames > 0 && frames == pauseAt) pause(true);
-            if (pauseFrames > 0 && frames == pauseAt + pauseFrames) pause(false);
+            if (pauseFrames > 0 && frames == pauseAt) (this->*pauser)(true);
+            if (pauseFrames > 0 && frames == pauseAt + pauseFrames) (this->*pauser)(false);
             h->frames(1);
         }
+        // Shown too early, the pause would still hold for the next case.
+        if (pauseFrames > 0 && frames <= pauseAt + pauseFrames) (this->*pauser)(false);
         EXPECT_TRUE(revive.activeSelf());
         EXPECT_EQ(effects.reviveEffectTimer, 0) << "cleared by the effect itself";
         object.destroy();
@@ -64,7 +72,8 @@ struct BossEffects : ::testing::Test {
 };
 
 // The delayed revive effect counts unpaused time only: a pause of 10 s in the middle of it shows the
-// effect 10 s later, in both effect managers, and a pause right after it starts does the same.
+// effect 10 s later, in both effect managers, and a pause right after it starts does the same; the
+// paused flag alone holds it too.
 TEST_F(BossEffects, APauseDelaysTheReviveEffectByItsLength) {
     const int plain = framesUntilRevive<EnemyVFXManager>(0, 0);
     EXPECT_NEAR(plain, 5 * 60, 1) << "5 s of play";
@@ -72,6 +81,8 @@ TEST_F(BossEffects, APauseDelaysTheReviveEffectByItsLength) {
     EXPECT_EQ(framesUntilRevive<EnemyVFXManager>(1, 600), plain + 600);
     EXPECT_EQ(framesUntilRevive<RezudazaVFXManager>(0, 0), plain);
     EXPECT_EQ(framesUntilRevive<RezudazaVFXManager>(120, 600), plain + 600);
+    EXPECT_EQ(framesUntilRevive<EnemyVFXManager>(120, 600, &BossEffects::flagOnly), plain + 600);
+    EXPECT_EQ(framesUntilRevive<RezudazaVFXManager>(120, 600, &BossEffects::flagOnly), plain + 600);
 }
 
 TEST_F(BossEffects, AResetOrANewStartOfTheReviveEffect) {
