@@ -46,3 +46,11 @@ void AIAnimationController::Trigger(std::string_view trigger) {
 void AIAnimationController::GamePaused(bool paused) {
     if (engine::Animator* a = animator.get()) a->setSpeed(paused ? 0.f : 1.f);
 }
+
+const std::vector<std::string>& AIAnimationController::FiredTriggers() {
+    static const std::vector<std::string> list = {
+        "RightStrafe",  "LeftStrafe", "Jump1",   "Jump2",   "BossFightInstance",
+        "BattleMode",   "FlyAway",    "Revive",  "Run",     "Dead",
+        "TurnToCamera", "TurnBack",   "Attack1", "Damaged", "Slide"};
+    return list;
+}

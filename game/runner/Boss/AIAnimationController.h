@@ -1,6 +1,8 @@
 #pragma once
 // Turns an opponent's actions into named triggers of the animation state machine on its object.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -35,6 +37,9 @@ public:
     void Trigger(std::string_view trigger);
     // The state machine stands still while the game is paused.
     void GamePaused(bool paused);
+
+    // Every trigger the operations above fire, apart from what Trigger is handed.
+    static const std::vector<std::string>& FiredTriggers();
 
 private:
     EventList<bool>::Token pauseToken_ = 0;

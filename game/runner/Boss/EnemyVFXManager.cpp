@@ -5,21 +5,7 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/ParticleSystem.h"
-
-namespace {
-
-void restart(engine::GameObject* effect, bool play) {
-    if (!effect) return;
-    effect->setActive(!play);
-    effect->setActive(play);
-}
-
-bool gamePaused() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && gm->_gamePaused;
-}
-
-} // namespace
+#include "runner/Boss/EffectSwitch.h"
 
 void EnemyVFXManager::start() {
     if (GameManager* gm = GameManager::instance.get()) {
@@ -35,15 +21,15 @@ void EnemyVFXManager::onDestroy() {
 }
 
 void EnemyVFXManager::PlayHitEffect(bool play) {
-    restart(hitEffect.get(), play);
+    EffectSwitch::Restart(hitEffect.get(), play);
 }
 
 void EnemyVFXManager::PlayLeviationEffect(bool play) {
-    restart(leviationEffect.get(), play);
+    EffectSwitch::Restart(leviationEffect.get(), play);
 }
 
 void EnemyVFXManager::ShowReviveEffect() {
-    restart(reviveEffect.get(), true);
+    EffectSwitch::Restart(reviveEffect.get(), true);
 }
 
 void EnemyVFXManager::PlayReviveEffect() {
@@ -56,7 +42,7 @@ engine::Routine EnemyVFXManager::ReviveEffect() {
     reviveEffectTimer += engine::Time::deltaTime();
     while (reviveEffectTimer < reviveEffectDelay) {
         co_await engine::nextFrame();
-        if (!gamePaused()) reviveEffectTimer += engine::Time::deltaTime();
+        if (!EffectSwitch::GamePaused()) reviveEffectTimer += engine::Time::deltaTime();
     }
     reviveEffectTimer = 0;
     ShowReviveEffect();
@@ -64,7 +50,7 @@ engine::Routine EnemyVFXManager::ReviveEffect() {
 
 void EnemyVFXManager::PlayProjectileSpawnEffect(int index) {
     if (index < 0 || static_cast<size_t>(index) >= projectileSpawnEffects.size()) return;
-    restart(projectileSpawnEffects[static_cast<size_t>(index)].get(), true);
+    EffectSwitch::Restart(projectileSpawnEffects[static_cast<size_t>(index)].get(), true);
 }
 
 void EnemyVFXManager::TriggerAdditionalAnimators(std::string_view trigger) {
@@ -77,9 +63,7 @@ void EnemyVFXManager::ResetParticles() {
         if (effect) effect->setActive(false);
     for (const engine::Handle<engine::GameObject>& flash : projectileSpawnEffects)
         if (engine::GameObject* f = flash.get()) f->setActive(false);
-    for (const engine::Handle<engine::ParticleSystem>& system : particleSystems)
-        if (engine::ParticleSystem* s = system.get()) s->stop();
-    pausedSystems_.clear();
+    EffectSwitch::StopSystems(particleSystems);
     reviveEffectTimer = 0;
     stopRoutine("ReviveEffect");
 }
@@ -88,19 +72,11 @@ void EnemyVFXManager::GamePaused(bool paused) {
     for (const engine::Handle<engine::Animator>& animator : additionalAnimators)
         if (engine::Animator* a = animator.get()) a->setSpeed(paused ? 0.f : 1.f);
     if (paused) {
-        pausedSystems_.clear();
-        for (const engine::Handle<engine::ParticleSystem>& system : particleSystems) {
-            engine::ParticleSystem* s = system.get();
-            if (s && s->isPlaying()) {
-                s->pause();
-                pausedSystems_.push_back(system);
-            }
-        }
+        EffectSwitch::PauseSystems(particleSystems);
         return;
     }
-    for (const engine::Handle<engine::ParticleSystem>& system : pausedSystems_)
-        if (engine::ParticleSystem* s = system.get()) s->play();
-    pausedSystems_.clear();
+    EffectSwitch::ResumeSystems(particleSystems);
+    // Still counting: the routine that was waiting goes on from the stored time.
     if (reviveEffectTimer > 0 && !isRoutineRunning("ReviveEffect"))
         startRoutine("ReviveEffect", ReviveEffect());
 }

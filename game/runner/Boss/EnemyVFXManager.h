@@ -49,5 +49,4 @@ private:
 
     EventList<bool>::Token pauseToken_ = 0;
     bool subscribed_ = false;
-    std::vector<engine::Handle<engine::ParticleSystem>> pausedSystems_;
 };

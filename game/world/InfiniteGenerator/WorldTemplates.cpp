@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "runner/Boss/EnemyProjectile.h"
+#include "runner/Boss/SafeBoxVFXController.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
@@ -359,6 +360,7 @@ void WorldTemplates::DefineKinds() {
     CollidableObject::defineKind(kinds);
     ObstacleObject::defineKind(kinds);
     EnemyProjectile::defineKind(kinds);
+    SafeBoxVFXController::defineKind(kinds);
     PortalObject::defineKind(kinds);
     MovingObstacleObject::defineKind(kinds);
     JumpCoinGroup::defineKind(kinds);
