@@ -143,14 +143,17 @@ void defineEngineKinds(ComponentKinds& kinds) {
         .field("mute", &AudioSource::mute)
         .field("pitch", &AudioSource::pitch)
         .setter<float>("volume", [](AudioSource& s, const float& v) { s.setVolume(v); });
-    kinds.define<Animation>("Animation").custom("clips", [](const TemplateJson& j) {
-        if (!j.is_array()) throw TemplateError("expected a list of clips");
-        std::vector<AnimationClip> clips;
-        for (const auto& c : j) clips.push_back(readAnimationClip(c));
-        return [clips](Animation& a, const TemplateCopy&) {
-            for (const AnimationClip& c : clips) a.addClip(c);
-        };
-    });
+    kinds.define<Animation>("Animation")
+        .custom("clips",
+                [](const TemplateJson& j) {
+                    if (!j.is_array()) throw TemplateError("expected a list of clips");
+                    std::vector<AnimationClip> clips;
+                    for (const auto& c : j) clips.push_back(readAnimationClip(c));
+                    return [clips](Animation& a, const TemplateCopy&) {
+                        for (const AnimationClip& c : clips) a.addClip(c);
+                    };
+                })
+        .field("playAutomatically", &Animation::playAutomatically);
     kinds.define<Animator>("Animator").custom("controller", [](const TemplateJson& j) {
         auto controller = readAnimatorController(j);
         return [controller](Animator& a, const TemplateCopy&) { a.setController(controller); };

@@ -131,6 +131,10 @@ bool Animation::isPlaying(std::string_view name) const {
     return s && s->enabled;
 }
 
+void Animation::onEnable() {
+    if (playAutomatically && !states_.empty()) play();
+}
+
 void Animation::update() {
     float dt = Time::deltaTime();
     if (dt <= 0) return;

@@ -38,6 +38,9 @@ class Animation : public Component {
 public:
     static constexpr int executionOrder = 10000;
 
+    // When set, the default clip starts each time the component is enabled.
+    bool playAutomatically = false;
+
     // The clip's name unless another is given; a clip of that name is replaced.
     void addClip(AnimationClip clip, std::string name = {});
     void removeClip(std::string_view name);
@@ -65,6 +68,7 @@ public:
     bool isPlaying() const;
     bool isPlaying(std::string_view name) const;
 
+    void onEnable() override;
     void update() override;
 
 private:

@@ -1,8 +1,15 @@
 #include "runner/LapPercentage.h"
 
+#include <string>
+#include <utility>
+
 #include "core/Data/DataManager.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "ui/GUIManager.h"
+#include "ui/Localization/Fix3dTextCS.h"
+#include "ui/Localization/LanguageSelectionType.h"
+#include "ui/Localization/PopupTexts.h"
 
 void LapPercentage::update() {
     DataManager* data = DataManager::instance.get();
@@ -14,6 +21,7 @@ void LapPercentage::update() {
     _LapPercentage = lap > 0 ? static_cast<float>(d % lap) : 0;
     if (CheckLapComplete() && NoOfLaps_InGame > 0 && data->GetLapcount() != NoOfLaps_InGame) {
         engine::Log::info("LapPercentage: lap " + std::to_string(NoOfLaps_InGame) + " completed");
+        ShowNotification();
         data->SetLapcount(NoOfLaps_InGame);
         data->SetLapCountForMission(data->GetLapCountForMission() + 1);
     }
@@ -23,4 +31,19 @@ bool LapPercentage::CheckLapComplete() {
     const DataManager* data = DataManager::instance.get();
     TotalLaps = data ? data->GetTotalDistanceCovered() / LifetimeDistancePerLap : 0;
     return TotalLaps < NoOfLaps_InGame;
+}
+
+void LapPercentage::ShowNotification() {
+    const GUIManager* gui = GUIManager::instance.get();
+    engine::ui::Label* label = gui ? gui->missionNotificationText.get() : nullptr;
+    if (!label) return;
+    const PopupTexts* texts = PopupTexts::instance.get();
+    std::string first = texts ? texts->FinishedText() : std::string();
+    std::string last = texts ? texts->LapCompleteNotificationText() : std::string();
+    if (Language::SavedName() == "Arabic") std::swap(first, last);
+    const std::string message =
+        first + " " + Fix3dTextCS::Arabic(std::to_string(NoOfLaps_InGame)) + " " + last;
+    // A localiser on the label would put its own text back the next time the label is shown.
+    if (auto* localiser = label->gameObject().getComponent<Fix3dTextCS>()) localiser->text = message;
+    label->setText(message);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The run's laps: every lap is a fixed stretch of run distance and score. Each frame it works out
 // the laps and the part of the current one, and banks a lap the player has not been counted for
-// before. What the widget shows of it is the screens' business.
+// before, and words the lap's notice on the mission notification label.
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -24,6 +24,9 @@ public:
 
     // More laps in this run than the lifetime distance has paid for.
     bool CheckLapComplete();
+    // Puts "<finished> <lap> <lap complete>" on the mission notification label (its two words
+    // swapped in the second language); showing the notice is left to its caller.
+    void ShowNotification();
     // The laps and the part of the current one for a distance and a lap length (0: no laps).
     static int LapsIn(int distance, int lapLength) { return lapLength > 0 ? distance / lapLength : 0; }
 };

@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Label.h"
 #include "online/GPGSManager.h"
+#include "runner/LapPercentage.h"
 #include "runner/LittleSolvaniManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -199,9 +200,10 @@ bool GUIClickEventReceiver::dispatch() {
     // ---- run control, through the run flow controller's own operations
     case ClickType::PlaceholderTutorial:
         if (GUIManager::ispopupOn || !game) return true;
+        FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Play);
         game->PlayGame();
         game->bossFightCount = 0;
-        if (game->showTutorial) FirebaseAnalyticsManager::SendAnalyticEvent("tutorial_begin");
+        if (game->showTutorial) FirebaseAnalyticsManager::SendAnalyticEvent_tutorial_begin();
         if (gui && gui->mainMenuPanel && gui->mainMenuPanel->activeSelf()) gui->ToggleMainMenuPanel(false);
         return true;
     case ClickType::Restart:
@@ -221,6 +223,7 @@ bool GUIClickEventReceiver::dispatch() {
                 "Run_Start", data ? std::to_string(data->GetProgressionLevel() + 1) : "", "", "", "", "", "",
                 std::to_string(GameManager::TotalGamesPlayed), "", "", "", "", "", "", "");
             if (data) data->RunNumber(data->RunNumber() + 1);
+            FirebaseAnalyticsManager::SendAnalyticsEvent_Run_Start();
         }
         return true;
     case ClickType::Pause:
@@ -304,8 +307,10 @@ bool GUIClickEventReceiver::dispatch() {
         if (!available || adsRemoved) {
             if (gui) gui->ShowQuitPopup();
         } else {
-            // The ad layer has no result callback yet: the ad is shown and the popup follows it.
+            // The ad layer reports no result yet: the ad is shown and the popup follows at once.
             VXAdSupportManager::ShowInterstitialAd(VXAdSupportManager::EXIT);
+            engine::Log::info(
+                "GUIClickEventReceiver: the exit ad gives no result yet; the quit popup follows");
             OnExitAd();
         }
         return true;
@@ -454,13 +459,18 @@ bool GUIClickEventReceiver::dispatch() {
         if (gui) gui->HideStats();
         return true;
     case ClickType::Settings:
+        settingsAnimation(true);
         if (gui) gui->showGUI(GUIState::Settings);
+        FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Settings);
         menuEvent("Main_Menu", "Settings");
         return true;
     case ClickType::ToggleAboutUsToSettings:
+        settingsAnimation(false);
         if (gui) gui->showGUI(GUIState::Settings);
         return true;
     case ClickType::Pause_Settings:
+        FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Settings);
+        settingsAnimation(true);
         runEvent("Run_Pause", lapPercentage, "", "Settings");
         if (gui) gui->showGUI(GUIState::Settings);
         return true;
@@ -492,6 +502,7 @@ bool GUIClickEventReceiver::dispatch() {
         if (!gui) return true;
         gui->FeedBaack_TextPopup(false);
         gui->FeedBaack_ConformationPopup(true);
+        feedbackConfirmation(game && game->responseStatus);
         return true;
     case ClickType::Feedback_No:
         if (game && game->gameActive) game->pauseGame(false, false, false);
@@ -503,6 +514,35 @@ bool GUIClickEventReceiver::dispatch() {
         return true;
     case ClickType::BackFromSpecialPowerUpPanel:
         if (!GUIManager::ispopupOn && gui) gui->showGUI(GUIState::MainMenu);
+        return true;
+    case ClickType::LapNotification:
+        // The class, not this component's own operation of the same name.
+        if (::LapPercentage* lap = ::LapPercentage::instance.get()) lap->ShowNotification();
+        return true;
+
+    // ---- the social and leaderboard panels
+    case ClickType::MainMemuLeft:
+        if (gui) gui->showMainMenuLeftPanel();
+        return true;
+    case ClickType::Achievements:
+        if (gui) gui->ShowAchiements();
+        return true;
+    case ClickType::Leaderboards:
+        leaderboards();
+        return true;
+    case ClickType::BackFromLeaderboard:
+        // No banner layer yet, so no leaderboard banner to take down.
+        buttonBackSound();
+        if (gui) {
+            gui->ShowLeaderboardLoading(false, true);
+            gui->HideLeaderboard();
+        }
+        fontByLanguage();
+        return true;
+    case ClickType::BackFromGPGS:
+        if (gui) gui->hideGPGSPanel();
+        buttonBackSound();
+        if (gui) gui->showGUI(GUIState::MainMenu);
         return true;
 
     default:
@@ -566,8 +606,12 @@ void GUIClickEventReceiver::GotoSpecificPanel() {
     if (is(gui->endGamePanel)) {
         gui->showGUI(GUIState::EndGame);
     } else if (is(gui->revivePanel)) {
-        // The revive offer itself is reopened by the run flow once it has its offer panel.
-        if (GameManager* game = GameManager::instance.get()) game->pauseGame(true, false, false);
+        if (GameManager* game = GameManager::instance.get()) {
+            game->pauseGame(true, false, false);
+            // The offer's delay and countdown run on game time, which the pause stops.
+            if (gui->isReviveUsed) liftPauseForOffer();
+            game->sRevivePanel_Show();
+        }
     } else if (is(gui->pausePanel)) {
         gui->TogglePauseMenu(true);
         gui->showGUI(GUIState::Pause);

@@ -55,4 +55,10 @@ private:
     void returnToRunOrMenu();
     void revive();
     void liftPauseForOffer();
+
+    // The menu rows' steps (GUIClickEventReceiverMenus.cpp).
+    void settingsAnimation(bool playAutomatically);
+    void offlineMessage();
+    void leaderboards();
+    void feedbackConfirmation(bool sent);
 };

@@ -241,6 +241,20 @@ public:
     // Index of the friend to beat, or -1 (no friend list yet).
     int GetNextFriend() const { return -1; }
 
+    // The feedback confirmation's label, and the menu's social and leaderboard panels, opened and
+    // closed without the social layer's lists (GUIManagerSocialPanels.cpp).
+    engine::Handle<engine::ui::Label> Feedback_Conf_Text;
+    // The leaderboard was opened from the result screen.
+    bool leaderBoardFromGame = false;
+    void showMainMenuLeftPanel();
+    void ShowAchiements();
+    void ShowLeaderboards();
+    void HideLeaderboard();
+    void ShowFacebookPopUp();
+    void hideGPGSPanel();
+    // Showing it records the state Loading, which stays until the next switch.
+    void ShowLeaderboardLoading(bool show, bool animate);
+
     void setInGameScore(int score);
     void setInGameCoinCount(int coins);
     void setInGameCurrencyCount(int currency);

@@ -316,6 +316,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"missionNotificationText", &G::missionNotificationText},
         {"DailyTextStatustText", &G::DailyTextStatustText},
         {"DailyChallengeComplete_text", &G::DailyChallengeComplete_text},
+        {"Feedback_Conf_Text", &G::Feedback_Conf_Text},
     };
     for (const auto& [key, member] : labels) componentRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Sprite> G::*> sprites[] = {

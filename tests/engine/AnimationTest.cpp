@@ -79,6 +79,27 @@ TEST(LegacyAnimation, CrossFadeFadesTheOldClipOutAndEventsFireOnce) {
     EXPECT_EQ(events.names, (std::vector<std::string>{"PlayDust", "Done"}));
 }
 
+TEST(LegacyAnimation, PlayAutomaticallyStartsTheDefaultClipOnEachEnable) {
+    Runtime rt;
+    auto& o = GameObject::create("panel");
+    o.setActive(false);
+    auto& anim = o.addComponent<Animation>();
+    anim.addClip(AnimationClip("SlideIn", 0.5f, WrapMode::Once));
+    anim.addClip(AnimationClip("SlideOut", 0.5f, WrapMode::Once));
+    o.setActive(true);
+    EXPECT_FALSE(anim.isPlaying()) << "off by default";
+    o.setActive(false);
+    anim.playAutomatically = true;
+    o.setActive(true);
+    EXPECT_TRUE(anim.isPlaying("SlideIn"));
+    EXPECT_FALSE(anim.isPlaying("SlideOut"));
+    for (int i = 0; i < 6; ++i) rt.step(0.1);
+    EXPECT_FALSE(anim.isPlaying());
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_TRUE(anim.isPlaying("SlideIn")) << "again at the next showing";
+}
+
 TEST(AnimationCurve, EvaluatesLinearAndHermiteSegmentsAndClamps) {
     AnimationCurve line = AnimationCurve::linear(0, 0, 2, 10);
     EXPECT_FLOAT_EQ(line.evaluate(0.5f), 2.5f);

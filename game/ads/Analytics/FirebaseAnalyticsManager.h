@@ -11,6 +11,24 @@
 // The steps of the first-run tutorial, as the analytics name them.
 enum class A_TutorialStage : int { Jump = 1, Skid = 2, Left = 3, Right = 4 };
 
+// The menu's taps, as the analytics name them.
+enum class A_HomeTap : int {
+    None = 0,
+    Me = 1,
+    Home = 2,
+    Play = 3,
+    Shop = 4,
+    Settings = 5,
+    DailyChallenge = 6,
+    Missions = 7,
+    Leaderboard = 8,
+    Spin_Wheel = 9,
+    GPGS = 10,
+    WatchVideo = 11,
+    MoreGames = 12,
+    Gift_Box = 13
+};
+
 class FirebaseAnalyticsManager : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "FireBaseAnalyticsManager";
@@ -40,6 +58,13 @@ public:
     static void SendAnalyticsEvent_SBCollected(const std::string& source);
     static void SendAnalyticsEvent_Boss_Fight_Start();
     static void SendAnalyticsEvent_Boss_Fight_End(A_BossFightStatus status);
+
+    // The buttons' events (FirebaseAnalyticsButtonEvents.cpp): "Home" with "HomeTap" = the tap's
+    // name; "tutorial_begin" without parameters; "Run_Start" with "LevelNum", "RunNumber",
+    // "CharSelection", "RunDistance" (the world's distance moved) and "RevivesUsed".
+    static void SendAnalyticEvent_HomeTap(A_HomeTap tap);
+    static void SendAnalyticEvent_tutorial_begin();
+    static void SendAnalyticsEvent_Run_Start();
 
     void awake() override;
     void onDestroy() override;

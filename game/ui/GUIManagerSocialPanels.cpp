@@ -1,0 +1,103 @@
+// The menu's social and leaderboard panels. Until the social layer exists there is no friend list,
+// no achievement list to fill and no Facebook session: these only open and close their panels, and a
+// player online is asked to connect.
+#include <string>
+
+#include "ads/Analytics/VXAnalyticsManager.h"
+#include "core/GameManager.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/Texture.h"
+#include "progression/ProfileManager.h"
+#include "ui/GUIManager.h"
+#include "ui/Localization/PopupTexts.h"
+#include "ui/Panel/EndGamePanel.h"
+
+namespace {
+
+bool online() {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void setOne(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->setActive(active);
+}
+
+void connectEvent(const std::string& answer) {
+    VXAnalyticsManager::SendEvent_LittleDuravek("Leaderboards", "FB_Connect", answer, "", "", "", "", "", "",
+                                                "", "", "", "", "", "");
+}
+
+// The result screen shows its own player view instead; it comes with the result screen's leaderboard.
+void resultScreenPlayerData() {
+    engine::Log::info("GUIManager: the result screen's player data view is not there yet");
+}
+
+} // namespace
+
+void GUIManager::showMainMenuLeftPanel() {
+    const GameManager* game = GameManager::instance.get();
+    const engine::Texture* picture = game ? game->facebookPic.get() : nullptr;
+    ProfileManager* profile = ProfileManager::instance.get();
+    engine::ui::Texture* image = profile ? profile->UserImage.get() : nullptr;
+    if (picture && image) image->setMainTexture(picture->name());
+}
+
+void GUIManager::ShowAchiements() {
+    ShowFacebookAchievemetns(false);
+    activateObject(achievementsPanel.get(), true);
+    activateObject(mainMenuLeftPanel.get(), false);
+    activateObject(mainMenuPanel.get(), false);
+}
+
+void GUIManager::ShowLeaderboards() {
+    activateObject(leaderboardPanel.get(), true);
+    activateObject(mainMenuLeftPanel.get(), false);
+    activateObject(mainMenuPanel.get(), false);
+    setOne(settingsPanel, false);
+}
+
+void GUIManager::HideLeaderboard() {
+    leaderBoardFromGame = false;
+    activateObject(leaderboardPanel.get(), false);
+    activateObject(mainMenuPanel.get(), true);
+}
+
+void GUIManager::ShowFacebookPopUp() {
+    const bool resultScreen = EndGamePanel::instance.get() != nullptr;
+    if (!online()) {
+        if (resultScreen) {
+            resultScreenPlayerData();
+            return;
+        }
+        ShowFullyUpgradePopup(true);
+        const PopupTexts* texts = PopupTexts::instance.get();
+        if (engine::ui::Label* desc = FullyupgradePopupDescLabel.get())
+            desc->setText(texts ? texts->Store_Offline() : std::string());
+        return;
+    }
+    engine::Log::info("###CONNECTED TO INTERNET");
+    if (guiState == GUIState::MainMenu || guiState == GUIState::Pause || guiState == GUIState::Settings) {
+        showPopup(FacebookPopUp);
+        connectEvent("No");
+    } else {
+        resultScreenPlayerData();
+    }
+}
+
+void GUIManager::hideGPGSPanel() {
+    setOne(GPGSPanel, false);
+}
+
+void GUIManager::ShowLeaderboardLoading(bool show, bool animate) {
+    if (show) {
+        guiState = GUIState::Loading;
+        publishState();
+    }
+    engine::GameObject* panel = loadingPanel.get();
+    if (!panel) return;
+    if (auto* animation = panel->getComponent<engine::Animation>()) animation->setEnabled(animate);
+    activateObject(panel, show);
+}
