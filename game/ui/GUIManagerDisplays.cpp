@@ -26,8 +26,8 @@ constexpr const char* TokenRoutine = "TokenUpdateAnimation";
 constexpr const char* ProgressRoutine = "updatePowerUpProgress";
 constexpr const char* CutoffProperty = "_Cutoff";
 
-// A whole number, blanks around it allowed; anything else is refused.
-bool parseWhole(std::string_view text, std::int64_t& value) {
+// A whole number a balance can be, blanks around it allowed; anything else is refused.
+bool parseWhole(std::string_view text, int& value) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -96,12 +96,13 @@ engine::Routine GUIManager::countBalance(bool tokens) {
         engine::Log::error(std::string("GUIManager: no ") + what + " label or save data to count on");
         co_return;
     }
-    std::int64_t shown = 0;
-    if (!parseWhole(label->text(), shown)) {
+    int parsed = 0;
+    if (!parseWhole(label->text(), parsed)) {
         engine::Log::error(std::string("GUIManager: ") + what + " shows \"" + label->text() +
                            "\", which is no whole number; the count stops");
         co_return;
     }
+    std::int64_t shown = parsed;
     const std::int64_t target = tokens ? data->GetReviveCount() : data->GetTotalCoins();
     const std::int64_t diff = target - shown;
     // A small fall counts down one by one as a small rise counts up.

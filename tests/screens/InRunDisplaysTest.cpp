@@ -189,7 +189,7 @@ TEST_F(Displays, ARestartedCountEndsOnTheBalanceOfItsLastStart) {
 TEST_F(Displays, ACounterShowingNoNumberStopsTheCount) {
     gui->showGUI(GUIState::EndGame);
     coins(250);
-    for (const char* bad : {"abc", "", "12x", "1.5", "99999999999999999999"}) {
+    for (const char* bad : {"abc", "", "12x", "1.5", "3000000000"}) {
         SCOPED_TRACE(bad);
         engine::LogCapture log;
         engine::ui::Label& counter = label("EndGame/CurrentCoins");
