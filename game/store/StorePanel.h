@@ -5,7 +5,10 @@
 
 namespace engine {
 class GameObject;
+namespace ui {
+class Label;
 }
+} // namespace engine
 
 class StorePanel : public engine::Component {
 public:
@@ -18,6 +21,9 @@ public:
     engine::Handle<engine::GameObject> upgradePanel;
     engine::Handle<engine::GameObject> coinsPanel;
     engine::Handle<engine::GameObject> oneTimeUsePanel;
+    // Set in the scene: the coin and token balances, counted by the screen manager.
+    engine::Handle<engine::ui::Label> CurrentCoins;
+    engine::Handle<engine::ui::Label> CurrentPremiumCoins;
 
     void awake() override { instance = this; }
     void onDestroy() override {

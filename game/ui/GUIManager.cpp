@@ -191,6 +191,8 @@ engine::Routine GUIManager::LoadUI() {
     missionManager = MissionManager::instance;
     if (GameManager* game = gameManager.get()) coinGUICollection = game->coinGUICollection;
     storeData = StoreData::instance;
+    inGamePowerUpData = CoroutineData(0, 0);
+    subscribePause();
     guiState = GUIState::MainMenu;
 
     activateObject(mainMenuPanel.get(), false);
@@ -839,6 +841,12 @@ void GUIManager::ShowStartupPowerUp() {
         activateObject(inGameRightPanel_HeadStart.get(), headStarts > 0);
         activateObject(inGameRightPanel_ScoreBooster.get(), scoreBoosters > 0);
     }
+    if (InGameRightPanel* right = InGameRightPanel::OfScreenManager())
+        if (engine::ui::Grid* offers = right->singleUsePowerGrid.get()) {
+            offers->setEnabled(true);
+            offers->setCellHeight(180);
+            offers->setRepositionNow();
+        }
     stopRoutine("ShowInGameRightpanel");
     startRoutine("ShowInGameRightpanel", ShowInGameRightpanel());
 }

@@ -8,10 +8,13 @@
 // descendants is only skipped). The header of the screen dump (UIRoot on this object) shows the
 // state, the former state and the popup slot.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Data/PowerUpDataManager.h"
+#include "core/Utils/CoroutineData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -19,7 +22,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "runner/Characters/CharacterType.h"
+#include "runner/PowerUps/PowerUpTypes.h"
 #include "ui/GUIState.h"
+#include "ui/TutorialType.h"
+
+namespace engine {
+class Material;
+}
 
 class CoinGUICollection;
 class DataManager;
@@ -136,9 +145,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override {
-        if (instance == this) instance.reset();
-    }
+    void onDestroy() override;
 
     void showGUI(GUIState state);
     // Shows or hides a panel with all its descendants; nothing for a missing panel.
@@ -261,7 +268,33 @@ public:
 
     void Camera_Pan();
 
+    // ---- the in-run display's feeds, the balance count-ups and the tutorial panels (GUIManagerDisplays.cpp)
+    engine::Handle<engine::ui::Label> tutorialLabel;
+    // Its float "_Cutoff" uncovers the active power-up's icon.
+    std::shared_ptr<engine::Material> inGameActivePowerUpCutoffMaterial;
+    // Between two progress steps; 0 waits one frame.
+    float inGamePowerUpProgressWaitForSeconds = 0;
+    CoroutineData inGamePowerUpData;
+    // Count the shown coin or token balance toward the saved one, on the result screen or the store.
+    void CoinUpdate();
+    void TokenUpdate();
+    void activatePowerUp(PowerUpTypes powerUpType, bool active, float length);
+    void gamePaused(bool paused);
+    engine::Routine enableComponents(float length, std::vector<engine::Handle<engine::Component>> components);
+    void showTutorial(bool show, TutorialType tutorial);
+    void gameOver();
+    void TogglePlaceholderTutorial(bool flag);
+    void ToggleCountdownPanel(bool enable);
+
 private:
+    engine::Routine CoinUpdateAnimation();
+    engine::Routine TokenUpdateAnimation();
+    engine::Routine countBalance(bool tokens);
+    engine::Routine updatePowerUpProgress();
+    void subscribePause();
+    engine::Handle<GameManager> pauseOwner_;
+    std::uint64_t pauseToken_ = 0;
+
     void showRewardScreen(engine::GameObject* screen);
     engine::Routine LoadUI();
     engine::Routine PlayInitialCameraSequence();

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -19,6 +20,7 @@
 #include "store/StorePanel.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
+#include "ui/HUDPanel.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/EndGamePanel.h"
@@ -174,7 +176,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
                     r.clickType = static_cast<ClickType>(value);
                 });
         });
-    kinds.define<EndGamePanel>("EndGamePanel");
     kinds.define<DailyChallengePanel>("DailyChallengePanel");
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
     auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
@@ -333,6 +334,28 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"DailyChallengePanelGrid", &G::DailyChallengePanelGrid},
     };
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
+
+    // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
+    auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
+    componentRef(endGame, "CurrentCoins", &EndGamePanel::CurrentCoins);
+    componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
+    componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
+    componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
+    auto hud = kinds.define<HUDPanel>("HUDPanel");
+    componentRef(hud, "_coinlabel", &HUDPanel::_coinlabel);
+    componentRef(hud, "premiumcurrencylabel", &HUDPanel::premiumcurrencylabel);
+    componentRef(hud, "safeBoxInventorylabel", &HUDPanel::safeBoxInventorylabel);
+    componentRef(hud, "TimerMysteryBox", &HUDPanel::TimerMysteryBox);
+    componentRef(gui, "tutorialLabel", &G::tutorialLabel);
+    gui.custom("inGameActivePowerUpCutoffMaterial", [](const TemplateJson& j) {
+        std::string name;
+        engine::readTemplateValue(j, name);
+        return std::function<void(GUIManager&, const TemplateCopy&)>(
+            [name](GUIManager& g, const TemplateCopy&) {
+                g.inGameActivePowerUpCutoffMaterial =
+                    std::make_shared<engine::Material>("Transparent/Cutout", name);
+            });
+    });
 
     using A = G::AciveMissionDetails;
     const std::vector<RowField<A>> activeRow = {

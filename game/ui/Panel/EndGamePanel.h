@@ -4,11 +4,19 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+namespace engine::ui {
+class Label;
+}
+
 class EndGamePanel : public engine::Component {
 public:
     static inline engine::Handle<EndGamePanel> instance;
     // Coin-doubling videos already granted on this result screen.
     static inline int FreeCoinCount = 0;
+
+    // Set in the scene: the coin and token balances, counted by the screen manager.
+    engine::Handle<engine::ui::Label> CurrentCoins;
+    engine::Handle<engine::ui::Label> CurrentPremiumCoins;
 
     void awake() override { instance = this; }
     void onEnable() override;
