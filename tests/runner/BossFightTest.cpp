@@ -15,6 +15,7 @@
 #include "runner/Boss/EnemyVFXManager.h"
 #include "runner/HeroTestSupport.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "runner/Triggers/TrackTriggers.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
@@ -506,4 +507,19 @@ TEST_F(Boss, PivotOnceAndTheSlidingCapsule) {
     motor->Init();
     EXPECT_FLOAT_EQ(motor->jumpHeight, 7) << "the older names still count";
     EXPECT_FLOAT_EQ(motor->gravity, -20);
+}
+
+// A trampoline throws the boss up as it does the hero; a skate ramp leaves it alone.
+TEST_F(Boss, BouncesOnATrampolineOnly) {
+    brain->activeState(AIStates::Inactive);
+    h->frames(3);
+    brain->gameObject().setTag("AI");
+    auto& capsule = brain->gameObject().addComponent<engine::CapsuleCollider>();
+    AutoJumpTrigger& pad = engine::GameObject::create("Pad").addComponent<AutoJumpTrigger>();
+    pad.jumperType = AutoJumperType::SkateRamp;
+    pad.onTriggerEnter(capsule);
+    EXPECT_FALSE(motor->isJumping);
+    pad.jumperType = AutoJumperType::Trampoline;
+    pad.onTriggerEnter(capsule);
+    EXPECT_TRUE(motor->isJumping);
 }

@@ -268,7 +268,10 @@ void AIBrain::GoToCenterLane() {
 }
 
 void AIBrain::ForcedJump() {
-    if (AIMotor* m = motor.get()) m->Jump();
+    AIMotor* m = motor.get();
+    if (!m) return;
+    m->onGround = true;
+    m->Jump();
 }
 
 void AIBrain::ShowReviveEffect() {

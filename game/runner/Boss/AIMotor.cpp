@@ -147,7 +147,7 @@ void AIMotor::ChangeSlots(bool right) {
 }
 
 void AIMotor::Jump() {
-    if (jumpHeight <= 0 || !onGround_ || isSliding) return;
+    if (jumpHeight <= 0 || !onGround || isSliding) return;
     if (engine::Time::time() - jumpLandTime <= repeatedJumpDelay) return;
     isJumping = true;
     isJumpPending = true;
@@ -157,11 +157,11 @@ void AIMotor::Jump() {
 
 void AIMotor::Slide() {
     const GameManager* gm = GameManager::instance.get();
-    if (gm && ((!gm->shouldPlayerRun && onGround_) || !gm->gameActive)) return;
+    if (gm && ((!gm->shouldPlayerRun && onGround) || !gm->gameActive)) return;
     if (transform().localPosition().y > minHeightForSlide || slideDuration <= 0 || isSliding) return;
     // The boss's slides are its own: the hero's slide counters stay untouched.
     isSliding = true;
-    if (!onGround_) {
+    if (!onGround) {
         isJumping = false;
         jumpLandTime = engine::Time::time();
     }
@@ -219,12 +219,12 @@ void AIMotor::update() {
         }
         if (hit.distance <= rayCastOrigin.y + 0.1f + pivotOffset.y) {
             grounded = true;
-            onGround_ = true;
+            onGround = true;
             if (!isJumping) position.y = hit.point.y + pivotOffset.y;
             if (isJumpPending) {
                 vertical = jumpSpeed;
                 jumpSpeed += gravity * dt;
-                onGround_ = false;
+                onGround = false;
             } else if (isJumping) {
                 isJumping = false;
                 jumpLandTime = engine::Time::time();
@@ -249,7 +249,7 @@ void AIMotor::update() {
         }
         if (distance == 0 && !skipFrame) platformObject.reset();
         skipFrame = false;
-        onGround_ = false;
+        onGround = false;
     }
     // Never below the last ground found, even where the road has run out.
     if (hasHit_ && hitHeight_ > position.y + vertical * dt) {
@@ -267,7 +267,7 @@ void AIMotor::update() {
 void AIMotor::ResetValues(bool fromRevive) {
     stopAllRoutines();
     isJumping = isJumpPending = isSliding = isStumbling = false;
-    onGround_ = true;
+    onGround = true;
     skipFrame = false;
     prevHitTransform.reset();
     platformObject.reset();

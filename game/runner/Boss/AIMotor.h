@@ -71,6 +71,7 @@ public:
     bool isJumpPending = false;
     bool isSliding = false;
     bool isStumbling = false;
+    bool onGround = true;
     bool skipFrame = false;
     float jumpSpeed = 0;
     float jumpLandTime = 0;
@@ -122,7 +123,7 @@ public:
     void GamePaused(bool paused) { setEnabled(!paused); }
 
     SlotPosition GetCurrentSlotPosition() const { return currentSlotPosition; }
-    bool InAir() const { return !onGround_; }
+    bool InAir() const { return !onGround; }
     bool isSlideGoingOn() const { return isSliding; }
 
 private:
@@ -133,7 +134,6 @@ private:
     // Sets the capsule for standing or sliding.
     void shapeCapsule(bool sliding);
 
-    bool onGround_ = true;
     // The last point the ground ray hit; the boss never sinks below it.
     bool hasHit_ = false;
     float hitHeight_ = 0;

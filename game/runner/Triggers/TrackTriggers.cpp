@@ -61,6 +61,14 @@ void TurnTrigger::onTriggerExit(engine::Collider& other) {
 
 void AutoJumpTrigger::onTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.gameObject().tag();
+    if (tag == "AI") {
+        // The boss bounces on trampolines too.
+        GameManager* game = GameManager::instance.get();
+        if (AIBrain* boss = game ? game->enemy.get() : nullptr;
+            boss && jumperType == AutoJumperType::Trampoline)
+            boss->ForcedJump();
+        return;
+    }
     if (tag != "Player") return;
     if (PlayerController* hero = PlayerController::instance.get())
         hero->AutoJump(false, jumpVelocity, jumperType);
