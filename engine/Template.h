@@ -182,7 +182,10 @@ public:
         auto kind = std::make_unique<ComponentKind>(
             name, [](GameObject& object) -> Component& { return object.addComponent<C>(); });
         ComponentKind& ref = *kind;
-        kinds_[std::move(name)] = std::move(kind);
+        std::unique_ptr<ComponentKind>& slot = kinds_[std::move(name)];
+        // Templates read before keep pointing at the kind they were read with.
+        if (slot) retired_.push_back(std::move(slot));
+        slot = std::move(kind);
         return ComponentKindBuilder<C>(ref);
     }
     const ComponentKind* find(std::string_view name) const;
@@ -190,6 +193,7 @@ public:
 private:
     ComponentKinds();
     std::map<std::string, std::unique_ptr<ComponentKind>, std::less<>> kinds_;
+    std::vector<std::unique_ptr<ComponentKind>> retired_;
 };
 
 // One object of a template, checked and ready to build.

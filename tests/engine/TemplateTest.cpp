@@ -50,6 +50,18 @@ TemplateJson tree() {
 
 } // namespace
 
+// A kind defined again (the game redefines its kinds when a scene wakes) leaves the templates read
+// before it intact: they build with the kind they were read with.
+TEST(Template, ATemplateOutlivesARedefinitionOfItsKind) {
+    defineGauge();
+    Runtime rt;
+    const Template t = Template::fromJson(tree());
+    defineGauge();
+    GameObject& copy = instantiate(t);
+    ASSERT_TRUE(copy.getComponent<Gauge>());
+    EXPECT_EQ(copy.getComponent<Gauge>()->level, 4);
+}
+
 TEST(Template, ACopyHoldsItsValuesBeforeItWakes) {
     defineGauge();
     Runtime rt;

@@ -1,38 +1,38 @@
-#include "runner/Boss/RezudazaVFXManager.h"
+#include "runner/Boss/OpponentEffects.h"
 
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/render/ParticleSystem.h"
 #include "runner/Boss/EffectSwitch.h"
 
-void RezudazaVFXManager::start() {
+void OpponentEffects::start() {
     if (GameManager* gm = GameManager::instance.get()) {
         pauseToken_ = gm->onPauseGame.Add([this](bool paused) { GamePaused(paused); });
         subscribed_ = true;
     }
 }
 
-void RezudazaVFXManager::onDestroy() {
+void OpponentEffects::onDestroy() {
     if (!subscribed_) return;
     if (GameManager* gm = GameManager::instance.get()) gm->onPauseGame.Remove(pauseToken_);
     subscribed_ = false;
 }
 
-void RezudazaVFXManager::PlayHitEffect(bool play) {
+void OpponentEffects::PlayHitEffect(bool play) {
     EffectSwitch::Restart(hitEffect.get(), play);
 }
 
-void RezudazaVFXManager::PlayLeviationEffect(bool play) {
+void OpponentEffects::PlayLeviationEffect(bool play) {
     EffectSwitch::Restart(leviationEffect.get(), play);
 }
 
-void RezudazaVFXManager::PlayReviveEffect() {
+void OpponentEffects::PlayReviveEffect() {
     stopRoutine("ReviveEffect");
     startRoutine("ReviveEffect", ReviveEffect());
 }
 
-engine::Routine RezudazaVFXManager::ReviveEffect() {
+engine::Routine OpponentEffects::ReviveEffect() {
+    // One routine across a pause: it only stops counting while paused.
     reviveEffectTimer += engine::Time::deltaTime();
     while (reviveEffectTimer < reviveEffectDelay) {
         co_await engine::nextFrame();
@@ -42,13 +42,13 @@ engine::Routine RezudazaVFXManager::ReviveEffect() {
     EffectSwitch::Restart(reviveEffect.get(), true);
 }
 
-void RezudazaVFXManager::ResetParticles() {
+void OpponentEffects::ResetParticles() {
     EffectSwitch::StopSystems(particleSystems);
     reviveEffectTimer = 0;
     stopRoutine("ReviveEffect");
 }
 
-void RezudazaVFXManager::GamePaused(bool paused) {
+void OpponentEffects::GamePaused(bool paused) {
     if (paused)
         EffectSwitch::PauseSystems(particleSystems);
     else
