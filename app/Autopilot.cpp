@@ -238,14 +238,16 @@ void Autopilot::startRun(double seconds) {
     current_.number = runs_;
     inRun_ = true;
     overlooked_.clear();
-    // From the menu through the cut-scene, as Play does; from the result screen its Restart is
-    // pressed as a player would, and elsewhere the run starts Restart's way.
+    // From the menu Play (the button of click type 12) is pressed and the cut-scene plays; from the
+    // result screen its Restart is pressed as a player would; a screen without the button starts the
+    // run its way.
     const bool fromMenu = gui->guiState == GUIState::MainMenu;
     std::printf("t=%6.2fs run %d starts%s%s\n", seconds, runs_, fromMenu ? " through the cut-scene" : "",
                 game->showTutorial ? " (tutorial)" : "");
-    if (fromMenu)
-        game->PlayGame();
-    else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
+    if (fromMenu) {
+        if (GUIClickEventReceiver::Press(ClickType::PlaceholderTutorial) != engine::ui::PressResult::Pressed)
+            game->PlayGame();
+    } else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
         game->restartGame(true);
     nextDecision_ = seconds;
 }
