@@ -44,7 +44,7 @@
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
-#include "support/BareTemplates.h"
+#include "support/RunScene.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -531,15 +531,6 @@ TEST_F(Dispatcher, BackFromTheProfileReturnsToSettingsUnlessAPopupIsUp) {
 
 // ---- the main scene: the run flow controller, the world and the screens -----------------------------
 
-void defineKinds() {
-    auto& kinds = engine::ComponentKinds::instance();
-    if (!kinds.find("PlayerController")) kinds.define<PlayerController>("PlayerController");
-    if (!kinds.find("ChaseController")) kinds.define<ChaseController>("ChaseController");
-}
-
-using testsupport::characterTemplate;
-using testsupport::pursuerTemplate;
-
 class DispatcherInRun : public ::testing::Test {
 protected:
     DispatcherInRun() {
@@ -548,29 +539,15 @@ protected:
         GameManager::TotalGamesPlayed = 0;
         engine::Prefs::setInt("tutorial", 0);
         DesktopAndroidPlugin::Install();
-        defineKinds();
-        GameObject& dataObject = GameObject::create("DataManager");
-        data = &dataObject.addComponent<DataManager>();
-        data->m_datahandler = DataTables::LoadDataHandler();
-        auto& roster = dataObject.addComponent<CharacterManager>();
-        roster.characters = {characterTemplate("Hero")};
-        GameObject::create("StaticData").addComponent<StaticData>().setTables(DataTables::LoadStaticData());
-        game = &GameObject::create("GameManager").addComponent<GameManager>();
-        game->prefabs = {pursuerTemplate()};
+        testsupport::RunScene scene;
+        scene.buildCore();
+        data = scene.data;
+        game = scene.game;
         sound.build();
         sound.sources.front()->gameObject().addComponent<CameraController>();
-        GameObject* ui = InterfaceLayout::Load();
-        gui = ui->getComponent<GUIManager>();
-        root = ui->getComponent<engine::ui::UIRoot>();
-        GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
-        // A ride needs a hover-board model to run.
-        auto& specials = GameObject::create("SpecialPowerUpManager").addComponent<SpecialPowerUpManager>();
-        specials.specialPowerUpData = std::make_shared<SpecialPowerUpData>();
-        SpecialPowerUps board;
-        board.name = "Board";
-        board.upgradeDuration = {5};
-        specials.specialPowerUpData->data.hoverBoards = {board};
-        GameObject::create("InputController").addComponent<InputController>();
+        scene.buildInterface();
+        gui = scene.gui;
+        root = scene.root;
         WorldScene::Build();
         step(10);
         sound.quiet();

@@ -43,7 +43,7 @@
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "store/StorePanel.h"
-#include "support/BareTemplates.h"
+#include "support/RunScene.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
@@ -358,12 +358,6 @@ TEST_F(Displays, ComponentsAreEnabledAfterTheWait) {
 
 // ---- the run-start offer window ---------------------------------------------------------------------
 
-void defineKinds() {
-    auto& kinds = engine::ComponentKinds::instance();
-    if (!kinds.find("PlayerController")) kinds.define<PlayerController>("PlayerController");
-    if (!kinds.find("ChaseController")) kinds.define<ChaseController>("ChaseController");
-}
-
 class OfferWindow : public ::testing::Test {
 protected:
     OfferWindow() {
@@ -372,16 +366,10 @@ protected:
         GameManager::TotalGamesPlayed = 0;
         engine::Prefs::setInt("tutorial", 0);
         DesktopAndroidPlugin::Install();
-        defineKinds();
-        GameObject& dataObject = GameObject::create("DataManager");
-        data = &dataObject.addComponent<DataManager>();
-        data->m_datahandler = DataTables::LoadDataHandler();
-        // The roster defines the hero's kinds when it wakes: the template comes after it.
-        auto& roster = dataObject.addComponent<CharacterManager>();
-        roster.characters = {testsupport::characterTemplate("Hero")};
-        GameObject::create("StaticData").addComponent<StaticData>().setTables(DataTables::LoadStaticData());
-        game = &GameObject::create("GameManager").addComponent<GameManager>();
-        game->prefabs = {testsupport::pursuerTemplate()};
+        testsupport::RunScene scene;
+        scene.buildCore();
+        data = scene.data;
+        game = scene.game;
         GameObject& camera = GameObject::create("Main Camera");
         camera.setTag("MainCamera");
         camera.addComponent<engine::Camera>();
@@ -389,17 +377,9 @@ protected:
         for (int i = 0; i < AudioManager::SourceCount; ++i) camera.addComponent<engine::AudioSource>();
         camera.addComponent<CameraController>();
         GameObject::create("AudioManager").addComponent<AudioManager>();
-        GameObject* ui = InterfaceLayout::Load();
-        gui = ui->getComponent<GUIManager>();
-        root = ui->getComponent<engine::ui::UIRoot>();
-        GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
-        auto& specials = GameObject::create("SpecialPowerUpManager").addComponent<SpecialPowerUpManager>();
-        specials.specialPowerUpData = std::make_shared<SpecialPowerUpData>();
-        SpecialPowerUps board;
-        board.name = "Board";
-        board.upgradeDuration = {5};
-        specials.specialPowerUpData->data.hoverBoards = {board};
-        GameObject::create("InputController").addComponent<InputController>();
+        scene.buildInterface();
+        gui = scene.gui;
+        root = scene.root;
         WorldScene::Build();
         step(10, 0.1);
     }

@@ -42,7 +42,7 @@
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
-#include "support/BareTemplates.h"
+#include "support/RunScene.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -55,12 +55,6 @@
 using engine::GameObject;
 
 namespace {
-
-void defineKinds() {
-    auto& kinds = engine::ComponentKinds::instance();
-    if (!kinds.find("PlayerController")) kinds.define<PlayerController>("PlayerController");
-    if (!kinds.find("ChaseController")) kinds.define<ChaseController>("ChaseController");
-}
 
 void resetStatics() {
     GUIManager::ispopupOn = false;
@@ -80,33 +74,19 @@ struct NavigationRows : ::testing::Test {
         // The analytics service is reached through the native bridge.
         VXAndroidNativeManager::Initilize();
         VXPluginsNative::ClearCalls();
-        defineKinds();
         LocalizationXML::ReadXMLData();
-        GameObject& dataObject = GameObject::create("DataManager");
-        data = &dataObject.addComponent<DataManager>();
-        data->m_datahandler = DataTables::LoadDataHandler();
-        // The roster defines the hero's kinds when it wakes: the template is built after that.
-        auto& roster = dataObject.addComponent<CharacterManager>();
-        roster.characters = {testsupport::characterTemplate("Hero")};
-        GameObject::create("StaticData").addComponent<StaticData>().setTables(DataTables::LoadStaticData());
         GameObject::create("PopupTexts").addComponent<PopupTexts>().LoadTexts();
-        game = &GameObject::create("GameManager").addComponent<GameManager>();
-        game->prefabs = {testsupport::pursuerTemplate()};
+        testsupport::RunScene scene;
+        scene.buildCore();
+        data = scene.data;
+        game = scene.game;
         GameObject& camera = GameObject::create("Main Camera");
         camera.setTag("MainCamera");
         camera.addComponent<engine::Camera>();
         camera.addComponent<CameraController>();
-        GameObject* ui = InterfaceLayout::Load();
-        gui = ui->getComponent<GUIManager>();
-        root = ui->getComponent<engine::ui::UIRoot>();
-        GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
-        auto& specials = GameObject::create("SpecialPowerUpManager").addComponent<SpecialPowerUpManager>();
-        specials.specialPowerUpData = std::make_shared<SpecialPowerUpData>();
-        SpecialPowerUps board;
-        board.name = "Board";
-        board.upgradeDuration = {5};
-        specials.specialPowerUpData->data.hoverBoards = {board};
-        GameObject::create("InputController").addComponent<InputController>();
+        scene.buildInterface();
+        gui = scene.gui;
+        root = scene.root;
         lap = &GameObject::create("LapPercentage").addComponent<LapPercentage>();
         WorldScene::Build();
         step(10);
