@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "runner/Boss/AIAnimationController.h"
 #include "runner/Boss/BossTrack.h"
+#include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/PlatformObject.h"
@@ -38,14 +39,7 @@ void AIMotor::start() {
 
 void AIMotor::Init() {
     forwardVelocity = {0, 0, gearUpSpeed};
-    if (jumpForce != 0 && jumpHeight == 0) {
-        engine::Log::error("PlayerController.jumpForce is deprecated. Use jumpHeight instead.");
-        jumpHeight = jumpForce;
-    }
-    if (jumpDownwardForce != 0 && gravity == 0) {
-        engine::Log::error("PlayerController.jumpDownwardForce is deprecated. Use gravity instead.");
-        gravity = jumpDownwardForce;
-    }
+    PlayerController::TakeOlderJumpNames(jumpHeight, gravity, jumpForce, jumpDownwardForce);
     if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
         if (body->useGravity) {
             engine::Log::warning("The rigidbody no longer needs to use gravity. Disabling.");

@@ -5,14 +5,18 @@
 
 namespace BossTrack {
 
+engine::Vector3 Heading() {
+    const PlayerController* hero = PlayerController::instance.get();
+    if (!hero) return engine::Vector3::forward();
+    engine::Vector3 forward = hero->targetRotation * engine::Vector3::forward();
+    forward.y = 0;
+    return forward.sqrMagnitude() > 1e-8f ? forward.normalized() : engine::Vector3::forward();
+}
+
 void Follow(engine::Transform& frame) {
     const PlayerController* hero = PlayerController::instance.get();
     if (!hero) return;
-    // The heading the hero's lanes are laid along, not the body's turn in progress.
-    engine::Vector3 forward = hero->targetRotation * engine::Vector3::forward();
-    forward.y = 0;
-    if (forward.sqrMagnitude() <= 1e-8f) return;
-    forward = forward.normalized();
+    const engine::Vector3 forward = Heading();
     const engine::Vector3 side{forward.z, 0, -forward.x};
     const engine::Vector3 target{hero->targetPosition.x, 0, hero->targetPosition.z};
     const engine::Vector3 centre = target - side * hero->targetSlotValue;

@@ -8,6 +8,10 @@
 
 namespace BossTrack {
 
+// The flat heading the hero's lanes are laid along (not the body's turn in progress); world forward
+// without a hero.
+engine::Vector3 Heading();
+
 // Puts the frame on the road at the hero; nothing without a hero.
 void Follow(engine::Transform& frame);
 

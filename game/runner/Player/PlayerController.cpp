@@ -96,7 +96,8 @@ void PlayerController::SetStartUpPositionAndRotation() {
     transform().setPosition({0, -0.85f, 10.5f});
 }
 
-void PlayerController::init() {
+void PlayerController::TakeOlderJumpNames(float& jumpHeight, float& gravity, float jumpForce,
+                                          float jumpDownwardForce) {
     if (jumpForce != 0 && jumpHeight == 0) {
         engine::Log::error("PlayerController.jumpForce is deprecated. Use jumpHeight instead.");
         jumpHeight = jumpForce;
@@ -105,6 +106,10 @@ void PlayerController::init() {
         engine::Log::error("PlayerController.jumpDownwardForce is deprecated. Use gravity instead.");
         gravity = jumpDownwardForce;
     }
+}
+
+void PlayerController::init() {
+    TakeOlderJumpNames(jumpHeight, gravity, jumpForce, jumpDownwardForce);
     if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
         body->useGravity = false;
         body->isKinematic = true;

@@ -58,6 +58,10 @@ public:
     // Older names of the two above, copied over at init when those are 0.
     float jumpForce = 0;
     float jumpDownwardForce = 0;
+    // Old scenes set the jump by these names; they count (logged) where the new ones are unset. The
+    // boss's motor reads its scene the same way.
+    static void TakeOlderJumpNames(float& jumpHeight, float& gravity, float jumpForce,
+                                   float jumpDownwardForce);
     float slideDuration = 0;
     float stumbleDuration = 0;
     float stumbleSpeedDecrement = 0;

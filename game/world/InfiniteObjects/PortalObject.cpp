@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/ProgressBar.h"
 #include "runner/Boss/AIBrain.h"
+#include "runner/Boss/BossTrack.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -52,10 +53,7 @@ void PortalObject::update() {
     const PlayerController* hero = PlayerController::instance.get();
     const AIBrain* boss = game->enemy.get();
     // "Passed" is along the road the hero runs, which after a junction is no longer the world's z.
-    engine::Vector3 forward =
-        hero ? hero->targetRotation * engine::Vector3::forward() : engine::Vector3::forward();
-    forward.y = 0;
-    forward = forward.sqrMagnitude() > 1e-8f ? forward.normalized() : engine::Vector3::forward();
+    const engine::Vector3 forward = BossTrack::Heading();
     const engine::Vector3 at = transform().position();
     const auto ahead = [&](const engine::Transform& t) {
         return engine::Vector3::dot(t.position() - at, forward);
