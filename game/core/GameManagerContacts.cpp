@@ -43,16 +43,8 @@ bool jumpable(const ObstacleObject& o) {
     return o.m_obstacletype == ObstacleType::JUMP_ONLY || o.m_obstacletype == ObstacleType::JUMP_SLIDE;
 }
 
-bool soundEffectsOn(const DataManager* data) {
-    return data ? data->getSFXState() : true;
-}
-
 bool musicOn(const DataManager* data) {
     return data ? data->getMusicState() : true;
-}
-
-void playEffect(AudioManager* audio, const DataManager* data, SoundEffects effect) {
-    if (audio && soundEffectsOn(data)) audio->playSoundEffect(effect);
 }
 
 void hideRightPanel() {
@@ -119,7 +111,7 @@ void GameManager::obstacleCollision(engine::Handle<ObstacleObject> obstacleHandl
     // The stumble; false when the hero refused it and the contact is hard after all.
     auto stumble = [&] {
         if (!hero->stumbleOnCollision(n, obstacleName)) return false;
-        playEffect(audioManager.get(), dataManager.get(), SoundEffects::Stumble);
+        AudioManager::PlayEffect(SoundEffects::Stumble);
         if (pursuer) pursuer->approach();
         return true;
     };
@@ -163,10 +155,10 @@ void GameManager::obstacleCollision(engine::Handle<ObstacleObject> obstacleHandl
                  obstacleHandle, true);
     else
         pursuer->approach();
-    if (soundEffectsOn(dataManager.get()))
-        if (AudioManager* audio = audioManager.get())
-            audio->playSoundEffect(engine::Random::range(0, 100) > 30 ? SoundEffects::TruckCrash
-                                                                      : SoundEffects::BarrigadeCrash);
+    // The crash sound is drawn only when it can be heard, so a run's draws do not hang on the setting.
+    if (AudioManager::SoundEffectsOn() && audioManager)
+        AudioManager::PlayEffect(engine::Random::range(0, 100) > 30 ? SoundEffects::TruckCrash
+                                                                    : SoundEffects::BarrigadeCrash);
 }
 
 // ---- coins ---------------------------------------------------------------------------------------
@@ -179,7 +171,7 @@ int GameManager::coinCollected() {
         else if (powerUps->isPowerUpActive(PowerUpTypes::DoubleCoin))
             multiplier = 2;
     }
-    playEffect(audioManager.get(), dataManager.get(), SoundEffects::NanCollected);
+    AudioManager::PlayEffect(SoundEffects::NanCollected);
     return multiplier;
 }
 
@@ -211,7 +203,7 @@ void GameManager::coinCollected(int coinValue) {
 
 int GameManager::megaCoinCollected() {
     if (DataManager* data = dataManager.get()) data->IncrementTotalMegaNaansCollected();
-    playEffect(audioManager.get(), dataManager.get(), SoundEffects::DoubleNan);
+    AudioManager::PlayEffect(SoundEffects::DoubleNan);
     return 100;
 }
 
@@ -456,5 +448,5 @@ engine::Routine GameManager::RemoveScoreMultiplier() {
 
 engine::Routine GameManager::PlayClaypot_break() {
     co_await engine::waitForEndOfFrame();
-    if (AudioManager* audio = audioManager.get()) audio->playSoundEffect(SoundEffects::Claypot_break);
+    AudioManager::PlayEffect(SoundEffects::Claypot_break);
 }

@@ -49,16 +49,30 @@ private:
     bool refused() const;
     // False when the command ended early and no sound is due.
     bool dispatch();
+    // One dispatcher per command family, each in its own file, with dispatch()'s result. The run
+    // family's commands are split in two: run control (GUIClickEventReceiverRun.cpp) hands every
+    // value it has no row for to the screen navigation (GUIClickEventReceiverNavigation.cpp).
+    bool runAndNavigation();
+    bool screenNavigation();
+    bool missionsAndRewards();
+    bool storeAndWardrobe();
+    bool socialAdsAndLegal();
+
+    // Steps the families share.
+    static void menuEvent(const std::string& event, const std::string& subEvent);
+    // The run events carry the run's own figures beside the fields each command gives.
+    static void runEvent(const std::string& event, const std::string& param3, const std::string& param4,
+                         const std::string& param7);
+    static void offlineMessage();
     void popupClose();
     void buttonBackSound();
     void notBuiltYet();
+
+    // The run family's steps.
     void returnToRunOrMenu();
     void revive();
     void liftPauseForOffer();
-
-    // The menu rows' steps (GUIClickEventReceiverMenus.cpp).
     void settingsAnimation(bool playAutomatically);
-    void offlineMessage();
     void leaderboards();
     void feedbackConfirmation(bool sent);
 };

@@ -114,6 +114,37 @@ TEST_F(AudioTest, FiveEffectsInOneFrameDropTheFifth) {
     EXPECT_EQ(audio->GetFreeSFXAudioSource(), sources[1]);
 }
 
+TEST_F(AudioTest, OtherPartsPlayEffectsThroughTheManagerWhileTheSoundSettingIsOn) {
+    AudioManager::PlayEffect(SoundEffects::Crash);
+    ASSERT_TRUE(sources[1]->isPlaying());
+    EXPECT_EQ(sources[1]->clip()->name(), "crash");
+
+    // Off: silent, and the pool is left as it was.
+    stopPool();
+    sources[1]->loop = true;
+    data->setSFXState(false);
+    EXPECT_FALSE(AudioManager::SoundEffectsOn());
+    AudioManager::PlayEffect(SoundEffects::Crash);
+    EXPECT_EQ(playingPool(), 0);
+    EXPECT_TRUE(sources[1]->loop);
+
+    // Without save data the setting reads as its default, on; the clip index reaches the manager.
+    data->gameObject().destroy();
+    step();
+    ASSERT_EQ(DataManager::instance.get(), nullptr);
+    EXPECT_TRUE(AudioManager::SoundEffectsOn());
+    AudioManager::PlayEffect(SoundEffects::NarrativeSFX, 1);
+    ASSERT_TRUE(sources[1]->isPlaying());
+    EXPECT_EQ(sources[1]->clip()->name(), "story1");
+
+    // Without a manager nothing plays and nothing fails.
+    stopPool();
+    audio->gameObject().destroy();
+    step();
+    AudioManager::PlayEffect(SoundEffects::Crash);
+    EXPECT_EQ(playingPool(), 0);
+}
+
 TEST_F(AudioTest, SoundOffSilencesEffectsButStillResetsTheSource) {
     sources[1]->loop = true;
     sources[1]->pitch = 0.5f;

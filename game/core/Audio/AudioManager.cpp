@@ -19,12 +19,7 @@ namespace {
 
 constexpr const char* AutoDisableRoutine = "StartAutoDisable";
 
-// Without save data the settings read as their defaults: both on.
-bool SoundEffectsOn() {
-    const DataManager* data = DataManager::instance.get();
-    return !data || data->getSFXState();
-}
-
+// Without save data the music setting reads as its default: on.
 bool MusicOn() {
     const DataManager* data = DataManager::instance.get();
     return !data || data->getMusicState();
@@ -50,6 +45,16 @@ void PauseIfPlaying(AudioSource* source) {
 }
 
 } // namespace
+
+bool AudioManager::SoundEffectsOn() {
+    const DataManager* data = DataManager::instance.get();
+    return !data || data->getSFXState();
+}
+
+void AudioManager::PlayEffect(SoundEffects soundEffect, int clipID) {
+    if (!SoundEffectsOn()) return;
+    if (AudioManager* audio = instance.get()) audio->playSoundEffect(soundEffect, clipID);
+}
 
 void AudioManager::awake() {
     instance = this;

@@ -88,6 +88,11 @@ public:
     // One-shot effect from the pool; dropped when all four sources play. clipID picks the narrative
     // clip.
     void playSoundEffect(SoundEffects soundEffect, int clipID = 0);
+    // How every other part plays an effect: through the scene's manager, nothing without one or
+    // while the player's sound setting is off.
+    static void PlayEffect(SoundEffects soundEffect, int clipID = 0);
+    // The player's sound-effect setting; on while no save data is there to read it from.
+    static bool SoundEffectsOn();
     engine::AudioSource* GetFreeSFXAudioSource() const;
 
     // Fades the music out over _fade seconds, then plays the run music.

@@ -1,6 +1,6 @@
 #include "core/Audio/EnvironmentAudioController.h"
 
-#include "core/Data/DataManager.h"
+#include "core/Audio/AudioManager.h"
 #include "engine/GameObject.h"
 
 void EnvironmentAudioController::awake() {
@@ -10,8 +10,7 @@ void EnvironmentAudioController::awake() {
 void EnvironmentAudioController::onEnable() {
     engine::AudioSource* source = audioSource.get();
     if (!source) return;
-    const DataManager* data = DataManager::instance.get();
-    source->setEnabled(!data || data->getSFXState());
+    source->setEnabled(AudioManager::SoundEffectsOn());
 }
 
 void EnvironmentAudioController::onApplicationPause(bool paused) {

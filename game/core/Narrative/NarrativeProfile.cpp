@@ -1,23 +1,12 @@
 #include "core/Narrative/NarrativeProfile.h"
 
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "core/Narrative/PlayerDummy.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/animation/Animation.h"
 
 namespace {
-
-bool soundEffectsOn() {
-    const DataManager* data = DataManager::instance.get();
-    return data ? data->getSFXState() : true;
-}
-
-void playSound(SoundEffects id, int clip) {
-    if (!soundEffectsOn()) return;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(id, clip);
-}
 
 template <class T> const T* entry(const std::vector<T>& list, int i, const char* what) {
     if (i >= 0 && static_cast<size_t>(i) < list.size()) return &list[static_cast<size_t>(i)];
@@ -59,15 +48,15 @@ void NarrativeProfile::PlayVFX(int i) const {
 }
 
 void NarrativeProfile::PlaySFX(int i) const {
-    if (const SoundEffects* id = entry(sfx, i, "sound")) playSound(*id, 0);
+    if (const SoundEffects* id = entry(sfx, i, "sound")) AudioManager::PlayEffect(*id);
 }
 
 void NarrativeProfile::PlayNarrativeSFX(int i) const {
-    playSound(SoundEffects::NarrativeSFX, i);
+    AudioManager::PlayEffect(SoundEffects::NarrativeSFX, i);
 }
 
 void NarrativeProfile::PlayVoiceOver() const {
-    playSound(voiceOver, 0);
+    AudioManager::PlayEffect(voiceOver);
 }
 
 void NarrativeProfile::PlayEvent(int i) const {

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,12 +24,6 @@
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
 namespace {
-
-void playWhenSoundOn(SoundEffects effect) {
-    const DataManager* data = DataManager::instance.get();
-    AudioManager* audio = AudioManager::instance.get();
-    if (data && audio && data->getSFXState()) audio->playSoundEffect(effect);
-}
 
 float laneDistance() {
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
@@ -202,9 +195,7 @@ void AIBrain::FlyAway() {
     trigger("FlyAway");
     if (effects) effects->PlayAttachmentsFlyAway();
     activeState(AIStates::FlyAway);
-    if (enemyType == EnemyAIType::Rurid)
-        if (AudioManager* audio = AudioManager::instance.get())
-            audio->playSoundEffect(SoundEffects::FlyAwaySfx);
+    if (enemyType == EnemyAIType::Rurid) AudioManager::PlayEffect(SoundEffects::FlyAwaySfx);
 }
 
 void AIBrain::ReachedClose() {
@@ -229,7 +220,7 @@ void AIBrain::ReachedBattlePoint() {
     // The special-attack bar starts the fight empty.
     updateSpecialAttackBar();
     activeState(AIStates::Battle);
-    if (enemyType == EnemyAIType::Rezudaza) playWhenSoundOn(SoundEffects::RezudazaLaughterSfx);
+    if (enemyType == EnemyAIType::Rezudaza) AudioManager::PlayEffect(SoundEffects::RezudazaLaughterSfx);
     // The wait is counted from here in every fight, not carried over from the last one.
     attackTimer = 0;
     if (enemyType != EnemyAIType::Puppy) patternDuration = 6;
@@ -244,7 +235,7 @@ void AIBrain::ReachedDeadPoint() {
 
 void AIBrain::ReachedVisibleRange() {
     if (m_activeState != AIStates::Dead) return;
-    playWhenSoundOn(SoundEffects::RezudazaReviveSfx);
+    AudioManager::PlayEffect(SoundEffects::RezudazaReviveSfx);
     trigger("Revive");
     if (EnemyVFXManager* effects = vFXManager.get()) effects->ShowReviveEffect();
     activeState(AIStates::Stand);
@@ -280,7 +271,7 @@ void AIBrain::ShowReviveEffect() {
 
 void AIBrain::TakeDamage() {
     if (EnemyVFXManager* effects = vFXManager.get()) effects->PlayHitEffect(true);
-    playWhenSoundOn(SoundEffects::RezudazaHitSfx);
+    AudioManager::PlayEffect(SoundEffects::RezudazaHitSfx);
     currentHealth -= 1;
     if (currentHealth < 0) {
         currentHealth = 0;
@@ -338,7 +329,7 @@ void AIBrain::Attack() {
 }
 
 void AIBrain::SpawnPattern(const RezudazaAttackPattern& pattern) {
-    playWhenSoundOn(SoundEffects::RezudazaAttackSfx);
+    AudioManager::PlayEffect(SoundEffects::RezudazaAttackSfx);
     if (enemyType == EnemyAIType::Puppy) return;
     int harmful = 0;
     const std::array<EnemyAttackTypes, 3> lanes{pattern.left, pattern.mid, pattern.right};
@@ -385,7 +376,7 @@ engine::Routine AIBrain::StabbingSound() {
         co_await engine::nextFrame();
         if (runActive() && !runPaused()) waited += engine::Time::deltaTime();
     }
-    playWhenSoundOn(SoundEffects::StabbingSFX);
+    AudioManager::PlayEffect(SoundEffects::StabbingSFX);
 }
 
 // ---- lane decision ----------------------------------------------------------------------------------

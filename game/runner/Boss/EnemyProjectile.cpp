@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
@@ -14,12 +13,6 @@
 #include "runner/Player/PlayerController.h"
 
 namespace {
-
-void playWhenSoundOn(SoundEffects effect) {
-    const DataManager* data = DataManager::instance.get();
-    AudioManager* audio = AudioManager::instance.get();
-    if (data && audio && data->getSFXState()) audio->playSoundEffect(effect);
-}
 
 bool heroEnabled() {
     const PlayerController* hero = PlayerController::instance.get();
@@ -161,8 +154,8 @@ void EnemyProjectile::Revert(float dt, engine::Vector3 delta) {
         transform().setLocalPosition(transform().localPosition() - delta * 0.05f);
         holdTimer += dt;
         if (holdTimer <= 0) return;
-        playWhenSoundOn(SoundEffects::DuravekDeflectSfx);
-        playWhenSoundOn(SoundEffects::ProjectileSfx);
+        AudioManager::PlayEffect(SoundEffects::DuravekDeflectSfx);
+        AudioManager::PlayEffect(SoundEffects::ProjectileSfx);
         tempSpeed = reverseSpeed;
         state = EnemyProjectileStates::Revert;
         return;

@@ -119,8 +119,7 @@ void ChaseController::Snooze() {
 
 void ChaseController::gameOver(GameOverType, ObstacleObject*) {
     bGameOver = true;
-    if (AudioManager* audio = AudioManager::instance.get())
-        audio->playSoundEffect(SoundEffects::Oldman_accident);
+    AudioManager::PlayEffect(SoundEffects::Oldman_accident);
     playClip(attackAnimationName);
 }
 

@@ -21,11 +21,6 @@ bool runActive() {
     return gm && gm->gameActive;
 }
 
-void playSound(SoundEffects effect) {
-    if (!runActive()) return;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
-}
-
 } // namespace
 
 void PlayerAnimation::awake() {
@@ -127,7 +122,7 @@ void PlayerAnimation::run() {
 }
 
 void PlayerAnimation::Jump() {
-    playSound(SoundEffects::Jump_Sound);
+    if (runActive()) AudioManager::PlayEffect(SoundEffects::Jump_Sound);
     setFloat(jumpVariation, jumpCount > 1 ? static_cast<float>(jumpIndices.GetNextShuffledValue()) : 0.0f);
     setTrigger(jumpTrigger);
 }
@@ -137,14 +132,14 @@ void PlayerAnimation::JumpFromSlide() {
 }
 
 void PlayerAnimation::PerformHighStunt() {
-    playSound(SoundEffects::Jump_Sound);
+    if (runActive()) AudioManager::PlayEffect(SoundEffects::Jump_Sound);
     setFloat(highStunt,
              highStuntCount > 1 ? static_cast<float>(highStuntIndices.GetNextShuffledValue() + 1) : 1.0f);
     setTrigger(highStuntTrigger);
 }
 
 void PlayerAnimation::PerformLowStunt() {
-    playSound(SoundEffects::Jump_Sound);
+    if (runActive()) AudioManager::PlayEffect(SoundEffects::Jump_Sound);
     setFloat(lowStunt,
              lowStuntCount > 1 ? static_cast<float>(lowStuntIndices.GetNextShuffledValue() + 1) : 1.0f);
     setTrigger(lowStuntTrigger);
@@ -155,7 +150,7 @@ void PlayerAnimation::slide() {
         crossFade(runSlideAnimationName1, runTransitionTime);
         return;
     }
-    playSound(SoundEffects::SlideSound);
+    if (runActive()) AudioManager::PlayEffect(SoundEffects::SlideSound);
     setBool(runSlideAnimationName1, true);
 }
 
@@ -164,7 +159,7 @@ void PlayerAnimation::slideFromJump() {
         crossFade(runSlideAnimationName1, runTransitionTime);
         return;
     }
-    playSound(SoundEffects::SlideSound);
+    if (runActive()) AudioManager::PlayEffect(SoundEffects::SlideSound);
     setBool(runSlideAnimationName2, true);
 }
 

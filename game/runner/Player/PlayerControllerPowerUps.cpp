@@ -2,7 +2,6 @@
 // flights, the transition flash, the head start's collider, the particle operations, the attack's
 // animation events and the end of a run.
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
@@ -130,10 +129,8 @@ void PlayerController::ActivateSolvaniFlightMode(bool active) {
         if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->AttachSkyCoinsToPlatform();
         return;
     }
-    if (AudioManager* audio = AudioManager::instance.get()) {
-        if (gm && gm->shouldPlayerRun) audio->playSoundEffect(SoundEffects::Parachute);
-        audio->FadeLoopAbleMusic(4.5f);
-    }
+    if (gm && gm->shouldPlayerRun) AudioManager::PlayEffect(SoundEffects::Parachute);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->FadeLoopAbleMusic(4.5f);
     if (InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())
         generator->JetpackFound = false;
     if (FlyCoinsManager* skyCoins = FlyCoinsManager::instance.get()) skyCoins->ActivateSkyCoins(false);
@@ -233,12 +230,6 @@ AIBrain* boss() {
     return gm ? gm->enemy.get() : nullptr;
 }
 
-void playWhenSoundOn(SoundEffects effect) {
-    const DataManager* data = DataManager::instance.get();
-    AudioManager* audio = AudioManager::instance.get();
-    if (data && audio && data->getSFXState()) audio->playSoundEffect(effect);
-}
-
 } // namespace
 
 void PlayerController::onAnimationEvent(const engine::AnimationEvent& event) {
@@ -269,7 +260,7 @@ void PlayerController::StartAttack() {
 }
 
 void PlayerController::ShowTrail() {
-    playWhenSoundOn(SoundEffects::DuravekDeflectSfx);
+    AudioManager::PlayEffect(SoundEffects::DuravekDeflectSfx);
     if (engine::Animator* slash = slashEffect.get()) {
         slash->gameObject().setActive(true);
         slash->setTrigger("Slash");
@@ -283,7 +274,7 @@ void PlayerController::ExecuteAttack() {
 }
 
 void PlayerController::PlayFinalAttackSFX() {
-    playWhenSoundOn(SoundEffects::FinalAttackSFX);
+    AudioManager::PlayEffect(SoundEffects::FinalAttackSFX);
 }
 
 void PlayerController::AttackEnd() {

@@ -30,10 +30,6 @@ constexpr float LandingTime = 2.5f;
 constexpr float HoverBoardDuration = 12;
 constexpr float MegaCoinDuration = 1;
 
-void playSound(SoundEffects effect) {
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
-}
-
 TopLeftPanel* display() {
     return TopLeftPanel::instance.get();
 }
@@ -198,13 +194,13 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
     if (type == PowerUpTypes::JetPack) {
         activePowerUpData.duration = ordinaryDuration(type);
         showIcon(iconOf(type), activePowerUpData.duration);
-        playSound(SoundEffects::NanMagnet);
+        AudioManager::PlayEffect(SoundEffects::NanMagnet);
         if (p) p->ActivateSolvaniWings(true);
         takeOff();
     } else if (type == PowerUpTypes::Dovuv) {
         activePowerUpData.duration = ordinaryDuration(type);
         if (TopLeftPanel* d = display()) d->ActivateDovuvPowerup();
-        playSound(SoundEffects::NanMagnet);
+        AudioManager::PlayEffect(SoundEffects::NanMagnet);
         if (p) {
             p->ShowTransition();
             p->EnableDisablePlayer(false);
@@ -225,24 +221,24 @@ void PowerUpManager::activatePowerUp(PowerUpTypes type) {
             if (const char* icon = iconOf(type)) showIcon(icon, activePowerUpData.duration);
         switch (type) {
         case PowerUpTypes::DoubleCoin:
-            playSound(SoundEffects::DoubleNan);
+            AudioManager::PlayEffect(SoundEffects::DoubleNan);
             break;
         case PowerUpTypes::MegaCoin:
-            if (!underSpecial) playSound(SoundEffects::NanMagnet);
+            if (!underSpecial) AudioManager::PlayEffect(SoundEffects::NanMagnet);
             break;
         case PowerUpTypes::CoinMagnet:
-            playSound(SoundEffects::NanMagnet);
+            AudioManager::PlayEffect(SoundEffects::NanMagnet);
             break;
         case PowerUpTypes::Invincibility:
-            playSound(SoundEffects::Shield);
+            AudioManager::PlayEffect(SoundEffects::Shield);
             break;
         case PowerUpTypes::SpeedIncrease:
         case PowerUpTypes::HeadStart:
         case PowerUpTypes::MegaHeadStart:
-            playSound(SoundEffects::SpeedBoost);
+            AudioManager::PlayEffect(SoundEffects::SpeedBoost);
             break;
         case PowerUpTypes::Revive:
-            playSound(SoundEffects::ReviveUsed);
+            AudioManager::PlayEffect(SoundEffects::ReviveUsed);
             break;
         case PowerUpTypes::HoverBoard:
             if (!underSpecial && p) p->ActivateHoverBoard(true);
@@ -473,15 +469,16 @@ void PowerUpManager::ActivateSpecialPowerUp(SpecialPowerUpTypes type) {
         }
         if (InGameRightPanel* right = InGameRightPanel::instance.get()) right->AnimateHoverBoardFill();
         hideButtons();
-        playSound(SoundEffects::NanMagnet);
+        AudioManager::PlayEffect(SoundEffects::NanMagnet);
         return;
     }
 
     const bool mega = type == SpecialPowerUpTypes::MegaHeadStart;
     const PowerUpTypes ordinary = mega ? PowerUpTypes::MegaHeadStart : PowerUpTypes::HeadStart;
     showIcon(mega ? "Megaheadstart" : "Headstart", activeSpecialPowerUpData.duration);
-    playSound(SoundEffects::SpeedBoost);
-    if (const DataManager* d = data(); d && d->getSFXState()) playSound(SoundEffects::SpeedBoost);
+    // The head start's boost has always been started twice.
+    AudioManager::PlayEffect(SoundEffects::SpeedBoost);
+    AudioManager::PlayEffect(SoundEffects::SpeedBoost);
     activePowerUp = ordinary;
     if (p) {
         p->ActivateSpecialPowerUp(type, true, true);

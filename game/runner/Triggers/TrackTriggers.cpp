@@ -19,16 +19,6 @@ bool IsOnLayer(const engine::Collider& other, const char* layerName) {
     return layer >= 0 && other.gameObject().layer() == layer;
 }
 
-namespace {
-
-void playWhenSoundOn(SoundEffects effect) {
-    const DataManager* data = DataManager::instance.get();
-    AudioManager* audio = AudioManager::instance.get();
-    if (audio && data && data->getSFXState()) audio->playSoundEffect(effect);
-}
-
-} // namespace
-
 // ---- turns ---------------------------------------------------------------------------------------
 
 void TurnTrigger::start() {
@@ -102,7 +92,7 @@ void MissionTrigger::onTriggerEnter(engine::Collider& other) {
 }
 
 void CheckPointTrigger::onTriggerEnter(engine::Collider& other) {
-    if (IsOnLayer(other, "Player")) playWhenSoundOn(SoundEffects::CheckPointSFX);
+    if (IsOnLayer(other, "Player")) AudioManager::PlayEffect(SoundEffects::CheckPointSFX);
 }
 
 void TauntTrigger::onTriggerEnter(engine::Collider& other) {
@@ -110,7 +100,7 @@ void TauntTrigger::onTriggerEnter(engine::Collider& other) {
     const GameManager* game = GameManager::instance.get();
     const AIBrain* boss = game ? game->enemy.get() : nullptr;
     if (boss && (boss->enemyType == EnemyAIType::Rezudaza || boss->enemyType == EnemyAIType::Rurid))
-        playWhenSoundOn(SoundEffects::Rezudaza_Taunt);
+        AudioManager::PlayEffect(SoundEffects::Rezudaza_Taunt);
 }
 
 void CoinMagnetTrigger::onTriggerEnter(engine::Collider& other) {

@@ -156,10 +156,7 @@ void TopLeftPanel::AnimateFillLevel() {
             gm->activatePowerUp(PowerUpTypes::Dovuv, true);
             if (hero) hero->EnableDisablePlayer(false);
         } else {
-            const DataManager* data = DataManager::instance.get();
-            if (data && data->getSFXState())
-                if (AudioManager* audio = AudioManager::instance.get())
-                    audio->playSoundEffect(SoundEffects::NanMagnet);
+            AudioManager::PlayEffect(SoundEffects::NanMagnet);
             targetFactor = 1;
             if (engine::ui::Label* label = rewardLabel.get())
                 label->setText("+" + std::to_string(config.modakData.rewardAmount));

@@ -15,11 +15,6 @@ bool heroContact(const engine::Collider& other) {
     return other.gameObject().layer() == playerLayer;
 }
 
-void play(bool on, SoundEffects effect) {
-    if (!on) return;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
-}
-
 } // namespace
 
 void Collectible::activate() {
@@ -37,11 +32,12 @@ void Collectible::onTriggerEnter(engine::Collider& other) {
     case CollectibleType::token:
         data->addToCurrency(1);
         data->setLevelPremiumCoins(1);
-        play(data->getMusicState(), SoundEffects::Collectable_Token);
+        // The token's sound follows the music setting, and the sound setting as every effect does.
+        if (data->getMusicState()) AudioManager::PlayEffect(SoundEffects::Collectable_Token);
         break;
     case CollectibleType::safeBox:
         data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
-        play(data->getSFXState(), SoundEffects::SafeBox);
+        AudioManager::PlayEffect(SoundEffects::SafeBox);
         break;
     case CollectibleType::cap:
         break;
@@ -66,8 +62,7 @@ void FestivalItem::onTriggerEnter(engine::Collider& other) {
     if (game && game->activeFestival == Festival::Ganesha) game->modakCollected(game->modakCollected() + 1);
     if (game && game->activeFestival == Festival::Janmasthami)
         game->maktiCollected(game->maktiCollected() + 1);
-    const DataManager* data = DataManager::instance.get();
-    play(!data || data->getSFXState(), SoundEffects::Letters);
+    AudioManager::PlayEffect(SoundEffects::Letters);
 }
 
 void FestivalItem::defineKind(engine::ComponentKinds& kinds) {

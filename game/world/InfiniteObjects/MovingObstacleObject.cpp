@@ -1,7 +1,6 @@
 #include "world/InfiniteObjects/MovingObstacleObject.h"
 
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -98,10 +97,7 @@ void MovingObstacleObject::update() {
     const float squared = toObstacle.sqrMagnitude();
     if (toObstacle.z > 0 && squared < startMoveSquaredDistance) {
         moving = true;
-        const DataManager* data = DataManager::instance.get();
-        if (playSFX && (!data || data->getSFXState()))
-            if (AudioManager* audio = AudioManager::instance.get())
-                audio->playSoundEffect(static_cast<SoundEffects>(soundEffect));
+        if (playSFX) AudioManager::PlayEffect(static_cast<SoundEffects>(soundEffect));
         lastSquareMagnitude = squared;
     }
 }

@@ -29,11 +29,6 @@ bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-bool soundEffectsOn() {
-    const DataManager* data = DataManager::instance.get();
-    return data ? data->getSFXState() : true;
-}
-
 } // namespace
 
 void ObstacleObject::init() {
@@ -166,8 +161,7 @@ void ObstacleObject::obstacleContact(engine::Collider& other) {
 }
 
 void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& word) {
-    if (soundEffectsOn())
-        if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(SoundEffects::Letters);
+    AudioManager::PlayEffect(SoundEffects::Letters);
     const int position = CollectLetters(shown, word);
     if (position < 0) return;
     DataManager* data = DataManager::instance.get();

@@ -25,11 +25,6 @@ bool musicOn() {
     return data ? data->getMusicState() : true;
 }
 
-bool effectsOn() {
-    const DataManager* data = DataManager::instance.get();
-    return data ? data->getSFXState() : true;
-}
-
 void showSideObstacles(engine::GameObject* side, bool show) {
     if (side) InfiniteRunnerStarterPackUtility::ActiveRecursively(&side->transform(), show);
 }
@@ -84,9 +79,9 @@ void PortalObject::heroEntersFight() {
     AudioManager* audio = AudioManager::instance.get();
     if (audio && musicOn()) audio->playBackgroundMusic(true, audio->bossFightBG, MusicVolume);
     AIBrain* boss = game->enemy.get();
-    if (audio && boss && boss->enemyType == EnemyAIType::Putana && effectsOn())
-        audio->playSoundEffect(SoundEffects::RezudazaLaughterSfx);
-    if (audio && effectsOn()) audio->playSoundEffect(SoundEffects::PortalEntrySfx);
+    if (boss && boss->enemyType == EnemyAIType::Putana)
+        AudioManager::PlayEffect(SoundEffects::RezudazaLaughterSfx);
+    AudioManager::PlayEffect(SoundEffects::PortalEntrySfx);
     if (boss) boss->BattleModeOn();
     ++game->bossFightCount;
     if (const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get())

@@ -10,15 +10,6 @@
 #include "runner/Characters/CharacterManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
 
-namespace {
-
-void playIf(bool on, SoundEffects effect) {
-    if (!on) return;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playSoundEffect(effect);
-}
-
-} // namespace
-
 void PowerUpObject::init() {
     CollidableObject::init();
     objectType = ObjectType::PowerUp;
@@ -69,8 +60,8 @@ void PowerUpObject::pickUp(bool underSpecial) {
     DataManager* data = DataManager::instance.get();
     GameManager* game = gameManager ? gameManager.get() : GameManager::instance.get();
     PowerUpManager* powerUps = PowerUpManager::instance.get();
+    // The pick-up sounds of these follow the music setting too.
     const bool music = data ? data->getMusicState() : true;
-    const bool effects = data ? data->getSFXState() : true;
     auto activate = [&] {
         if (game) game->activatePowerUp(powerUpType, true);
     };
@@ -86,7 +77,7 @@ void PowerUpObject::pickUp(bool underSpecial) {
         break;
     case PowerUpTypes::CoinMagnet:
         data->SetNumOfMagnetPowerUpsCollected(data->GetNumOfMagnetPowerUpsCollected() + 1);
-        playIf(music, SoundEffects::Collectable_Magnet);
+        if (music) AudioManager::PlayEffect(SoundEffects::Collectable_Magnet);
         if (underSpecial)
             data->UpdateMagnetCount(1);
         else
@@ -95,7 +86,7 @@ void PowerUpObject::pickUp(bool underSpecial) {
     case PowerUpTypes::Invincibility:
         data->SetNumOfShieldPowerUpCollected(data->GetNumOfShieldPowerUpsCollected() + 1);
         data->SetNumOfShieldPowerUpCollectedForMission(data->GetNumOfShieldPowerUpsCollectedForMission() + 1);
-        playIf(music, SoundEffects::Collectable_Shield);
+        if (music) AudioManager::PlayEffect(SoundEffects::Collectable_Shield);
         if (underSpecial)
             data->UpdateShieldCount(1);
         else
@@ -107,18 +98,18 @@ void PowerUpObject::pickUp(bool underSpecial) {
             data->UpdateSpeedBoostCount(1);
         else
             activate();
-        playIf(music, SoundEffects::SpeedBoost);
+        if (music) AudioManager::PlayEffect(SoundEffects::SpeedBoost);
         break;
     case PowerUpTypes::Revive:
         data->addToCurrency(1);
         data->setLevelPremiumCoins(1);
-        playIf(music, SoundEffects::Collectable_Token);
+        if (music) AudioManager::PlayEffect(SoundEffects::Collectable_Token);
         break;
     case PowerUpTypes::MysteryBox:
         if (!underSpecial) data->SetTimerMysteryBoxOpenCount(data->GetTimerMysteryBoxOpenCount() + 1);
         data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
         FirebaseAnalyticsManager::SendAnalyticsEvent_SBCollected("InGame");
-        playIf(effects, SoundEffects::SafeBox);
+        AudioManager::PlayEffect(SoundEffects::SafeBox);
         break;
     case PowerUpTypes::MileStone:
         ++data->numOfMilestonePowerUpCollected;
@@ -130,15 +121,15 @@ void PowerUpObject::pickUp(bool underSpecial) {
         activate();
         break;
     case PowerUpTypes::Dovuv:
-        playIf(effects, SoundEffects::Letters);
+        AudioManager::PlayEffect(SoundEffects::Letters);
         if (game) game->maktiCollected(game->maktiCollected() + 1);
         break;
     case PowerUpTypes::Modak:
-        playIf(effects, SoundEffects::Letters);
+        AudioManager::PlayEffect(SoundEffects::Letters);
         if (game) game->modakCollected(game->modakCollected() + 1);
         break;
     case PowerUpTypes::Cap:
-        playIf(effects, SoundEffects::Letters);
+        AudioManager::PlayEffect(SoundEffects::Letters);
         if (CharacterManager* roster = CharacterManager::instance.get())
             roster->SetCharCollectedTokens(charType, 1);
         break;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Audio/AudioManager.h"
-#include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
@@ -13,11 +12,6 @@
 #include "runner/Player/PlayerController.h"
 
 namespace {
-
-bool soundEffectsOn() {
-    const DataManager* data = DataManager::instance.get();
-    return data && data->getSFXState();
-}
 
 void show(const engine::Handle<engine::GameObject>& object, bool visible) {
     if (engine::GameObject* o = object.get()) o->setActive(visible);
@@ -80,14 +74,13 @@ void StaticObjectController::updatePutana(PlayerController& hero) {
     const float squared = toHere.sqrMagnitude();
     if (squared < startMoveSquaredDistance && moving && PutanaAppeared) {
         moving = false;
-        if (soundEffectsOn() && AudioManager::_playSound)
-            if (AudioManager* audio = AudioManager::instance.get()) {
-                const std::string& name = gameObject().name();
-                if (name.find("Ballu") != std::string::npos)
-                    audio->playSoundEffect(SoundEffects::Ballu_Laugh);
-                else if (name.find("Kallu") != std::string::npos)
-                    audio->playSoundEffect(SoundEffects::Kallu_Laugh);
-            }
+        if (AudioManager::_playSound) {
+            const std::string& name = gameObject().name();
+            if (name.find("Ballu") != std::string::npos)
+                AudioManager::PlayEffect(SoundEffects::Ballu_Laugh);
+            else if (name.find("Kallu") != std::string::npos)
+                AudioManager::PlayEffect(SoundEffects::Kallu_Laugh);
+        }
         if (engine::Animator* a = animator.get()) a->setTrigger("CastSpell");
         startRoutine(PutanaFire());
         return;
@@ -114,7 +107,7 @@ engine::Routine StaticObjectController::PutanaFire() {
     co_await engine::waitSeconds(0.23f);
     if (PutanaFireParticles) {
         show(PutanaFireParticles, true);
-        if (soundEffectsOn())
+        if (AudioManager::SoundEffectsOn())
             if (engine::AudioSource* source = Puatan.get(); source && FireShot) {
                 source->loop = false;
                 source->setClip(FireShot);
