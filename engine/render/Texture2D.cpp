@@ -40,7 +40,13 @@ struct Decoded {
     int channels = 0;
 };
 
-bool decodePng(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error) {
+bool sizeAllowed(std::uint64_t width, std::uint64_t height, const PictureLimits& limits) {
+    return width > 0 && height > 0 && width <= Texture2D::MaxSide && height <= Texture2D::MaxSide &&
+           width * height <= limits.maxPixels;
+}
+
+bool decodePng(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error,
+               const PictureLimits& limits) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -48,8 +54,7 @@ bool decodePng(std::span<const std::uint8_t> bytes, Decoded& out, std::string& e
         error = image.message;
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > Texture2D::MaxSide ||
-        image.height > Texture2D::MaxSide) {
+    if (!sizeAllowed(image.width, image.height, limits)) {
         png_image_free(&image);
         error = "picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " refused";
         return false;
@@ -76,6 +81,23 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
 };
 
+// Called as input is consumed, at least once per scan: a scan past the limit ends the decode the way
+// a library error does.
+struct JpegProgress {
+    jpeg_progress_mgr mgr;
+    JpegError* error;
+    int maxScans;
+};
+
+void onJpegProgress(j_common_ptr info) {
+    auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= progress->maxScans) return;
+    std::snprintf(progress->error->message, JMSG_LENGTH_MAX, "picture of more than %d scans refused",
+                  progress->maxScans);
+    std::longjmp(progress->error->jump, 1);
+}
+
 void onJpegError(j_common_ptr info) {
     auto* err = reinterpret_cast<JpegError*>(info->err);
     (*info->err->format_message)(info, err->message);
@@ -86,9 +108,10 @@ void onJpegMessage(j_common_ptr, int) {}
 
 // Returns a malloc'ed RGB buffer, or null with `message` filled.
 unsigned char* decodeJpegRaw(const unsigned char* data, unsigned long size, int* width, int* height,
-                             char* message) {
+                             char* message, std::uint64_t maxPixels, int maxScans) {
     jpeg_decompress_struct info;
     JpegError err;
+    JpegProgress progress;
     unsigned char* volatile pixels = nullptr;
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
@@ -101,11 +124,16 @@ unsigned char* decodeJpegRaw(const unsigned char* data, unsigned long size, int*
         return nullptr;
     }
     jpeg_create_decompress(&info);
+    progress.mgr.progress_monitor = onJpegProgress;
+    progress.error = &err;
+    progress.maxScans = maxScans;
+    info.progress = &progress.mgr;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > Texture2D::MaxSide ||
-        info.image_height > Texture2D::MaxSide) {
+    PictureLimits limits;
+    limits.maxPixels = maxPixels;
+    if (!sizeAllowed(info.image_width, info.image_height, limits)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "picture of %ux%u refused", info.image_width,
                       info.image_height);
         jpeg_destroy_decompress(&info);
@@ -125,11 +153,12 @@ unsigned char* decodeJpegRaw(const unsigned char* data, unsigned long size, int*
     return pixels;
 }
 
-bool decodeJpeg(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error) {
+bool decodeJpeg(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error,
+                const PictureLimits& limits) {
     char message[JMSG_LENGTH_MAX] = {};
     int width = 0, height = 0;
-    unsigned char* raw =
-        decodeJpegRaw(bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height, message);
+    unsigned char* raw = decodeJpegRaw(bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
+                                       &height, message, limits.maxPixels, limits.maxScans);
     if (!raw) {
         error = message;
         return false;
@@ -184,16 +213,17 @@ unsigned char* encodeJpegRaw(const unsigned char* rgb, int width, int height, in
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : Texture("", width, height), format_(format), mipChain_(mipChain) {}
 
-bool Texture2D::loadImage(std::span<const std::uint8_t> bytes, std::string* error) {
+bool Texture2D::loadImage(std::span<const std::uint8_t> bytes, std::string* error,
+                          const PictureLimits& limits) {
     Decoded decoded;
     std::string why;
     bool ok = false;
     if (destroyed_)
         why = "the texture was destroyed";
     else if (isPng(bytes))
-        ok = decodePng(bytes, decoded, why);
+        ok = decodePng(bytes, decoded, why, limits);
     else if (isJpeg(bytes))
-        ok = decodeJpeg(bytes, decoded, why);
+        ok = decodeJpeg(bytes, decoded, why, limits);
     else
         why = "not a PNG or JPEG picture";
     if (!ok) {

@@ -15,6 +15,17 @@ enum class TextureFormat { RGBA32, RGB24, ASTC_12x12, PVRTC_RGBA2 };
 // "RGBA32", "RGB24", "ASTC_12x12", "PVRTC_RGBA2".
 const char* textureFormatName(TextureFormat format);
 
+// What decoding one picture may cost: pictures come from outside. Both are checked before the work
+// they would cause (the size from the header, each scan as it starts), so a refused picture costs
+// little more than its header.
+struct PictureLimits {
+    static constexpr std::uint64_t DefaultMaxPixels = 4096ull * 4096ull;
+    // Encoders write about ten scans; each scan is another pass over the whole picture.
+    static constexpr int DefaultMaxScans = 64;
+    std::uint64_t maxPixels = DefaultMaxPixels;
+    int maxScans = DefaultMaxScans;
+};
+
 class Texture2D : public Texture {
 public:
     // The quality encodeToJPG uses when none is given.
@@ -25,9 +36,10 @@ public:
     Texture2D(int width, int height, TextureFormat format, bool mipChain);
 
     // Replaces the picture with the decoded PNG or JPEG (the bytes say which); the size and the pixel
-    // format follow the image. False, picture unchanged, when the bytes are neither or are damaged.
-    // `error` (when given) says why.
-    bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // format follow the image. False, picture unchanged, when the bytes are neither, are damaged or
+    // exceed the limits. `error` (when given) says why.
+    bool loadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                   const PictureLimits& limits = PictureLimits());
     // Records the device's compressed format (ASTC 12x12 here); `highQuality` picks the slower mode.
     void compress(bool highQuality);
 

@@ -159,6 +159,7 @@ void WebRequest::sendBlocking(const std::atomic<bool>* cancel) {
         failAtOnce("Request aborted");
         return;
     }
+    transfer.runBodyWork();
     apply(std::move(transfer.outcome()));
 }
 
@@ -181,6 +182,7 @@ void WebRequest::apply(detail::WebOutcome&& outcome) {
     responseHeaders_ = std::move(outcome.headers);
     body_ = std::move(outcome.body);
     error_ = std::move(outcome.error);
+    bodyWorkResult_ = std::move(outcome.bodyWorkResult);
 }
 
 void WebRequest::failAtOnce(std::string error) {

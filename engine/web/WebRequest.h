@@ -15,6 +15,7 @@
 // only http:// and https:// addresses; a local file is read only by a request made for that
 // (readLocalFile), which in turn reads nothing but file:// addresses. Any other address fails the
 // request like a network error, on the next frame, and is logged.
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,13 @@ public:
     // while it is in flight (see OutsideWork.h). Fire-and-forget requests turn this off.
     void setPacesGameTime(bool paces) { pacesGameTime_ = paces; }
     bool pacesGameTime() const { return pacesGameTime_; }
+    // Work on a successful body that is too heavy for the main thread (decoding a picture). It runs on
+    // a worker thread (the caller's, for sendBlocking) before the request completes, so it must touch
+    // nothing the main thread uses; its result is read with bodyWorkResult() once the request is done.
+    // Not run when the request fails. A throw leaves the result empty (logged).
+    using BodyWork = std::function<std::any(const std::string& body)>;
+    void setBodyWork(BodyWork work) { bodyWork_ = std::move(work); }
+    const BodyWork& bodyWork() const { return bodyWork_; }
 
     // Starts the transfer on the current runtime. Sending twice is logged and ignored.
     WaitForWebRequest send();
@@ -138,6 +146,8 @@ public:
     std::vector<uint8_t> bytes() const { return {body_.begin(), body_.end()}; }
     // Empty on success; otherwise why it failed ("Request timeout", "HTTP/1.1 404 Not Found", ...).
     const std::string& error() const { return error_; }
+    // What the body work gave; empty before the request is done and when none ran.
+    const std::any& bodyWorkResult() const { return bodyWorkResult_; }
 
 private:
     friend class WebRequestModule;
@@ -152,6 +162,7 @@ private:
     int timeoutSeconds_ = 0;
     bool pacesGameTime_ = true;
     Callback onComplete_;
+    BodyWork bodyWork_;
 
     bool sent_ = false;
     bool aborted_ = false;
@@ -160,6 +171,7 @@ private:
     WebHeaders responseHeaders_;
     std::string body_;
     std::string error_;
+    std::any bodyWorkResult_;
 
     WebRequestModule* module_ = nullptr; // set while in flight, cleared by the module when it goes
     uint64_t id_ = 0;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
 
 #include "engine/Log.h"
@@ -16,6 +18,16 @@ struct WebRequestModule::Shared {
     std::vector<std::unique_ptr<WebTransfer>> toAdd;
     std::vector<uint64_t> toAbort;
     std::vector<std::pair<uint64_t, detail::WebOutcome>> finished;
+    // Finished transfers whose body still needs its work, in the order they finished.
+    struct BodyJob {
+        uint64_t id;
+        std::string url;
+        WebRequest::BodyWork work;
+        detail::WebOutcome outcome;
+        OutsideWorkToken pacing;
+    };
+    std::deque<BodyJob> bodyJobs;
+    std::condition_variable bodyJobReady;
 
     void wake() {
         if (multi) curl_multi_wakeup(multi);
@@ -26,14 +38,14 @@ WebRequestModule::WebRequestModule(Runtime& runtime)
     : runtime_(runtime), shared_(std::make_unique<Shared>()) {}
 
 WebRequestModule::~WebRequestModule() {
-    if (worker_.joinable()) {
-        {
-            std::lock_guard lock(shared_->mutex);
-            shared_->stopping = true;
-            shared_->wake();
-        }
-        worker_.join();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->wake();
     }
+    shared_->bodyJobReady.notify_all();
+    if (worker_.joinable()) worker_.join();
+    if (bodyWorker_.joinable()) bodyWorker_.join();
     if (shared_->multi) curl_multi_cleanup(shared_->multi);
     // Whoever still holds a request sees it aborted; nobody is called back.
     auto fail = [](WebRequest& r) {
@@ -51,6 +63,10 @@ void WebRequestModule::ensureWorker() {
     WebTransfer::globalInit();
     shared_->multi = curl_multi_init();
     worker_ = std::thread([this] { run(); });
+}
+
+void WebRequestModule::ensureBodyWorker() {
+    if (!bodyWorker_.joinable()) bodyWorker_ = std::thread([this] { runBodyWork(); });
 }
 
 void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
@@ -74,6 +90,7 @@ void WebRequestModule::start(const std::shared_ptr<WebRequest>& request) {
     request->id_ = nextId_++;
     inFlight_.emplace(request->id_, request);
     ensureWorker();
+    if (request->bodyWork()) ensureBodyWorker();
     std::lock_guard lock(shared_->mutex);
     shared_->toAdd.push_back(std::move(transfer));
     shared_->wake();
@@ -152,6 +169,8 @@ void WebRequestModule::run() {
                 curl_multi_remove_handle(multi, it->second->easy());
                 running.erase(it);
             }
+            for (uint64_t id : shared_->toAbort)
+                std::erase_if(shared_->bodyJobs, [id](const Shared::BodyJob& job) { return job.id == id; });
             shared_->toAbort.clear();
         }
         int stillRunning = 0;
@@ -162,11 +181,19 @@ void WebRequestModule::run() {
             CURL* easy = msg->easy_handle;
             CURLcode code = msg->data.result;
             for (auto it = running.begin(); it != running.end(); ++it) {
-                if (it->second->easy() != easy) continue;
-                it->second->finish(code);
+                WebTransfer& transfer = *it->second;
+                if (transfer.easy() != easy) continue;
+                transfer.finish(code);
                 curl_multi_remove_handle(multi, easy);
                 std::lock_guard lock(shared_->mutex);
-                shared_->finished.emplace_back(it->first, std::move(it->second->outcome()));
+                // Body work goes to its own thread, so a long decode never holds up other transfers.
+                if (transfer.hasBodyWork()) {
+                    shared_->bodyJobs.push_back({it->first, transfer.url(), transfer.takeBodyWork(),
+                                                 std::move(transfer.outcome()), transfer.takePacing()});
+                    shared_->bodyJobReady.notify_one();
+                } else {
+                    shared_->finished.emplace_back(it->first, std::move(transfer.outcome()));
+                }
                 running.erase(it);
                 break;
             }
@@ -174,6 +201,21 @@ void WebRequestModule::run() {
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [id, transfer] : running) curl_multi_remove_handle(multi, transfer->easy());
+}
+
+void WebRequestModule::runBodyWork() {
+    std::unique_lock lock(shared_->mutex);
+    for (;;) {
+        shared_->bodyJobReady.wait(lock, [this] { return shared_->stopping || !shared_->bodyJobs.empty(); });
+        if (shared_->stopping) return;
+        Shared::BodyJob job = std::move(shared_->bodyJobs.front());
+        shared_->bodyJobs.pop_front();
+        lock.unlock();
+        WebTransfer::runBodyWork(job.work, job.outcome, job.url);
+        lock.lock();
+        // The job's pacing token goes with it, after its outcome is queued.
+        shared_->finished.emplace_back(job.id, std::move(job.outcome));
+    }
 }
 
 } // namespace engine

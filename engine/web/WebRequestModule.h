@@ -1,8 +1,9 @@
 #pragma once
 // Runs the runtime's web requests: one worker thread drives every transfer through a libcurl multi
-// handle; finished transfers wait in a queue until the next frame's beforeUpdate hands them to their
-// requests on the main thread. Destroying the module (with its runtime) aborts what is in flight and
-// joins the worker, so no callback ever runs after the runtime is gone.
+// handle, a second does the heavy work some requests ask on their bodies; finished transfers wait in
+// a queue until the next frame's beforeUpdate hands them to their requests on the main thread.
+// Destroying the module (with its runtime) aborts what is in flight and joins the workers, so no
+// callback ever runs after the runtime is gone.
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -33,7 +34,9 @@ public:
 
 private:
     void ensureWorker();
+    void ensureBodyWorker();
     void run();
+    void runBodyWork();
 
     Runtime& runtime_;
     uint64_t nextId_ = 1;
@@ -45,6 +48,8 @@ private:
     struct Shared;
     std::unique_ptr<Shared> shared_;
     std::thread worker_;
+    // Runs requests' body work (see WebRequest::setBodyWork) off the transfer thread.
+    std::thread bodyWorker_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/web/WebTransfer.h"
 
+#include <exception>
 #include <mutex>
 #include <optional>
 
@@ -23,7 +24,8 @@ void WebTransfer::globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-WebTransfer::WebTransfer(const WebRequest& request, uint64_t id) : id_(id), url_(request.url()) {
+WebTransfer::WebTransfer(const WebRequest& request, uint64_t id)
+    : id_(id), url_(request.url()), bodyWork_(request.bodyWork()) {
     refusal_ = request.addressRefusal();
     if (!refusal_.empty()) {
         Log::warning("WebRequest: refused " + url_ + ": " + refusal_);
@@ -173,6 +175,24 @@ void WebTransfer::finish(CURLcode code) {
     }
     outcome_.result =
         code == CURLE_BAD_CONTENT_ENCODING ? WebResult::DataProcessingError : WebResult::ConnectionError;
+}
+
+void WebTransfer::runBodyWork() {
+    if (hasBodyWork()) runBodyWork(bodyWork_, outcome_, url_);
+}
+
+void WebTransfer::runBodyWork(const WebRequest::BodyWork& work, detail::WebOutcome& outcome,
+                              const std::string& url) {
+    if (!work || outcome.result != WebResult::Success) return;
+    try {
+        outcome.bodyWorkResult = work(outcome.body);
+    } catch (const std::exception& e) {
+        Log::error("WebRequest: work on the body of " + url + " failed: " + e.what());
+        outcome.bodyWorkResult.reset();
+    } catch (...) {
+        Log::error("WebRequest: work on the body of " + url + " failed");
+        outcome.bodyWorkResult.reset();
+    }
 }
 
 } // namespace engine

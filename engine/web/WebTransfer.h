@@ -3,6 +3,7 @@
 // a worker thread (or the caller's, for sendBlocking), and turned into a WebOutcome when it ends.
 #include <curl/curl.h>
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ struct WebOutcome {
     WebHeaders headers;
     std::string body;
     std::string error;
+    std::any bodyWorkResult;
 };
 
 } // namespace detail
@@ -45,6 +47,16 @@ public:
     detail::WebOutcome& outcome() { return outcome_; }
     // Held while the transfer runs; released with the transfer, after its outcome is queued.
     void holdPacing(OutsideWorkToken token) { pacing_ = std::move(token); }
+    OutsideWorkToken takePacing() { return std::move(pacing_); }
+
+    // True when the request gave body work and the transfer succeeded.
+    bool hasBodyWork() const { return bodyWork_ && outcome_.result == WebResult::Success; }
+    WebRequest::BodyWork takeBodyWork() { return std::move(bodyWork_); }
+    // Runs the request's body work on this thread into the outcome.
+    void runBodyWork();
+    static void runBodyWork(const WebRequest::BodyWork& work, detail::WebOutcome& outcome,
+                            const std::string& url);
+    const std::string& url() const { return url_; }
 
     static void globalInit();
 
@@ -61,6 +73,7 @@ private:
     std::string refusal_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     detail::WebOutcome outcome_;
+    WebRequest::BodyWork bodyWork_;
     OutsideWorkToken pacing_;
 };
 

@@ -2,6 +2,7 @@
 // Build settings of the service layer. The shared AES key and IV must equal those of our servers;
 // they live here, not in the code that uses them, so a build can set its own pair.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct VXPluginsSettings {
@@ -13,6 +14,9 @@ struct VXPluginsSettings {
     std::size_t maxInflatedBytes = 32 * 1024 * 1024;
     // Largest picture a news entry may download: a banner is a few hundred kilobytes.
     std::size_t maxPictureBytes = 4 * 1024 * 1024;
+    // Largest picture in pixels, read from its header before it is decoded: a small PNG of one
+    // colour can claim a size that decodes into hundreds of megabytes. Above any phone screen.
+    std::uint64_t maxPicturePixels = 4096ull * 4096ull;
 
     static VXPluginsSettings Get();
     // Set at launch, before the service layer starts.

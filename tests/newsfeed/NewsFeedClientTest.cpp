@@ -87,6 +87,40 @@ TEST_F(NewsFeedClientTest, AReplyDeletesReplacesAndAddsEntriesInPositionOrder) {
     EXPECT_EQ(NewsFeedManager::GetNewsFeedList().value_or(List{}).size(), 3u);
 }
 
+// A long deletion list against a long saved list: every entry of a listed id goes, ids not saved or
+// listed twice change nothing else, and what stays keeps its order.
+TEST(NewsFeedDeletionList, ALongListAgainstALongSavedListKeepsTheRightEntries) {
+    List saved;
+    for (int id = 0; id < 10000; ++id) {
+        NewsFeed feed;
+        feed.feedId = id % 2 == 0 ? id : 10000 - id; // not in id order
+        saved.push_back(feed);
+    }
+    // A damaged saved list may hold an id twice: a kept one and a deleted one.
+    saved.push_back(saved[3]);
+    saved.push_back(saved[0]);
+    std::vector<int> deleted;
+    for (int id = 0; id < 10000; id += 3) deleted.push_back(id);
+    deleted.insert(deleted.end(), {3, 3, 10000, 20000, -1});
+
+    std::vector<int> want;
+    for (const NewsFeed& feed : saved)
+        if (feed.feedId % 3 != 0) want.push_back(feed.feedId);
+    List list = saved;
+    NewsFeedManager::RemoveDeletedNewsFeeds(list, deleted);
+    std::vector<int> got;
+    for (const NewsFeed& feed : list) got.push_back(feed.feedId);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got.size(), 6667u);
+
+    for (const auto& none :
+         {std::optional<std::vector<int>>(), std::optional<std::vector<int>>(std::vector<int>{})}) {
+        List untouched = saved;
+        NewsFeedManager::RemoveDeletedNewsFeeds(untouched, none);
+        EXPECT_EQ(untouched.size(), saved.size());
+    }
+}
+
 TEST_F(NewsFeedClientTest, RepliesThatDoNotReadKeepTheLastSuccessfulList) {
     json first;
     first["newsFeeds"] = json::array({Entry(1, 1, "1", "One")});

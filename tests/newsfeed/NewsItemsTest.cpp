@@ -139,12 +139,11 @@ TEST_F(NewsItemsTest, TheListRequestFetchesMissingPicturesAndSavesThemByTheirNam
     const auto& got = (*list)[0];
     ASSERT_TRUE(got->textureBanner && got->textureThumbnail && got->texturePreview);
     EXPECT_EQ(got->textureBanner->width(), 3);
-    // The upper-case extension is no PNG ending: saved as JPEG under banner.jpg.
-    const std::string banner = remoteconfig::ReadText(Images() / "5" / "en" / "banner.jpg");
-    ASSERT_GE(banner.size(), 3u);
-    EXPECT_EQ(static_cast<unsigned char>(banner[0]), 0xFF);
-    EXPECT_EQ(static_cast<unsigned char>(banner[1]), 0xD8);
-    EXPECT_EQ(remoteconfig::ReadText(Images() / "5" / "en" / "thumbnail.png").substr(1, 3), "PNG");
+    // Each file holds the download byte for byte; the upper-case extension is no PNG ending, so the
+    // banner's file is banner.jpg.
+    EXPECT_EQ(remoteconfig::ReadText(Images() / "5" / "en" / "banner.jpg"), png);
+    EXPECT_EQ(remoteconfig::ReadText(Images() / "5" / "en" / "thumbnail.png"), png);
+    EXPECT_EQ(remoteconfig::ReadText(Images() / "5" / "en" / "preview.jpg"), ReadFixture("halves_16x8.jpg"));
     EXPECT_TRUE(got->IsPreviewImageDownloaded());
 
     // With the files in place a download reads them from storage into memory.
@@ -155,6 +154,39 @@ TEST_F(NewsItemsTest, TheListRequestFetchesMissingPicturesAndSavesThemByTheirNam
     ASSERT_TRUE(testsupport::pumpUntil(*rt, [&] { return got->textureBanner && got->texturePreview; }));
     EXPECT_EQ(PictureRequests("B.PNG"), 1);
     EXPECT_TRUE(logs.contains("Reading images from Local Storage For News Feed: Pictures"));
+}
+
+TEST_F(NewsItemsTest, PicturesOverTheLimitsAreNeitherKeptNorSaved) {
+    VXPluginsSettings small = VXPluginsSettings::Get();
+    small.maxPicturePixels = 127; // the 16x8 JPEG has 128
+    VXPluginsSettings::Set(small);
+    const std::string jpg = ReadFixture("halves_16x8.jpg");
+    ServePicture("p.jpg", jpg);
+    // A JPEG whose header claims far more pixels than its few bytes hold.
+    std::string claiming = jpg;
+    const size_t frame = claiming.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    claiming[frame + 5] = claiming[frame + 7] = '\x10'; // 4104 x 4112
+    ServePicture("huge.jpg", claiming);
+    ServePicture("t.png", ReadFixture("three_by_two_rgba.png"));
+    json item = Item(7, "1", "Limits");
+    item["urlPreview"] = PictureUrl("p.jpg");
+    item["urlBanner"] = PictureUrl("huge.jpg");
+    item["urlThumbnail"] = PictureUrl("t.png");
+    Load(json::array({item}));
+
+    const auto [list, available] = RequestList(true);
+    ASSERT_TRUE(list && list->size() == 1u);
+    const auto& got = (*list)[0];
+    EXPECT_FALSE(got->texturePreview);
+    EXPECT_FALSE(got->textureBanner);
+    ASSERT_TRUE(got->textureThumbnail) << "a picture within the limit is kept";
+    EXPECT_FALSE(got->IsPreviewImageDownloaded());
+    EXPECT_FALSE(got->IsBannerImageDownloaded());
+    EXPECT_TRUE(got->IsThumbnailImageDownloaded());
+    EXPECT_TRUE(logs.contains("Util.GetTexture->>Exception: picture of 16x8 refused"));
+    EXPECT_TRUE(logs.contains("Util.GetTexture->>Exception: picture of 4112x4104 refused"));
+    EXPECT_TRUE(logs.contains("Error in Reading Images for News Feed: Limits, Filename:preview.jpg"));
 }
 
 TEST_F(NewsItemsTest, OfflineTheItemsComeAtOnceWithoutPictures) {

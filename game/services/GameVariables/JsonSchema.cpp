@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Component.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
@@ -151,12 +153,14 @@ void JsonSchema::UpdateLocalNewsFeedData(bool shouldDownloadNewsFeedImages) {
         GameBalancingPlugin::Log("UpdateLocalNewsFeedData->>Local News Feed List is Empty");
     } else {
         GameBalancingPlugin::Log("UpdateLocalNewsFeedData->>Start Checking For News Feed updates");
+        // Saved items by id (the first of an id, as a search would find), so both lists are walked once.
+        std::unordered_map<int, const NewsFeed*> savedById;
+        for (const auto& s : *saved) savedById.emplace(s->id, s.get());
         for (const auto& item : *latest) {
-            const auto old =
-                std::find_if(saved->begin(), saved->end(),
-                             [&](const std::shared_ptr<NewsFeed>& s) { return s->id == item->id; });
-            if (old == saved->end()) continue;
-            if ((*old)->version == item->version && (*old)->language == item->language) continue;
+            const auto found = savedById.find(item->id);
+            if (found == savedById.end()) continue;
+            const NewsFeed* old = found->second;
+            if (old->version == item->version && old->language == item->language) continue;
             GameBalancingPlugin::Log(
                 "UpdateLocalNewsFeedData->>{0}, Updating new Images for News Feed:{1}, Language:{2}",
                 {std::to_string(item->id), item->name, item->language});
@@ -203,14 +207,12 @@ void JsonSchema::DeleteNewsFeedData(int id) const {
 
 void JsonSchema::DeleteGarbageNewsFeedData(const NewsFeedItems& updatedNewsFeedList) const {
     std::error_code ec;
+    std::unordered_set<std::string> listed;
+    for (const auto& item : updatedNewsFeedList) listed.insert(std::to_string(item->id));
     std::vector<std::filesystem::path> unlisted;
     for (const auto& entry : std::filesystem::directory_iterator(newsFeedLocalDataFolder, ec)) {
         if (!entry.is_directory(ec)) continue;
-        const std::string folder = entry.path().filename().string();
-        const bool listed = std::any_of(
-            updatedNewsFeedList.begin(), updatedNewsFeedList.end(),
-            [&](const std::shared_ptr<NewsFeed>& item) { return std::to_string(item->id) == folder; });
-        if (!listed) unlisted.push_back(entry.path());
+        if (!listed.count(entry.path().filename().string())) unlisted.push_back(entry.path());
     }
     for (const auto& folder : unlisted) {
         GameBalancingPlugin::Log(

@@ -140,6 +140,7 @@ engine::Routine NewsFeed::DownloadImage(std::shared_ptr<NewsFeed> item, std::str
         } else {
             auto request = engine::WebRequest::get(url);
             request->setPacesGameTime(false);
+            request->setBodyWork(Util::DecodePictureWork());
             co_await request->send();
             const std::size_t limit = VXPluginsSettings::Get().maxPictureBytes;
             if (request->result() != engine::WebResult::Success) {
@@ -147,17 +148,20 @@ engine::Routine NewsFeed::DownloadImage(std::shared_ptr<NewsFeed> item, std::str
             } else if (request->body().size() > limit) {
                 GameBalancingPlugin::Log("DownloadImage->>Error: the picture is larger than " +
                                          std::to_string(limit) + " bytes, Url: " + url);
-            } else if ((texture = Util::GetTexture(request->bytes(), false, false))) {
+            } else if ((texture = Util::TakeDecodedPicture(request->bodyWorkResult(), false, false))) {
                 loaded = true;
-                item->SaveTextureInLocalStorage(*texture, file);
+                // The bytes as they came: encoding the picture again would cost the main thread
+                // another pass over every pixel and change the picture.
+                item->SavePictureInLocalStorage(request->body(), file);
             }
         }
     } else if (shouldLoadInMemory) {
         GameBalancingPlugin::Log("Reading images from Local Storage For News Feed: " + item->name);
         auto request = engine::WebRequest::readLocalFile("file:///" + path);
+        request->setBodyWork(Util::DecodePictureWork());
         co_await request->send();
         if (request->result() == engine::WebResult::Success &&
-            (texture = Util::GetTexture(request->bytes(), false, false)))
+            (texture = Util::TakeDecodedPicture(request->bodyWorkResult(), false, false)))
             loaded = true;
     }
     if (shouldLoadInMemory && loaded) {
@@ -181,8 +185,22 @@ bool NewsFeed::SaveTextureInLocalStorage(const engine::Texture2D& texture, const
     if (newsFeedLocalDataFolder.empty()) return false;
     const auto bytes =
         filename.find(".png") != std::string::npos ? texture.encodeToPNG() : texture.encodeToJPG();
+    return SavePictureInLocalStorage(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), filename);
+}
+
+bool NewsFeed::SavePictureInLocalStorage(std::string_view bytes, const std::string& filename) {
+    if (filename.empty()) {
+        GameBalancingPlugin::Log("FileName is null");
+        return false;
+    }
+    if (newsFeedLocalDataFolder.empty()) return false;
+    if (bytes.empty()) {
+        GameBalancingPlugin::Log("SaveTextureInLocalStorage->>No bytes to save for " + filename);
+        return false;
+    }
     // WriteFile creates the folder when it is missing and logs a failure.
-    if (!Util::WriteFile(newsFeedLocalDataFolder + filename, bytes,
+    if (!Util::WriteFile(newsFeedLocalDataFolder + filename, bytes, false,
                          "GameBalancing->>SaveTextureInLocalStorage->>"))
         return false;
     GameBalancingPlugin::Log("Saved " + filename + " for " + std::to_string(id));

@@ -3,6 +3,7 @@
 // item's own folder. Not the news-feed service's entry (VXPlugins::NewsFeedPlugin::NewsFeed).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,8 @@ public:
     void DeleteStoredIsNewFlagValue();
     bool GetCanShowFlagValue() const;
     bool SaveTextureInLocalStorage(const engine::Texture2D& texture, const std::string& filename);
+    // A downloaded picture's file, byte for byte as it came.
+    bool SavePictureInLocalStorage(std::string_view bytes, const std::string& filename);
     void DestroyTextures();
     std::string ToString() const;
 

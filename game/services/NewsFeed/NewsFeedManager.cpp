@@ -157,12 +157,11 @@ std::optional<std::string> NewsFeedManager::DecodeServerReply(const std::string&
 
 void NewsFeedManager::RemoveDeletedNewsFeeds(NewsFeedList& localNewsFeedList,
                                              const std::optional<std::vector<int>>& deletedNewsFeedIdsList) {
-    if (!deletedNewsFeedIdsList) return;
-    for (const int id : *deletedNewsFeedIdsList) {
-        const auto it = std::find_if(localNewsFeedList.begin(), localNewsFeedList.end(),
-                                     [id](const NewsFeed& feed) { return feed.feedId == id; });
-        if (it != localNewsFeedList.end()) localNewsFeedList.erase(it);
-    }
+    if (!deletedNewsFeedIdsList || deletedNewsFeedIdsList->empty()) return;
+    // One pass over the saved list against a set: the reply's list can be long and so can ours.
+    const std::unordered_set<int> deleted(deletedNewsFeedIdsList->begin(), deletedNewsFeedIdsList->end());
+    std::erase_if(localNewsFeedList,
+                  [&deleted](const NewsFeed& feed) { return deleted.count(feed.feedId) > 0; });
 }
 
 NewsFeedManager::NewsFeedList NewsFeedManager::MergeNewsFeedData(const NewsFeedList& serverNewsFeedList,

@@ -3,9 +3,11 @@
 // zlib, MD5, conversions, dates, the running platform, the store file's object graph, JSON field
 // readers and key-value store shortcuts. Every helper absorbs its own failures (logged) and returns
 // its empty result.
+#include <any>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -95,11 +97,19 @@ public:
     static Plateform GetRuntimePlatform();
     static std::string GetDefaultDeviceID() { return "7E9F7EEE-EB62-4A17-A2C1-6BE104D2D591"; }
 
-    // Pictures (main thread): PNG or JPEG bytes into a texture; nothing when they do not decode.
+    // Pictures (main thread): PNG or JPEG bytes into a texture; nothing when they do not decode or
+    // exceed the settings' picture limits.
     static std::shared_ptr<engine::Texture2D> LoadTextureFromFile(const std::string& filePath, bool highQuality,
                                                                   bool shouldCompress);
     static std::shared_ptr<engine::Texture2D> GetTexture(std::span<const std::uint8_t> bytes, bool highQuality,
                                                          bool shouldCompress);
+    // GetTexture's decode for a download's worker thread (an engine::WebRequest's body work): the
+    // limits are read here, on the main thread; the work touches no runtime and logs nothing.
+    static std::function<std::any(const std::string& body)> DecodePictureWork();
+    // The texture that work gave, compressed as GetTexture would; nothing (logged as GetTexture
+    // logs) when the picture did not decode.
+    static std::shared_ptr<engine::Texture2D> TakeDecodedPicture(const std::any& workResult, bool highQuality,
+                                                                 bool shouldCompress);
     static engine::TextureFormat GetTextureFormat();
     static void DestroyTexture(const std::shared_ptr<engine::Texture2D>& tex);
 

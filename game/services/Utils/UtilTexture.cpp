@@ -1,5 +1,6 @@
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/Utils/Util.h"
+#include "services/VXPluginsSettings.h"
 
 std::shared_ptr<engine::Texture2D> Util::LoadTextureFromFile(const std::string& filePath, bool highQuality,
                                                              bool shouldCompress) {
@@ -20,16 +21,72 @@ std::shared_ptr<engine::Texture2D> Util::LoadTextureFromFile(const std::string& 
     return nullptr;
 }
 
-std::shared_ptr<engine::Texture2D> Util::GetTexture(std::span<const std::uint8_t> bytes, bool highQuality,
-                                                    bool shouldCompress) {
-    auto texture = std::make_shared<engine::Texture2D>(2, 2, GetTextureFormat(), false);
+namespace {
+
+// What a decode on a worker thread hands back: the texture, or why there is none.
+struct DecodedPicture {
+    std::shared_ptr<engine::Texture2D> texture;
     std::string error;
-    if (!texture->loadImage(bytes, &error)) {
-        Debug::Log("Util.GetTexture->>Exception: " + error);
+};
+
+struct PictureBounds {
+    std::size_t maxBytes;
+    engine::PictureLimits limits;
+};
+
+PictureBounds Bounds() {
+    const VXPluginsSettings settings = VXPluginsSettings::Get();
+    PictureBounds bounds{settings.maxPictureBytes, {}};
+    bounds.limits.maxPixels = settings.maxPicturePixels;
+    return bounds;
+}
+
+// Runs on any thread: touches nothing but its arguments.
+DecodedPicture Decode(std::span<const std::uint8_t> bytes, engine::TextureFormat format,
+                      const PictureBounds& bounds) {
+    DecodedPicture decoded;
+    if (bytes.size() > bounds.maxBytes) {
+        decoded.error = "the picture is larger than " + std::to_string(bounds.maxBytes) + " bytes";
+        return decoded;
+    }
+    auto texture = std::make_shared<engine::Texture2D>(2, 2, format, false);
+    if (texture->loadImage(bytes, &decoded.error, bounds.limits)) decoded.texture = std::move(texture);
+    return decoded;
+}
+
+std::shared_ptr<engine::Texture2D> Finish(DecodedPicture decoded, bool highQuality, bool shouldCompress) {
+    if (!decoded.texture) {
+        Debug::Log("Util.GetTexture->>Exception: " + decoded.error);
         return nullptr;
     }
-    if (shouldCompress) texture->compress(highQuality);
-    return texture;
+    if (shouldCompress) decoded.texture->compress(highQuality);
+    return std::move(decoded.texture);
+}
+
+} // namespace
+
+std::shared_ptr<engine::Texture2D> Util::GetTexture(std::span<const std::uint8_t> bytes, bool highQuality,
+                                                    bool shouldCompress) {
+    return Finish(Decode(bytes, GetTextureFormat(), Bounds()), highQuality, shouldCompress);
+}
+
+std::function<std::any(const std::string& body)> Util::DecodePictureWork() {
+    const engine::TextureFormat format = GetTextureFormat();
+    const PictureBounds bounds = Bounds();
+    return [format, bounds](const std::string& body) -> std::any {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
+        return Decode(std::span<const std::uint8_t>(data, body.size()), format, bounds);
+    };
+}
+
+std::shared_ptr<engine::Texture2D> Util::TakeDecodedPicture(const std::any& workResult, bool highQuality,
+                                                            bool shouldCompress) {
+    const auto* decoded = std::any_cast<DecodedPicture>(&workResult);
+    if (!decoded) {
+        Debug::Log("Util.GetTexture->>Exception: the picture was not decoded");
+        return nullptr;
+    }
+    return Finish(*decoded, highQuality, shouldCompress);
 }
 
 engine::TextureFormat Util::GetTextureFormat() {
