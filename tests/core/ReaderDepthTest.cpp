@@ -205,7 +205,7 @@ TEST(ReaderDepth, NoCodeParsesJsonAroundTheBoundedParser) {
     const std::regex raw(
         R"((json|TemplateJson|JsonObject)\s*::\s*(parse|accept|from_cbor|from_msgpack|from_bson|from_ubjson)\s*\()");
     std::vector<std::string> offenders;
-    for (const char* folder : {"engine", "platform", "game", "app"}) {
+    for (const char* folder : {"engine", "platform", "game", "app", "tools"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(RUNNER_SOURCE_DIR) / folder)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
