@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/Mediation/AdMediationConfig.h"
@@ -50,13 +51,18 @@ namespace {
 
 constexpr std::size_t Depth = 200000;
 
-// Two shapes, each under a member so that a reader's check of the top level lets it through.
-std::vector<std::string> deepDocuments() {
+// Each shape under a member, so that a reader's check of the top level lets it through; the last one
+// is a template whose children each hold one child, which the template readers walk.
+std::vector<std::pair<std::string, std::string>> deepDocuments() {
     std::string objects = "{\"a\":";
     for (std::size_t i = 0; i < Depth; ++i) objects += "{\"a\":";
     objects += "1" + std::string(Depth + 1, '}');
     const std::string arrays = "{\"a\":" + std::string(Depth, '[') + std::string(Depth, ']') + "}";
-    return {objects, arrays};
+    std::string children;
+    for (std::size_t i = 0; i < Depth / 2; ++i) children += R"({"name":"n","children":[)";
+    children += R"({"name":"n"})";
+    for (std::size_t i = 0; i < Depth / 2; ++i) children += "]}";
+    return {{"nested objects", objects}, {"nested arrays", arrays}, {"nested children", children}};
 }
 
 // A reader fed `text` in a launch whose data folder is `data`; true when it refused the document.
@@ -183,19 +189,21 @@ const std::vector<Reader>& readers() {
 } // namespace
 
 TEST(ReaderDepth, EveryReaderRefusesADeepDocumentWithALoggedLine) {
-    const std::vector<std::string> documents = deepDocuments();
+    const auto documents = deepDocuments();
     for (const Reader& reader : readers()) {
-        for (const std::string& text : documents) {
-            SCOPED_TRACE(std::string(reader.name) +
-                         (text[5] == '[' ? ", nested arrays" : ", nested objects"));
+        for (const auto& [shape, text] : documents) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + shape);
             testsupport::DataFolder data("reader-depth");
             engine::Runtime rt(data.settings());
-            // The service layer logs its refusals only with its debug lines on, as a developer runs it.
+            // The service layer logs its refusals only with its debug lines on, as a debug build does.
+            const bool debugLines = Debug::DebugLogEnabled();
+            Debug::IsEditor(true);
             Debug::DebugLogEnabled(true);
             engine::LogCapture logs;
             EXPECT_TRUE(reader.read(text, data));
             EXPECT_FALSE(logs.text().empty()) << "refused without a word";
-            Debug::DebugLogEnabled(false);
+            Debug::DebugLogEnabled(debugLines);
+            Debug::IsEditor(false);
         }
     }
 }

@@ -117,7 +117,7 @@ bool PopupTexts::SetTexts(std::string_view json, std::string& error) {
     std::string why;
     const nlohmann::json document = engine::parseJson(json, &why);
     if (document.is_discarded() || !document.is_object()) {
-        error = why.empty() ? "not a JSON object" : why;
+        error = why.empty() ? "not a JSON object" : "not a JSON object (" + why + ")";
         return false;
     }
     std::map<std::string, std::pair<std::string, std::string>, std::less<>> read;
