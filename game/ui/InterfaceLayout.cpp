@@ -4,6 +4,7 @@
 
 #include "core/Utils/UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -392,7 +393,8 @@ void InterfaceLayout::DefineKinds() {
 engine::GameObject* InterfaceLayout::Build(std::string_view json, std::string& error) {
     DefineKinds();
     try {
-        const TemplateJson tree = TemplateJson::parse(json);
+        const TemplateJson tree = engine::parseJson<TemplateJson>(json, &error);
+        if (tree.is_discarded()) return nullptr;
         const engine::Template layout = engine::Template::fromJson(tree);
         return &engine::instantiate(layout, nullptr, false);
     } catch (const std::exception& e) {

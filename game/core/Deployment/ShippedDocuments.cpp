@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "services/Utils/CryptoUtil.h"
 
@@ -39,6 +38,11 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Read as the game reads it, so a document the game would refuse is not passed on as JSON.
+bool isJson(std::string_view text) {
+    return !engine::parseJson(text).is_discarded();
+}
+
 // One document of the copy; false (logged) when it is neither plain JSON nor encrypted under `from`.
 bool reencryptOne(const fs::path& path, const std::string& name, const ShippedDocuments::KeyPair& from,
                   const ShippedDocuments::KeyPair& to, int& rekeyed) {
@@ -47,13 +51,13 @@ bool reencryptOne(const fs::path& path, const std::string& name, const ShippedDo
         engine::Log::error(kPrefix + name + " could not be read");
         return false;
     }
-    if (nlohmann::json::accept(*text)) {
+    if (isJson(*text)) {
         engine::Log::info(kPrefix + name + ": plain JSON, copied as it is");
         return true;
     }
     const std::optional<std::string> plain =
         CryptoUtil::DecryptData(trimmed(*text), from.key, from.iv, PaddingMode::PKCS7);
-    if (!plain || !nlohmann::json::accept(*plain)) {
+    if (!plain || !isJson(*plain)) {
         engine::Log::error(kPrefix + name + " is neither JSON nor a document encrypted under the source key");
         return false;
     }

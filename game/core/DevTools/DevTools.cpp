@@ -7,6 +7,7 @@
 #include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
@@ -114,8 +115,13 @@ void Demo::start() {
 }
 
 void DemoJson::start() {
-    const auto tree = nlohmann::json::parse(jsonString, nullptr, false);
-    if (!tree.is_discarded()) ParseFriendsData(tree);
+    std::string why;
+    const auto tree = engine::parseJson(jsonString, &why);
+    if (tree.is_discarded()) {
+        engine::Log::warning("DemoJson: not read (" + why + ")");
+        return;
+    }
+    ParseFriendsData(tree);
 }
 
 void DemoJson::ParseFriendsData(const nlohmann::json& node) {

@@ -5,6 +5,7 @@
 #include "core/Narrative/NarrativeManager.h"
 #include "core/Narrative/PlayerDummy.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -196,7 +197,12 @@ NarrativeManager* BuildFromText(std::string_view text, const std::string& source
                                 AIManager* opponents) {
     Scene scene;
     try {
-        const TemplateJson json = TemplateJson::parse(text);
+        std::string why;
+        const TemplateJson json = engine::parseJson<TemplateJson>(text, &why);
+        if (json.is_discarded()) {
+            engine::Log::error("NarrativeScene: " + source + " does not parse (" + why + "); no cut-scene");
+            return nullptr;
+        }
         scene = readScene(json);
     } catch (const nlohmann::json::exception& e) {
         engine::Log::error("NarrativeScene: " + source + " does not parse (" + e.what() + "); no cut-scene");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/ArabicShaper.h"
@@ -113,9 +114,10 @@ std::string* PopupTexts::field(std::string_view pair, bool english) {
 }
 
 bool PopupTexts::SetTexts(std::string_view json, std::string& error) {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
+    std::string why;
+    const nlohmann::json document = engine::parseJson(json, &why);
     if (document.is_discarded() || !document.is_object()) {
-        error = "not a JSON object";
+        error = why.empty() ? "not a JSON object" : "not a JSON object (" + why + ")";
         return false;
     }
     std::map<std::string, std::pair<std::string, std::string>, std::less<>> read;
