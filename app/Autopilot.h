@@ -4,10 +4,11 @@
 // In a run it reads the track ahead from the world's objects and dodges, jumps and slides; now and
 // then (drawn from the seed) it overlooks an obstacle, so that crashes, revives and game overs happen.
 #include <cstdint>
-#include <map>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AutopilotPlan.h"
@@ -23,7 +24,8 @@ public:
     // One obstacle in this many is overlooked.
     static constexpr int MissOneIn = 5;
 
-    Autopilot(engine::Runtime& rt, uint64_t seed);
+    // Its lines go to `out`.
+    Autopilot(engine::Runtime& rt, uint64_t seed, FILE* out = stdout);
     // After each frame, with the game time of that frame.
     void afterFrame(double seconds);
     // The run's line of the once-a-second report; false outside a run.
@@ -54,10 +56,11 @@ private:
     void watchFight(double seconds);
     void endFight(double seconds, const std::string& how);
     void swipe(autopilot::Move move);
-    std::vector<autopilot::Thing> readTrack() const;
+    void readTrack(std::vector<autopilot::Thing>& things) const;
     autopilot::Hero heroView() const;
 
     engine::Runtime& rt_;
+    FILE* out_;
     std::shared_ptr<engine::ScriptedTouchSource> touches_;
     std::mt19937_64 random_;
     double menuSince_ = -1;
@@ -67,8 +70,11 @@ private:
     bool inRun_ = false;
     RunRecord current_;
     std::vector<RunRecord> finished_;
-    // The misses drawn per obstacle while it is ahead.
-    std::map<const void*, bool> overlooked_;
+    // The misses drawn per obstacle while it is ahead, and those of the decision being made.
+    using Miss = std::pair<const void*, bool>;
+    std::vector<Miss> overlooked_;
+    std::vector<Miss> seen_;
+    std::vector<autopilot::Thing> things_;
     // The junction it swiped at while the hero is still on it (compared only, never followed).
     const PlatformObject* turnedAt_ = nullptr;
     bool inFight_ = false;
