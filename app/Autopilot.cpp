@@ -142,8 +142,27 @@ void depthOf(const engine::GameObject& object, engine::Vector3 origin, engine::V
 }
 } // namespace
 
+void SwipeSource::swipe(engine::Vector2 from, engine::Vector2 to, int frames) {
+    from_ = last_ = from;
+    to_ = to;
+    frames_ = std::max(frames, 2);
+    next_ = 0;
+}
+
+void SwipeSource::poll(engine::InputFrame& frame) {
+    if (empty()) return;
+    const int i = next_++;
+    const float t = static_cast<float>(i) / static_cast<float>(frames_ - 1);
+    const engine::Vector2 at = from_ + (to_ - from_) * t;
+    const engine::TouchPhase phase = i == 0             ? engine::TouchPhase::Began
+                                     : i == frames_ - 1 ? engine::TouchPhase::Ended
+                                                        : engine::TouchPhase::Moved;
+    frame.touches.push_back(engine::Touch{0, phase, at, at - last_});
+    last_ = at;
+}
+
 Autopilot::Autopilot(engine::Runtime& rt, uint64_t seed, FILE* out)
-    : rt_(rt), out_(out), touches_(std::make_shared<engine::ScriptedTouchSource>()), random_(seed) {
+    : rt_(rt), out_(out), touches_(std::make_shared<SwipeSource>()), random_(seed) {
     rt_.input().setSource(touches_);
 }
 

@@ -13,11 +13,27 @@
 
 #include "AutopilotPlan.h"
 
+#include "engine/Input.h"
+
 namespace engine {
 class Runtime;
-class ScriptedTouchSource;
 } // namespace engine
 class PlatformObject;
+
+// The scripted player's finger: one swipe at a time, each frame's touch written into the frame's own
+// list, so that a swipe allocates nothing.
+class SwipeSource : public engine::TouchSource {
+public:
+    // Over `frames` frames (at least 2: began ... ended), from the next frame on.
+    void swipe(engine::Vector2 from, engine::Vector2 to, int frames);
+    bool empty() const { return next_ >= frames_; }
+    void poll(engine::InputFrame& frame) override;
+
+private:
+    engine::Vector2 from_, to_, last_;
+    int frames_ = 0;
+    int next_ = 0;
+};
 
 class Autopilot {
 public:
@@ -61,7 +77,7 @@ private:
 
     engine::Runtime& rt_;
     FILE* out_;
-    std::shared_ptr<engine::ScriptedTouchSource> touches_;
+    std::shared_ptr<SwipeSource> touches_;
     std::mt19937_64 random_;
     double menuSince_ = -1;
     double reviveSince_ = -1;
