@@ -331,30 +331,27 @@ void Autopilot::endRun(double seconds, const std::string& ending) {
 void Autopilot::answerRevive(double seconds) {
     GameManager* game = GameManager::instance.get();
     DataManager* data = DataManager::instance.get();
+    // Answered once; the offer closes at the press or when its countdown, cut short, runs out.
+    if (reviveAnswered_) return;
     if (reviveSince_ < 0) reviveSince_ = seconds;
     if (seconds - reviveSince_ < ReviveWait) return;
     reviveSince_ = -1;
-    // The revive button takes tokens, so it is pressed only when the balance covers the price.
+    reviveAnswered_ = true;
+    // The revive button takes tokens, so it is pressed only when the balance covers the price;
+    // otherwise the offer's "no thanks" cuts its countdown short.
     const int tokens = data ? data->GetReviveCount() : 0;
     const bool affordable = tokens >= game->ReviveNeedCount;
     const bool take = affordable && std::uniform_int_distribution<int>(0, DeclineOneIn - 1)(random_) != 0;
-    std::fprintf(out_, "t=%6.2fs revive offer for %d tokens (has %d): %s\n", seconds, game->ReviveNeedCount,
-                 tokens,
+    const engine::ui::PressResult pressed =
+        GUIClickEventReceiver::Press(take ? ClickType::Revive : ClickType::ClearReviveTimer);
+    std::fprintf(out_, "t=%6.2fs revive offer for %d tokens (has %d): %s%s%s\n", seconds,
+                 game->ReviveNeedCount, tokens,
                  take         ? "revives"
                  : affordable ? "declines"
-                              : "cannot pay, declines");
-    // The dispatcher may carry no command for these buttons yet: then the offer is still open after
-    // the press and the operation the button stands for is called.
-    GUIClickEventReceiver::Press(take ? ClickType::ReviveYes : ClickType::ReviveNo);
-    if (!game->IsReviveOfferOpen()) {
-        if (take) ++current_.revives;
-        return;
-    }
-    if (take) {
-        if (game->ActivateRevive(false)) ++current_.revives;
-    } else {
-        game->RemoveRevive(game->Revive_GameoverType, game->Revive_WaitForFrame, game->Revive_obstacle, true);
-    }
+                              : "cannot pay, declines",
+                 pressed == engine::ui::PressResult::Pressed ? "" : ", the button is not there: ",
+                 pressed == engine::ui::PressResult::Pressed ? "" : engine::ui::toString(pressed));
+    if (take && pressed == engine::ui::PressResult::Pressed && !game->IsReviveOfferOpen()) ++current_.revives;
 }
 
 void Autopilot::afterFrame(double seconds) {
@@ -374,6 +371,7 @@ void Autopilot::afterFrame(double seconds) {
         return;
     }
     reviveSince_ = -1;
+    reviveAnswered_ = false;
 
     if (!game->gameActive) {
         if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));

@@ -81,6 +81,7 @@ private:
     std::mt19937_64 random_;
     double menuSince_ = -1;
     double reviveSince_ = -1;
+    bool reviveAnswered_ = false;
     double nextDecision_ = 0;
     int runs_ = 0;
     bool inRun_ = false;
