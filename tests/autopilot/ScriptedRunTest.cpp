@@ -35,33 +35,48 @@ std::string play(const Options& options) {
     return report.substr(report.find('\n') + 1);
 }
 
-TEST(ScriptedRun, PlaysTheRecordedRunOfItsSeed) {
-    const std::filesystem::path save = std::filesystem::path(testing::TempDir()) / "scripted_run_save";
-    std::filesystem::remove_all(save);
-    Options options;
-    // The tutorial, the first runs, a revive offer and a game over.
-    options.frames = 60 * 130;
-    options.seed = 1;
-    options.age = 20;
-    options.acceptEula = true;
-    options.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
-    options.saveFolder = save.string();
-    const std::string report = play(options);
-    std::filesystem::remove_all(save);
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
-    const std::string recorded = std::string(RUNNER_FIXTURES_DIR) + "/runs/seed1.log";
-    if (std::getenv("RUNNER_RECORD_RUNS")) {
-        std::ofstream(recorded, std::ios::binary) << report;
-        GTEST_SKIP() << "recorded " << recorded;
+TEST(ScriptedRun, PlaysTheRecordedRunOfItsSeed) {
+    struct Case {
+        uint64_t seed;
+        int64_t seconds;
+        // A revive paid at the offer's own button counts in the save.
+        bool revives;
+    };
+    // Seed 1: the tutorial, the first run, a revive paid for. Seed 3: an offer declined, the result
+    // screen, Restart and the next run.
+    for (const Case c : {Case{1, 112, true}, Case{3, 110, false}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        const std::filesystem::path save = std::filesystem::path(testing::TempDir()) / "scripted_run_save";
+        std::filesystem::remove_all(save);
+        Options options;
+        options.frames = 60 * c.seconds;
+        options.seed = c.seed;
+        options.age = 20;
+        options.acceptEula = true;
+        options.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
+        options.saveFolder = save.string();
+        const std::string report = play(options);
+        EXPECT_EQ(readFile(save / "prefs.json").find("\"ReviveUsed\"") != std::string::npos, c.revives);
+        std::filesystem::remove_all(save);
+
+        const std::string recorded =
+            std::string(RUNNER_FIXTURES_DIR) + "/runs/seed" + std::to_string(c.seed) + ".log";
+        if (std::getenv("RUNNER_RECORD_RUNS")) {
+            std::ofstream(recorded, std::ios::binary) << report;
+            continue;
+        }
+        const std::vector<std::string> expected = linesOf(readFile(recorded));
+        const std::vector<std::string> actual = linesOf(report);
+        ASSERT_GT(expected.size(), 100u) << recorded;
+        for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+            ASSERT_EQ(actual[i], expected[i]) << "first difference at line " << i + 2 << " of the report";
+        EXPECT_EQ(actual.size(), expected.size());
     }
-    std::ifstream in(recorded, std::ios::binary);
-    ASSERT_TRUE(in) << recorded;
-    const std::vector<std::string> expected = linesOf(std::string(std::istreambuf_iterator<char>(in), {}));
-    const std::vector<std::string> actual = linesOf(report);
-    ASSERT_GT(expected.size(), 100u);
-    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << "first difference at line " << i + 2 << " of the report";
-    EXPECT_EQ(actual.size(), expected.size());
 }
 
 } // namespace
