@@ -1,5 +1,6 @@
 #include "Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,26 +114,55 @@ float dot(engine::Vector3 a, engine::Vector3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// Components of a kind on an active object and its active children, depth-first, as the engine's
+// own search goes, without building a list.
+template <class T, class Visit> void forEachInChildren(const engine::GameObject& object, Visit&& visit) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components())
+        if (auto* t = dynamic_cast<T*>(component.get()); t && !component->isBeingDestroyed()) visit(*t);
+    for (const engine::Transform* child : object.transform().children())
+        forEachInChildren<T>(child->gameObject(), visit);
+}
+
 // The stretch along `forward` that the object's colliders cover, from `origin`; its position alone
 // when it has none.
 void depthOf(const engine::GameObject& object, engine::Vector3 origin, engine::Vector3 forward, float& nearZ,
              float& farZ) {
     nearZ = farZ = dot(object.transform().position() - origin, forward);
     bool first = true;
-    for (const engine::Collider* collider : object.getComponentsInChildren<engine::Collider>()) {
-        if (!collider->isLive()) continue;
-        const engine::Bounds b = collider->bounds();
+    forEachInChildren<engine::Collider>(object, [&](const engine::Collider& collider) {
+        if (!collider.isLive()) return;
+        const engine::Bounds b = collider.bounds();
         const float centre = dot(b.center - origin, forward);
         const float half = std::fabs(forward.x) * b.extents.x + std::fabs(forward.z) * b.extents.z;
         if (first || centre - half < nearZ) nearZ = centre - half;
         if (first || centre + half > farZ) farZ = centre + half;
         first = false;
-    }
+    });
 }
 } // namespace
 
-Autopilot::Autopilot(engine::Runtime& rt, uint64_t seed)
-    : rt_(rt), touches_(std::make_shared<engine::ScriptedTouchSource>()), random_(seed) {
+void SwipeSource::swipe(engine::Vector2 from, engine::Vector2 to, int frames) {
+    from_ = last_ = from;
+    to_ = to;
+    frames_ = std::max(frames, 2);
+    next_ = 0;
+}
+
+void SwipeSource::poll(engine::InputFrame& frame) {
+    if (empty()) return;
+    const int i = next_++;
+    const float t = static_cast<float>(i) / static_cast<float>(frames_ - 1);
+    const engine::Vector2 at = from_ + (to_ - from_) * t;
+    const engine::TouchPhase phase = i == 0             ? engine::TouchPhase::Began
+                                     : i == frames_ - 1 ? engine::TouchPhase::Ended
+                                                        : engine::TouchPhase::Moved;
+    frame.touches.push_back(engine::Touch{0, phase, at, at - last_});
+    last_ = at;
+}
+
+Autopilot::Autopilot(engine::Runtime& rt, uint64_t seed, FILE* out)
+    : rt_(rt), out_(out), touches_(std::make_shared<SwipeSource>()), random_(seed) {
     rt_.input().setSource(touches_);
 }
 
@@ -149,11 +179,11 @@ autopilot::Hero Autopilot::heroView() const {
     return view;
 }
 
-std::vector<Thing> Autopilot::readTrack() const {
-    std::vector<Thing> things;
+void Autopilot::readTrack(std::vector<Thing>& things) const {
+    things.clear();
     const PlayerController* hero = PlayerController::instance.get();
     const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
-    if (!hero || !generator) return things;
+    if (!hero || !generator) return;
     const engine::Vector3 origin = hero->transform().position();
     const engine::Vector3 forward = flat(hero->transform().forward());
     const engine::Vector3 right{forward.z, 0, -forward.x};
@@ -186,16 +216,20 @@ std::vector<Thing> Autopilot::readTrack() const {
         }
         // A coin group: each coin still there counts where it stands.
         if (object->getObjectType() == ObjectType::Coin)
-            for (CoinObject* coin : object->gameObject().getComponentsInChildren<CoinObject>())
-                add(coin->gameObject(), Kind::Coin, platform);
+            forEachInChildren<CoinObject>(object->gameObject(), [&](const CoinObject& coin) {
+                add(coin.gameObject(), Kind::Coin, platform);
+            });
     }
     // The boss's throws come from their own pool, not the track's list.
-    for (EnemyProjectile* projectile : rt_.findObjectsOfType<EnemyProjectile>()) {
-        if (!projectile->isActive() || !projectile->gameObject().activeInHierarchy()) continue;
+    for (EnemyProjectile* projectile : EnemyProjectile::All()) {
+        if (projectile->isBeingDestroyed() || !projectile->gameObject().activeInHierarchy() ||
+            !projectile->isActive())
+            continue;
         Kind kind{};
         if (kindOf(*projectile, kind)) add(projectile->gameObject(), kind, nullptr);
     }
-    for (DeathTrigger* pit : rt_.findObjectsOfType<DeathTrigger>()) {
+    for (DeathTrigger* pit : DeathTrigger::All()) {
+        if (pit->isBeingDestroyed() || !pit->gameObject().activeInHierarchy()) continue;
         Thing thing;
         thing.kind = Kind::Pit;
         depthOf(pit->gameObject(), origin, forward, thing.nearZ, thing.farZ);
@@ -203,7 +237,6 @@ std::vector<Thing> Autopilot::readTrack() const {
         thing.id = pit;
         things.push_back(thing);
     }
-    return things;
 }
 
 void Autopilot::swipe(Move move) {
@@ -242,8 +275,8 @@ void Autopilot::startRun(double seconds) {
     // result screen its Restart is pressed as a player would; a screen without the button starts the
     // run its way.
     const bool fromMenu = gui->guiState == GUIState::MainMenu;
-    std::printf("t=%6.2fs run %d starts%s%s\n", seconds, runs_, fromMenu ? " through the cut-scene" : "",
-                game->showTutorial ? " (tutorial)" : "");
+    std::fprintf(out_, "t=%6.2fs run %d starts%s%s\n", seconds, runs_,
+                 fromMenu ? " through the cut-scene" : "", game->showTutorial ? " (tutorial)" : "");
     if (fromMenu) {
         if (GUIClickEventReceiver::Press(ClickType::PlaceholderTutorial) != engine::ui::PressResult::Pressed)
             game->PlayGame();
@@ -261,13 +294,14 @@ void Autopilot::watchFight(double seconds) {
         fightHits_ = 0;
         fightWon_ = false;
         fightHealth_ = boss->currentHealth;
-        std::printf("t=%6.2fs boss fight %d starts\n", seconds, static_cast<int>(current_.fights.size()) + 1);
+        std::fprintf(out_, "t=%6.2fs boss fight %d starts\n", seconds,
+                     static_cast<int>(current_.fights.size()) + 1);
         return;
     }
     if (!inFight_) return;
     if (boss->currentHealth < fightHealth_) {
         fightHits_ += fightHealth_ - boss->currentHealth;
-        std::printf("t=%6.2fs the boss is hit (%d left)\n", seconds, boss->currentHealth);
+        std::fprintf(out_, "t=%6.2fs the boss is hit (%d left)\n", seconds, boss->currentHealth);
     }
     fightHealth_ = boss->currentHealth;
     if (fightHealth_ <= 0) fightWon_ = true;
@@ -280,46 +314,44 @@ void Autopilot::watchFight(double seconds) {
 void Autopilot::endFight(double seconds, const std::string& how) {
     inFight_ = false;
     current_.fights.push_back(how);
-    std::printf("t=%6.2fs boss fight %d over: %s\n", seconds, static_cast<int>(current_.fights.size()),
-                how.c_str());
+    std::fprintf(out_, "t=%6.2fs boss fight %d over: %s\n", seconds, static_cast<int>(current_.fights.size()),
+                 how.c_str());
 }
 
 void Autopilot::endRun(double seconds, const std::string& ending) {
     if (inFight_) endFight(seconds, "the run ended in it after " + std::to_string(fightHits_) + " hits");
     inRun_ = false;
     current_.ending = ending;
-    std::printf("t=%6.2fs run %d over: distance=%.1f score=%d coins=%d revives=%d, %s\n", seconds,
-                current_.number, static_cast<double>(current_.distance), current_.score, current_.coins,
-                current_.revives, ending.c_str());
+    std::fprintf(out_, "t=%6.2fs run %d over: distance=%.1f score=%d coins=%d revives=%d, %s\n", seconds,
+                 current_.number, static_cast<double>(current_.distance), current_.score, current_.coins,
+                 current_.revives, ending.c_str());
     finished_.push_back(current_);
 }
 
 void Autopilot::answerRevive(double seconds) {
     GameManager* game = GameManager::instance.get();
     DataManager* data = DataManager::instance.get();
+    // Answered once; the offer closes at the press or when its countdown, cut short, runs out.
+    if (reviveAnswered_) return;
     if (reviveSince_ < 0) reviveSince_ = seconds;
     if (seconds - reviveSince_ < ReviveWait) return;
     reviveSince_ = -1;
-    // The revive button takes tokens, so it is pressed only when the balance covers the price.
+    reviveAnswered_ = true;
+    // The revive button takes tokens, so it is pressed only when the balance covers the price;
+    // otherwise the offer's "no thanks" cuts its countdown short.
     const int tokens = data ? data->GetReviveCount() : 0;
     const bool affordable = tokens >= game->ReviveNeedCount;
     const bool take = affordable && std::uniform_int_distribution<int>(0, DeclineOneIn - 1)(random_) != 0;
-    std::printf("t=%6.2fs revive offer for %d tokens (has %d): %s\n", seconds, game->ReviveNeedCount, tokens,
-                take         ? "revives"
-                : affordable ? "declines"
-                             : "cannot pay, declines");
-    // The dispatcher may carry no command for these buttons yet: then the offer is still open after
-    // the press and the operation the button stands for is called.
-    GUIClickEventReceiver::Press(take ? ClickType::ReviveYes : ClickType::ReviveNo);
-    if (!game->IsReviveOfferOpen()) {
-        if (take) ++current_.revives;
-        return;
-    }
-    if (take) {
-        if (game->ActivateRevive(false)) ++current_.revives;
-    } else {
-        game->RemoveRevive(game->Revive_GameoverType, game->Revive_WaitForFrame, game->Revive_obstacle, true);
-    }
+    const engine::ui::PressResult pressed =
+        GUIClickEventReceiver::Press(take ? ClickType::Revive : ClickType::ClearReviveTimer);
+    std::fprintf(out_, "t=%6.2fs revive offer for %d tokens (has %d): %s%s%s\n", seconds,
+                 game->ReviveNeedCount, tokens,
+                 take         ? "revives"
+                 : affordable ? "declines"
+                              : "cannot pay, declines",
+                 pressed == engine::ui::PressResult::Pressed ? "" : ", the button is not there: ",
+                 pressed == engine::ui::PressResult::Pressed ? "" : engine::ui::toString(pressed));
+    if (take && pressed == engine::ui::PressResult::Pressed && !game->IsReviveOfferOpen()) ++current_.revives;
 }
 
 void Autopilot::afterFrame(double seconds) {
@@ -331,7 +363,7 @@ void Autopilot::afterFrame(double seconds) {
         gui->activateObject(gui->FreePowerUpPopUp.get(), false);
         GUIManager::ispopupOn = false;
         game->pauseGame(false, true, false);
-        std::printf("t=%6.2fs declined the free power-up offer\n", seconds);
+        std::fprintf(out_, "t=%6.2fs declined the free power-up offer\n", seconds);
     }
 
     if (game->IsReviveOfferOpen()) {
@@ -339,6 +371,7 @@ void Autopilot::afterFrame(double seconds) {
         return;
     }
     reviveSince_ = -1;
+    reviveAnswered_ = false;
 
     if (!game->gameActive) {
         if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));
@@ -360,8 +393,8 @@ void Autopilot::afterFrame(double seconds) {
             const bool mission = gui->guiState == GUIState::MissionComplete;
             const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(
                 mission ? ClickType::MissionCompletionNextButton : ClickType::LevelUpCollect);
-            std::printf("t=%6.2fs presses %s: %s\n", seconds,
-                        mission ? "the mission panel's Next" : "Collect", engine::ui::toString(pressed));
+            std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds,
+                         mission ? "the mission panel's Next" : "Collect", engine::ui::toString(pressed));
             return;
         }
         startRun(seconds);
@@ -393,28 +426,35 @@ void Autopilot::play(double seconds) {
                            : platform->leftTurn && !platform->rightTurn ? false
                                                                         : (random_() % 2 == 0);
         swipe(right ? Move::Right : Move::Left);
-        std::printf("t=%6.2fs turns %s\n", seconds, right ? "right" : "left");
+        std::fprintf(out_, "t=%6.2fs turns %s\n", seconds, right ? "right" : "left");
         return;
     }
     if (seconds < nextDecision_) return;
 
-    std::vector<Thing> things = readTrack();
+    // The lists are kept from decision to decision, so that a steady frame allocates nothing.
+    readTrack(things_);
     // A miss is drawn once per obstacle, the first time it is seen, and kept while it is ahead.
-    std::map<const void*, bool> seen;
-    for (Thing& thing : things) {
+    seen_.clear();
+    for (Thing& thing : things_) {
         if (!autopilot::IsDanger(thing.kind)) continue;
-        auto known = overlooked_.find(thing.id);
+        const auto known = std::find_if(overlooked_.begin(), overlooked_.end(),
+                                        [&](const Miss& miss) { return miss.first == thing.id; });
         // The tutorial is played through without a miss: a hit there only winds it back.
         const bool miss = known != overlooked_.end() ? known->second
                           : game->showTutorial
                               ? false
                               : std::uniform_int_distribution<int>(0, MissOneIn - 1)(random_) == 0;
         thing.overlooked = miss;
-        seen[thing.id] = miss;
+        const auto again = std::find_if(seen_.begin(), seen_.end(),
+                                        [&](const Miss& seen) { return seen.first == thing.id; });
+        if (again == seen_.end())
+            seen_.emplace_back(thing.id, miss);
+        else
+            again->second = miss;
     }
-    overlooked_ = std::move(seen);
+    overlooked_.swap(seen_);
 
-    const Move move = autopilot::Choose(heroView(), things);
+    const Move move = autopilot::Choose(heroView(), things_);
     if (move == Move::None) return;
     swipe(move);
     // A lane change takes a moment; deciding again at once would read the hero's old lane.
@@ -427,26 +467,28 @@ bool Autopilot::report(double seconds) const {
     const DataManager* data = DataManager::instance.get();
     if (!game || !game->gameActive || !hero || !data) return false;
     const autopilot::Hero view = heroView();
-    std::printf("t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d coins=%d lane=%d%s%s%s%s\n", seconds,
-                runs_, static_cast<double>(hero->totalMoveDistance), static_cast<double>(view.speed),
-                data->getScore(false), data->getLevelCoins(), view.lane, view.inAir ? " in the air" : "",
-                view.sliding ? " sliding" : "", game->showTutorial ? " tutorial" : "",
-                game->isBossFightActive ? " boss fight" : "");
+    std::fprintf(out_, "t=%3.0fs run %d distance=%.1f speed=%.1f/s score=%d coins=%d lane=%d%s%s%s%s\n",
+                 seconds, runs_, static_cast<double>(hero->totalMoveDistance),
+                 static_cast<double>(view.speed), data->getScore(false), data->getLevelCoins(), view.lane,
+                 view.inAir ? " in the air" : "", view.sliding ? " sliding" : "",
+                 game->showTutorial ? " tutorial" : "", game->isBossFightActive ? " boss fight" : "");
     return true;
 }
 
 std::string Autopilot::view() const {
     const GameManager* game = GameManager::instance.get();
     if (!game || !game->gameActive || !PlayerController::instance) return {};
-    return autopilot::DrawLanes(heroView(), readTrack());
+    std::vector<Thing> things;
+    readTrack(things);
+    return autopilot::DrawLanes(heroView(), things);
 }
 
 void Autopilot::printTotals() const {
-    const auto print = [](const RunRecord& run, const std::string& ending) {
-        std::printf("run %d: distance=%.1f score=%d coins=%d revives=%d, %s\n", run.number,
-                    static_cast<double>(run.distance), run.score, run.coins, run.revives, ending.c_str());
+    const auto print = [this](const RunRecord& run, const std::string& ending) {
+        std::fprintf(out_, "run %d: distance=%.1f score=%d coins=%d revives=%d, %s\n", run.number,
+                     static_cast<double>(run.distance), run.score, run.coins, run.revives, ending.c_str());
         for (size_t i = 0; i < run.fights.size(); ++i)
-            std::printf("  boss fight %zu: %s\n", i + 1, run.fights[i].c_str());
+            std::fprintf(out_, "  boss fight %zu: %s\n", i + 1, run.fights[i].c_str());
     };
     for (const RunRecord& run : finished_) print(run, run.ending);
     if (inRun_) {

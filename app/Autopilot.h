@@ -4,26 +4,44 @@
 // In a run it reads the track ahead from the world's objects and dodges, jumps and slides; now and
 // then (drawn from the seed) it overlooks an obstacle, so that crashes, revives and game overs happen.
 #include <cstdint>
-#include <map>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AutopilotPlan.h"
 
+#include "engine/Input.h"
+
 namespace engine {
 class Runtime;
-class ScriptedTouchSource;
 } // namespace engine
 class PlatformObject;
+
+// The scripted player's finger: one swipe at a time, each frame's touch written into the frame's own
+// list, so that a swipe allocates nothing.
+class SwipeSource : public engine::TouchSource {
+public:
+    // Over `frames` frames (at least 2: began ... ended), from the next frame on.
+    void swipe(engine::Vector2 from, engine::Vector2 to, int frames);
+    bool empty() const { return next_ >= frames_; }
+    void poll(engine::InputFrame& frame) override;
+
+private:
+    engine::Vector2 from_, to_, last_;
+    int frames_ = 0;
+    int next_ = 0;
+};
 
 class Autopilot {
 public:
     // One obstacle in this many is overlooked.
     static constexpr int MissOneIn = 5;
 
-    Autopilot(engine::Runtime& rt, uint64_t seed);
+    // Its lines go to `out`.
+    Autopilot(engine::Runtime& rt, uint64_t seed, FILE* out = stdout);
     // After each frame, with the game time of that frame.
     void afterFrame(double seconds);
     // The run's line of the once-a-second report; false outside a run.
@@ -54,21 +72,26 @@ private:
     void watchFight(double seconds);
     void endFight(double seconds, const std::string& how);
     void swipe(autopilot::Move move);
-    std::vector<autopilot::Thing> readTrack() const;
+    void readTrack(std::vector<autopilot::Thing>& things) const;
     autopilot::Hero heroView() const;
 
     engine::Runtime& rt_;
-    std::shared_ptr<engine::ScriptedTouchSource> touches_;
+    FILE* out_;
+    std::shared_ptr<SwipeSource> touches_;
     std::mt19937_64 random_;
     double menuSince_ = -1;
     double reviveSince_ = -1;
+    bool reviveAnswered_ = false;
     double nextDecision_ = 0;
     int runs_ = 0;
     bool inRun_ = false;
     RunRecord current_;
     std::vector<RunRecord> finished_;
-    // The misses drawn per obstacle while it is ahead.
-    std::map<const void*, bool> overlooked_;
+    // The misses drawn per obstacle while it is ahead, and those of the decision being made.
+    using Miss = std::pair<const void*, bool>;
+    std::vector<Miss> overlooked_;
+    std::vector<Miss> seen_;
+    std::vector<autopilot::Thing> things_;
     // The junction it swiped at while the hero is still on it (compared only, never followed).
     const PlatformObject* turnedAt_ = nullptr;
     bool inFight_ = false;

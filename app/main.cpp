@@ -1,20 +1,10 @@
 // The headless game: boots through the start-up scenes at a fixed frame time and reports as it goes.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
+#include "HeadlessGame.h"
 #include "Options.h"
-#include "ads/AgeGate/AgeGateManager.h"
-#include "core/Data/SaveDataPrefs.h"
-#include "core/Deployment/DeploymentSettings.h"
-#include "core/Startup/StartupScenes.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
-#include "engine/ui/UIRoot.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -27,76 +17,5 @@ int main(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-
-    // Before anything of the service layer starts.
-    DeploymentSettings::Load(DeploymentSettings::ResolvePath(options->deploySettings));
-
-    engine::RuntimeSettings settings;
-    settings.seed = options->seed;
-    settings.dataFolder = options->dataFolder;
-    settings.saveFolder = options->saveFolder;
-    // Without deployment settings every address of the service layer is on this machine.
-    engine::Runtime rt(settings);
-    std::printf("save folder: %s\n", std::filesystem::absolute(rt.settings().saveFolder).c_str());
-    if (options->age) AgeGate::AgeGateManager::Age(static_cast<float>(*options->age));
-    if (options->acceptEula) engine::Prefs::setInt("EULA_ACCEPTED", 1);
-    if (options->age || options->acceptEula) engine::Prefs::save();
-
-    StartupScenes::Register(rt);
-    rt.loadScene(StartupScenes::BOOT);
-
-    const double frameSeconds = 1.0 / options->fps;
-    int64_t nextReport = 1;
-    int64_t frame = 0;
-    std::string scene;
-    Autopilot autopilot(rt, options->seed);
-    bool legendShown = false;
-    std::string shownScreen;
-    while (options->frames == 0 || frame < options->frames) {
-        rt.step(frameSeconds);
-        ++frame;
-        const double seconds = static_cast<double>(frame) * frameSeconds;
-        if (rt.activeScene().name() != scene) {
-            scene = rt.activeScene().name();
-            std::printf("t=%6.2fs scene loaded: %s\n", seconds, scene.c_str());
-            if (scene == "LegalPermissions")
-                std::printf(
-                    "t=%6.2fs waiting for the player's age and licence acceptance (--age N --accept-eula)\n",
-                    seconds);
-        }
-        autopilot.afterFrame(seconds);
-        if (options->screens)
-            if (const engine::ui::UIRoot* ui = engine::ui::UIRoot::find(); ui && !ui->states().empty()) {
-                // The screen: the dump's header (the state, the former state, the popup slot) and
-                // the panels up; their numbers change every frame of a run and are left out.
-                std::string header;
-                for (const auto& [key, value] : ui->states()) header += key + "=" + value + " ";
-                for (const engine::Transform* panel : ui->gameObject().transform().children())
-                    if (panel->gameObject().activeSelf()) header += panel->gameObject().name() + " ";
-                if (header != shownScreen) {
-                    shownScreen = header;
-                    std::printf("t=%6.2fs screen changed\n%s", seconds, ui->dump().c_str());
-                }
-            }
-        if (seconds + 1e-9 >= static_cast<double>(nextReport)) {
-            if (!autopilot.report(seconds))
-                std::printf("t=%3llds frame=%lld scene=%s objects=%zu\n", static_cast<long long>(nextReport),
-                            static_cast<long long>(frame), scene.c_str(), rt.objectCount());
-            else if (options->view) {
-                if (!legendShown) std::printf("lanes ahead: %s\n", autopilot::Legend().c_str());
-                legendShown = true;
-                std::fputs(autopilot.view().c_str(), stdout);
-            }
-            std::fflush(stdout);
-            ++nextReport;
-        }
-        if (rt.quitRequested() && rt.quitting()) break;
-    }
-    rt.prefs().save();
-    autopilot.printTotals();
-    std::printf("saved balances: coins=%d tokens=%d\n", SaveDataPrefs::GetIntText("Coins", 0),
-                SaveDataPrefs::GetIntText("reviveCount", 5));
-    std::printf("summary: frames=%lld game-time=%.1fs scene=%s objects=%zu\n", static_cast<long long>(frame),
-                engine::Time::timeAsDouble(), scene.c_str(), rt.objectCount());
-    return 0;
+    return PlayHeadless(*options, stdout);
 }

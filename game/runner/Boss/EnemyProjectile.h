@@ -1,6 +1,8 @@
 #pragma once
 // What the boss throws in a fight: a pooled special obstacle. Red ones hurt the hero like any obstacle;
 // a green one the hero touches is kicked back along a curve into the boss and damages it.
+#include <vector>
+
 #include "engine/animation/AnimationCurve.h"
 #include "runner/Boss/AIBrain.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
@@ -9,6 +11,12 @@
 class EnemyProjectile : public ObstacleObject {
 public:
     enum class EnemyProjectileStates : int { Prepare = 0, Forward = 1, Revert = 2, Hold = 3 };
+
+    EnemyProjectile() { all_.push_back(this); }
+    ~EnemyProjectile() override { std::erase(all_, this); }
+    // Every projectile that exists, thrown or waiting in its pool, in the order they were made: a
+    // reader of the thrown ones needs no scan of the world.
+    static const std::vector<EnemyProjectile*>& All() { return all_; }
 
     // Set on the template.
     EnemyAIType linkedEnemy = EnemyAIType::Rezudaza;
@@ -56,4 +64,6 @@ private:
     void RezudazaProjectileUpdate(float dt, engine::Vector3 delta);
     void RuridProjectileUpdate(float dt, engine::Vector3 delta);
     void Revert(float dt, engine::Vector3 delta);
+
+    static inline std::vector<EnemyProjectile*> all_;
 };

@@ -3,6 +3,8 @@
 // at a junction, ramps and trampolines, marked jumps, pits, mission counters, checkpoint and taunt
 // sounds, and the hero's coin-magnet volume. A contact counts only from the layer (or, for ramps, the
 // tag) each one names; anything else is ignored.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -46,7 +48,15 @@ public:
 // A pit: the run ends there whatever protects the hero, with the revive offer.
 class DeathTrigger : public engine::Component {
 public:
+    DeathTrigger() { all_.push_back(this); }
+    ~DeathTrigger() override { std::erase(all_, this); }
+    // Every pit that exists, in the order they were made, so that a reader needs no scan of the world.
+    static const std::vector<DeathTrigger*>& All() { return all_; }
+
     void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    static inline std::vector<DeathTrigger*> all_;
 };
 
 class MissionTrigger : public engine::Component {
