@@ -119,6 +119,11 @@ void GameManager::start() {
     if (engine::GameObject* pigeon = movingPigeon.get()) pigeon->setActive(false);
 
     arabicCharacterArray.clear();
+
+    if (updatePopupDue_) {
+        updatePopupDue_ = false;
+        ShowUpdateFirstLaunchPopUp();
+    }
 }
 
 void GameManager::onDisable() {
