@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/GraphicsSettings.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Tween.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
@@ -24,6 +25,7 @@
 #include "runner/Player/InputController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Panel/TopLeftPanel.h"
@@ -119,6 +121,11 @@ void GameManager::start() {
     if (engine::GameObject* pigeon = movingPigeon.get()) pigeon->setActive(false);
 
     arabicCharacterArray.clear();
+
+    if (updatePopupDue_) {
+        updatePopupDue_ = false;
+        ShowUpdateFirstLaunchPopUp();
+    }
 }
 
 void GameManager::onDisable() {
@@ -404,6 +411,9 @@ void GameManager::restartGame(bool start) {
         generator->prevDistance = 0;
     }
     isBossFightActive = false;
+    // The exit portal hid the boss bar; the next fight needs it back.
+    if (TopLeftPanel* display = TopLeftPanel::instance.get())
+        if (engine::ui::ProgressBar* bar = display->rurarFillBar.get()) bar->gameObject().setActive(true);
 
     closePausedRun();
     isgamepaused = false;
@@ -411,6 +421,8 @@ void GameManager::restartGame(bool start) {
     PlayerController* hero = playerController.get();
     ChaseController* pursuer = chaseController.get();
     DataManager* data = dataManager.get();
+    // A run closed from the pause never reached the end-of-run step that lands the flying coins.
+    if (CoinGUICollection* coins = coinGUICollection.get()) coins->gameOver();
     if (data) data->reset();
     if (generator) generator->reset();
     if (PowerUpManager* powerUps = powerUpManager.get()) powerUps->reset();

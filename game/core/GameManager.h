@@ -283,7 +283,6 @@ public:
     // revive meets none.
     void ClearFrontObstacles();
 
-
     // Pauses or resumes the run; resuming with the countdown announces it after 3 s of real time.
     void pauseGame(bool pause, bool showPauseMenu, bool showCountdown);
 
@@ -358,6 +357,9 @@ public:
     int Speed_Up_MysteryBox_count() const;
     void Speed_Up_MysteryBox_count(int count);
     static void IncrementLaunchCount();
+    // Shows the update notice and then marks it shown; false, and nothing marked, while the screens
+    // are not up yet.
+    static bool ShowUpdateFirstLaunchPopUp();
     void IncrementLaunchCountSessions();
     // The daily reset: every allowance back to its cap on the first launch of a new calendar day.
     void CapsControl();
@@ -440,4 +442,6 @@ private:
     // The time scale a pause replaced, while PauseTime holds it at 0.
     bool timeStoppedByPause_ = false;
     float timeScaleBeforePause_ = 1;
+    // The screens wake after this controller: a notice due at launch waits for the start step.
+    bool updatePopupDue_ = false;
 };

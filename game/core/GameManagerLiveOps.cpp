@@ -210,16 +210,24 @@ void GameManager::IncrementLaunchCount() {
     DataManager* data = DataManager::instance.get();
     if (engine::Prefs::hasKey("LaunchCount")) {
         engine::Prefs::setInt("LaunchCount", engine::Prefs::getInt("LaunchCount", 0) + 1);
-        if (data && !data->OnUpdateFirstLaunchPopUpShown()) {
-            // The update popup itself belongs to the screens; the mark keeps it to one showing.
-            engine::Log::info("GameManager: the update popup is due");
-            data->OnUpdateFirstLaunchPopUpShown(true);
-        }
+        if (data && !data->OnUpdateFirstLaunchPopUpShown() && !ShowUpdateFirstLaunchPopUp())
+            if (GameManager* game = instance.get()) game->updatePopupDue_ = true;
     } else {
         // A new player never sees the update popup.
         if (data) data->OnUpdateFirstLaunchPopUpShown(true);
         engine::Prefs::setInt("LaunchCount", 1);
     }
+}
+
+bool GameManager::ShowUpdateFirstLaunchPopUp() {
+    const GUIManager* gui = GUIManager::instance.get();
+    engine::GameObject* notice = gui ? gui->updateFirstLaunchPopUp.get() : nullptr;
+    DataManager* data = DataManager::instance.get();
+    if (!notice || !data) return false;
+    notice->setActive(true);
+    // Marked only once it is up, or a launch without screens would spend it unseen.
+    data->OnUpdateFirstLaunchPopUpShown(true);
+    return true;
 }
 
 void GameManager::IncrementLaunchCountSessions() {

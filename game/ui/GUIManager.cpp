@@ -292,9 +292,13 @@ void GUIManager::showRewardScreen(engine::GameObject* screen) {
     activateObject(screen, true);
 }
 
-void GUIManager::ShowDailyChallengeRewardPanel() { showRewardScreen(DailyChallengeRewardPanel.get()); }
+void GUIManager::ShowDailyChallengeRewardPanel() {
+    showRewardScreen(DailyChallengeRewardPanel.get());
+}
 
-void GUIManager::ShowMysteryBoxPanel() { showRewardScreen(MysteryBoxPanel.get()); }
+void GUIManager::ShowMysteryBoxPanel() {
+    showRewardScreen(MysteryBoxPanel.get());
+}
 
 void GUIManager::HideDailyChallengeRewardPanel() {
     activateObject(DailyChallengeRewardPanel.get(), false);
@@ -391,7 +395,10 @@ void GUIManager::enterMainMenu() {
     playMenuMusic();
     MysteryBox::m_transitionfrom = GUIState::None;
     GameStarted = false;
-    if (PlayerController* hero = PlayerController::instance.get()) hero->ActivateHoverBoard(false);
+    if (PlayerController* hero = PlayerController::instance.get()) {
+        hero->ActivateSolvaniWings(false);
+        hero->ActivateHoverBoard(false);
+    }
     interstitial(VXAdSupportManager::MAIN_MENU);
     if (!setActive(REF(specialPowerUpPanel), false)) return;
     activateObject(endGamePanel.get(), false);

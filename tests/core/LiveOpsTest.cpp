@@ -18,10 +18,13 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRoot.h"
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
 #include "services/GameVariables/GameVariableAPI.h"
 #include "services/GameVariables/JsonSchema.h"
+#include "ui/InterfaceLayout.h"
 
 namespace {
 
@@ -253,17 +256,33 @@ TEST_F(LiveOpsTest, LaunchCountersCountFromTheFirstLaunchAfterInstall) {
     ASSERT_TRUE(DataManager::instance);
     EXPECT_TRUE(DataManager::instance->OnUpdateFirstLaunchPopUpShown()) << "a new player never sees it";
 
-    // An update over an older version that had counted launches but never showed the popup.
+    // An update over an older version that had counted launches but never showed the notice. A
+    // launch without screens cannot show it, and keeps it for one that can.
     DataManager::instance->OnUpdateFirstLaunchPopUpShown(false);
-    engine::LogCapture log;
     GameManager& second = launch();
+    rt.step(0.1);
     EXPECT_EQ(Prefs::getInt("LaunchCount", -1), 2);
     EXPECT_EQ(second.LaunchCountSessions, 2);
-    EXPECT_TRUE(log.contains("the update popup is due"));
-    EXPECT_TRUE(DataManager::instance->OnUpdateFirstLaunchPopUpShown());
-    log.clear();
+    EXPECT_FALSE(DataManager::instance->OnUpdateFirstLaunchPopUpShown()) << "not spent unseen";
+
+    // The main scene's order: the controller wakes, then the screens; the notice is up once they are.
     launch();
-    EXPECT_FALSE(log.contains("the update popup is due")) << "once only";
+    engine::GameObject* ui = InterfaceLayout::Load();
+    ASSERT_NE(ui, nullptr);
+    const engine::ui::UIRoot* screen = ui->getComponent<engine::ui::UIRoot>();
+    ASSERT_NE(screen, nullptr);
+    const std::string notice = "The game has been updated";
+    EXPECT_EQ(screen->dump().find(notice), std::string::npos);
+    rt.step(0.1);
+    EXPECT_NE(screen->dump().find(notice), std::string::npos) << screen->dump();
+    EXPECT_TRUE(DataManager::instance->OnUpdateFirstLaunchPopUpShown());
+
+    // Its own button closes it, and the next launch does not show it again.
+    EXPECT_EQ(engine::ui::press(screen->findObject("UpdateNotice/Close")), engine::ui::PressResult::Pressed);
+    EXPECT_EQ(screen->dump().find(notice), std::string::npos);
+    launch();
+    rt.step(0.1);
+    EXPECT_EQ(screen->dump().find(notice), std::string::npos) << "once only";
 }
 
 TEST_F(LiveOpsTest, AnEmptyRemoteTextNeverReplacesTheShareLink) {

@@ -22,6 +22,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsSettings.h"
+#include "engine/ui/ProgressBar.h"
 #include "platform/Services.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Player/CameraController.h"
@@ -30,8 +31,10 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "support/BareTemplates.h"
+#include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
+#include "ui/Panel/TopLeftPanel.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/WorldScene.h"
 
@@ -168,15 +171,23 @@ struct Way {
 class RunFlowWayOut : public RunFlowTest, public ::testing::WithParamInterface<Way> {};
 
 // A paused run left by Restart or Home is closed once, as a Quit, and the next start does not wait
-// for a resume that never comes.
+// for a resume that never comes. The coins still flying to the counter land, and the boss bar the
+// exit portal hid is back for the next fight.
 TEST_P(RunFlowWayOut, APausedRunIsClosedOnceAsAQuit) {
     GameManager& game = *s.game;
+    CoinGUICollection& flying = GameObject::create("CoinGUICollection").addComponent<CoinGUICollection>();
     game.restartGame(true);
     ASSERT_TRUE(runStartEnds());
     step(5);
+    ASSERT_EQ(game.coinGUICollection.get(), &flying);
     game.pauseGame(true, true, false);
     ASSERT_TRUE(game.gamePaused);
     EXPECT_EQ(s.gui->guiState, GUIState::Pause);
+    flying.coinCollected(1);
+    ASSERT_EQ(flying.getAnimatingCoins(), 1) << "a coin flies to the counter";
+    ASSERT_TRUE(TopLeftPanel::instance && TopLeftPanel::instance->rurarFillBar);
+    engine::GameObject& bar = TopLeftPanel::instance->rurarFillBar->gameObject();
+    bar.setActive(false);
 
     std::vector<bool> announced;
     game.onPauseGame.Add([&announced](bool paused) { announced.push_back(paused); });
@@ -187,6 +198,8 @@ TEST_P(RunFlowWayOut, APausedRunIsClosedOnceAsAQuit) {
     step(10);
 
     EXPECT_EQ(announced, std::vector<bool>{false}) << "the pause event fires once, with false";
+    EXPECT_EQ(flying.getAnimatingCoins(), 0) << "the flying coin landed";
+    EXPECT_TRUE(bar.activeSelf()) << "the boss bar is back";
     EXPECT_EQ(game.Revive_GameoverType, GameOverType::Quit);
     EXPECT_FALSE(game.gamePaused);
     EXPECT_FALSE(game._gamePaused);
@@ -220,6 +233,23 @@ TEST_F(RunFlowTest, HomeFromAnEndedRunLeavesTheHeroBehindTheMenu) {
         ASSERT_NE(hero(), nullptr);
         EXPECT_EQ(hero()->transform().position(), Vector3(0, -0.85f, 10.5f)) << restart;
     }
+}
+
+// Wings put on in a run come off on the way home: the menu stands the hero on the ground.
+TEST_F(RunFlowTest, TheMenuTakesTheWingsOff) {
+    GameManager& game = *s.game;
+    game.restartGame(true);
+    ASSERT_TRUE(runStartEnds());
+    PlayerController* hero = game.playerController.get();
+    ASSERT_NE(hero, nullptr);
+    GameObject& wings = GameObject::create("Wings");
+    hero->_WingsObj = &wings;
+    hero->ActivateSolvaniWings(true);
+    ASSERT_TRUE(hero->ActivateWings);
+    game.gameActive = false;
+    s.gui->showGUI(GUIState::MainMenu);
+    EXPECT_FALSE(hero->ActivateWings);
+    EXPECT_FALSE(wings.activeSelf());
 }
 
 TEST_F(RunFlowTest, SpawnCharacterKeepsTheHeroForTheSameSelection) {

@@ -115,7 +115,8 @@ TEST(PursuerWindows, AReviveClosesTheApproachAndOpensThePreview) {
     EXPECT_LT(gap(*run.pursuer, Hidden), 1e-3f);
 }
 
-// Game time goes on behind the pause menu; a window open at the pause keeps what it had left.
+// Frames go on behind the pause menu while game time stands still; a window open at the pause keeps
+// what it had left.
 TEST(PursuerPause, FrozenAndTheWindowsKeepTheirRemainder) {
     Followers run;
     run.startRun();

@@ -142,9 +142,11 @@ struct Followers {
         game->gameActive = true;
     }
 
+    // The run flow's own pause: game time stands still behind it, while frames go on.
     void pause(bool paused) {
         game->_gamePaused = paused;
         game->onPauseGame.Invoke(paused);
+        EXPECT_EQ(engine::Time::timeScale(), paused ? 0 : 1) << "a real pause";
     }
 };
 

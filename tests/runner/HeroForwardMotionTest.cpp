@@ -1,9 +1,12 @@
 // The hero's late step: the speed by distance with its modifiers, the distance handed to the world's
-// mover (the only mover of the track) and counted, turns at the junction, and runs repeated from a seed.
+// mover (the only mover of the track) and counted, turns at the junction (with the follow camera
+// coming round behind), and runs repeated from a seed.
 #include <cmath>
 
 #include "HeroTestSupport.h"
 #include "engine/Time.h"
+#include "runner/Boss/BossTrack.h"
+#include "runner/Player/CameraController.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 
 using herotest::Frame;
@@ -161,6 +164,32 @@ TEST(HeroForwardMotion, TheHeroTurnsAtTheJunctionAndTheTrackMovesTheNewWay) {
     h->frames(60);
     EXPECT_GT(h->generator->CurrentMovingDistance, before + 10);
     EXPECT_NEAR(h->generator->delta.normalized().x, right.x, 1e-3f);
+}
+
+// The camera's modes are authored for a road along world forward; after the junction the road runs
+// along another axis and the camera comes round behind the hero to look down it.
+TEST(HeroForwardMotion, AfterTheJunctionTheCameraLooksAlongTheHerosHeading) {
+    auto h = Hero::Shipped();
+    CameraController* camera = CameraController::CreateRig().getComponent<CameraController>();
+    ASSERT_NE(camera, nullptr);
+    h->frames(1);
+    camera->SetReferences();
+    camera->startGame(true);
+    h->startRun();
+    ASSERT_TRUE(runToJunction(*h));
+    ASSERT_TRUE(h->hero->turn(true, true));
+    h->frames(180);
+
+    const engine::Vector3 heading = BossTrack::Heading();
+    ASSERT_GT(std::fabs(heading.x), 0.99f) << "the road runs along x now";
+    auto flat = [](engine::Vector3 v) {
+        v.y = 0;
+        return v.normalized();
+    };
+    const engine::Vector3 look = flat(camera->transform().rotation() * engine::Vector3::forward());
+    EXPECT_GT(engine::Vector3::dot(look, heading), 0.99f) << "it looks down the road, not across it";
+    const engine::Vector3 toHero = flat(h->position() - camera->transform().position());
+    EXPECT_GT(engine::Vector3::dot(toHero, heading), 0.95f) << "it stands behind the hero";
 }
 
 TEST(HeroForwardMotion, ASwipeBeforeTheJunctionTurnsAtTheTriggerOnlyWithinTheGracePeriod) {

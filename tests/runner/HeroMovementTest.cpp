@@ -4,6 +4,8 @@
 
 #include "HeroTestSupport.h"
 #include "engine/Time.h"
+#include "engine/physics/Physics.h"
+#include "world/InfiniteGenerator/WorldTemplates.h"
 
 using herotest::Frame;
 using herotest::Hero;
@@ -212,6 +214,49 @@ TEST(HeroMovement, AStumbleSlowsTheHeroForItsDurationAndRefusesASecond) {
 
     h->hero->stumbleDuration = 0;
     EXPECT_FALSE(h->hero->stumbleOnCollision({1, 0, 0}, "Barrel"));
+}
+
+// The shipped slide barrier stands where a running hero's head is and reaches above a jump: only a
+// slide gets under it.
+TEST(HeroMovement, OnlyASlideGetsUnderTheHighBarrier) {
+    const struct {
+        const char* posture;
+        int framesIntoIt; // -1: running
+        bool slide;
+        bool meets;
+    } cases[] = {
+        {"running", -1, false, true}, {"sliding", 2, true, false}, {"at a jump's top", 20, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.posture);
+        auto h = Hero::Shipped();
+        h->startRun();
+        h->settle();
+        if (c.framesIntoIt >= 0) {
+            if (c.slide)
+                h->hero->slide();
+            else
+                h->hero->jump(false);
+            h->frames(c.framesIntoIt);
+        }
+        const engine::Template* barrier = nullptr;
+        for (const engine::Template& t :
+             WorldTemplates::Current()->templates[static_cast<size_t>(ObjectType::Obstacle)])
+            if (t.name() == "Barrier_High") barrier = &t;
+        ASSERT_NE(barrier, nullptr);
+        // Laid on the road at the hero's spot; in god mode a contact ends nothing, so only the shapes
+        // are tested.
+        h->game->godMode = true;
+        engine::GameObject& copy = engine::instantiate(*barrier);
+        engine::Vector3 at = h->position();
+        at.y = 0;
+        copy.transform().setPosition(at);
+        h->frames(1);
+        ASSERT_EQ(h->hero->isSliding, c.slide);
+        const auto& physics = h->rt->module<engine::PhysicsWorld>();
+        EXPECT_EQ(physics.inContact(*h->hero->capsuleCollider, *copy.getComponent<engine::BoxCollider>()),
+                  c.meets)
+            << "hero at " << h->position().y;
+    }
 }
 
 TEST(HeroMovement, APausedSlideGoesOnForItsRemainingTime) {

@@ -151,14 +151,14 @@ struct Displays : ::testing::Test {
     }
 
     PowerUpManager& manager() { return *h->powerUps; }
-    float now() const { return engine::Time::time(); }
+    // Timelines are read on the unscaled clock: a pause stops game time, and a deadline that a pause
+    // moved would show as a shift of the whole timeline.
+    float now() const { return engine::Time::unscaledTime(); }
     void pick(PowerUpTypes type) { h->game->activatePowerUp(type, true); }
     void pause(bool paused) {
         h->game->_gamePaused = paused;
         h->game->onPauseGame.Invoke(paused);
-        // The pause stops game time; here it runs on, so that what is measured is the displays'
-        // own freezing.
-        engine::Time::setTimeScale(1);
+        EXPECT_EQ(engine::Time::timeScale(), paused ? 0 : 1) << "a real pause";
     }
     float until(const std::function<bool()>& condition, float limit = 30) {
         const float end = now() + limit;

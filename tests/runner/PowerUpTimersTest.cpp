@@ -66,14 +66,14 @@ struct PowerUps : ::testing::Test {
     }
 
     PowerUpManager& manager() { return *h->powerUps; }
-    float now() const { return engine::Time::time(); }
+    // Timelines are read on the unscaled clock: a pause stops game time, and a deadline that a pause
+    // moved would show as a shift of the whole timeline.
+    float now() const { return engine::Time::unscaledTime(); }
     void pick(PowerUpTypes type) { h->game->activatePowerUp(type, true); }
     void pause(bool paused) {
         h->game->_gamePaused = paused;
         h->game->onPauseGame.Invoke(paused);
-        // The pause stops game time; here it runs on, so that what is measured is the power-ups'
-        // own freezing of their timers.
-        engine::Time::setTimeScale(1);
+        EXPECT_EQ(engine::Time::timeScale(), paused ? 0 : 1) << "a real pause";
     }
     // Steps until the condition holds, for at most `limit` seconds; the game time when it did, or -1.
     float until(const std::function<bool()>& condition, float limit = 30) {

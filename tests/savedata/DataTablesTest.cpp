@@ -2,7 +2,9 @@
 // fails it is reported with the place of the fault and the game goes on with empty tables.
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,12 +44,21 @@ struct Fault {
 
 } // namespace
 
-class DataTablesTest : public SaveDataTest {};
+class DataTablesTest : public SaveDataTest {
+protected:
+    DataTablesTest() {
+        engine::RuntimeSettings settings;
+        settings.saveFolder = folder.string();
+        rt = std::make_unique<engine::Runtime>(settings);
+        templates = DataTables::CurrentTemplateNames();
+    }
+    DataTables::TemplateNames templates;
+};
 
 TEST_F(DataTablesTest, TheShippedStaticTablesRiseLevelByLevel) {
     std::string error;
     const auto tables =
-        DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), shippedUpgrades(), error);
+        DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), shippedUpgrades(), templates, error);
     ASSERT_TRUE(tables) << error;
     EXPECT_EQ(tables->totalPowerUpLevels, 5) << "six levels, 0 to 5";
     const int n = tables->totalPowerUpLevels;
@@ -72,16 +83,19 @@ TEST_F(DataTablesTest, TheShippedStaticTablesRiseLevelByLevel) {
             }
     EXPECT_EQ(tables->characterCount, 5);
 
-    // A power-up's template is the one the world lays.
+    // A power-up's template is the pick-up the world lays for its type, and a type the world lays no
+    // pick-up for names none.
     const json world = json::parse(shipped("World/WorldTemplates"));
-    size_t laid = 0;
-    for (const json& templ : world["templates"]["PowerUp"])
-        for (const json& component : templ["components"])
-            if (component["kind"] == "PowerUpObject") {
-                ++laid;
-                EXPECT_EQ(tables->powerUpPrefab[component["powerUpType"].get<size_t>()], templ["name"]);
-            }
-    EXPECT_GT(laid, 0u);
+    std::vector<std::string> laid(16);
+    for (const char* group : {"PowerUp", "Collectible", "FestivalItem"})
+        for (const json& templ : world["templates"][group])
+            for (const json& component : templ["components"])
+                if (component["kind"] == "PowerUpObject")
+                    laid.at(component["powerUpType"].get<size_t>()) = templ["name"].get<std::string>();
+    for (size_t t = 0; t < laid.size(); ++t) EXPECT_EQ(tables->powerUpPrefab[t], laid[t]) << "type " << t;
+    EXPECT_EQ(tables->characterPrefab, (std::vector<std::string>{"Character_1", "Character_2", "Character_3",
+                                                                 "Character_4", "Character_5"}));
+    EXPECT_EQ(tables->chaseObjectPrefab, "Pursuer");
 }
 
 TEST_F(DataTablesTest, TheShippedDataAssetHoldsWhatTheBoxesAndMilestonesNeed) {
@@ -124,23 +138,35 @@ TEST_F(DataTablesTest, AFaultyStaticTableIsRefusedWithItsPlace) {
         {"an upgrade that costs the same", [](json& d) { d["powerUps"][4]["costs"][1] = 1000; },
          "powerUps[4].costs[1]"},
         {"no pursuer", [](json& d) { d.erase("chaseObjectPrefab"); }, "chaseObjectPrefab"},
+        {"a character no catalogue holds",
+         [](json& d) { d["characters"][2]["prefab"] = "Character_Solvani"; },
+         "characters[2].prefab: \"Character_Solvani\" names no character template"},
+        {"a character without a template", [](json& d) { d["characters"][0]["prefab"] = ""; },
+         "characters[0].prefab"},
+        {"a power-up no catalogue holds", [](json& d) { d["powerUps"][4]["prefab"] = "PowerUp_HeadStart"; },
+         "powerUps[4].prefab: \"PowerUp_HeadStart\" names no pick-up template"},
+        {"a character as a power-up", [](json& d) { d["powerUps"][0]["prefab"] = "Character_1"; },
+         "powerUps[0].prefab"},
+        {"a pursuer no catalogue holds", [](json& d) { d["chaseObjectPrefab"] = "Character_1"; },
+         "chaseObjectPrefab: \"Character_1\" names no pursuer template"},
     };
     const std::vector<UpgradeDataItem> upgrades = shippedUpgrades();
     for (const Fault& f : faults) {
         json doc = json::parse(shipped(DataTables::STATIC_DATA));
         f.change(doc);
         std::string error;
-        EXPECT_FALSE(DataTables::ReadStaticData(doc.dump(), upgrades, error)) << f.what;
+        EXPECT_FALSE(DataTables::ReadStaticData(doc.dump(), upgrades, templates, error)) << f.what;
         EXPECT_NE(error.find(f.path), std::string::npos) << f.what << ": " << error;
     }
     std::string error;
-    EXPECT_FALSE(DataTables::ReadStaticData("{\"totalPowerUpLevels\": ", upgrades, error));
+    EXPECT_FALSE(DataTables::ReadStaticData("{\"totalPowerUpLevels\": ", upgrades, templates, error));
 }
 
 TEST_F(DataTablesTest, TheUpgradablePowerUpsLevelsComeFromTheUpgradeTable) {
     const std::vector<UpgradeDataItem> upgrades = shippedUpgrades();
     std::string error;
-    const auto tables = DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), upgrades, error);
+    const auto tables =
+        DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), upgrades, templates, error);
     ASSERT_TRUE(tables) << error;
     const int n = tables->totalPowerUpLevels;
     for (PowerUpTypes type : {PowerUpTypes::CoinMagnet, PowerUpTypes::DoubleCoin, PowerUpTypes::Invincibility,
@@ -175,7 +201,8 @@ TEST_F(DataTablesTest, TheUpgradablePowerUpsLevelsComeFromTheUpgradeTable) {
     for (const Change& c : changes) {
         std::vector<UpgradeDataItem> changed = upgrades;
         c.change(changed);
-        EXPECT_FALSE(DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), changed, error)) << c.what;
+        EXPECT_FALSE(DataTables::ReadStaticData(shipped(DataTables::STATIC_DATA), changed, templates, error))
+            << c.what;
         EXPECT_NE(error.find(c.place), std::string::npos) << c.what << ": " << error;
     }
 }

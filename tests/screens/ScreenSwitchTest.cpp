@@ -71,6 +71,29 @@ struct Screens : ::testing::Test {
         return object && object->activeInHierarchy();
     }
     bool overlayOn() const { return shown("BlackTilt"); }
+    // The dump's tree without the overlay and without the header of states.
+    std::string treeWithoutOverlay() const {
+        std::istringstream lines(root->dump());
+        std::string out;
+        std::string line;
+        size_t header = root->states().size();
+        size_t skipDeeperThan = std::string::npos;
+        while (std::getline(lines, line)) {
+            if (header > 0) {
+                --header;
+                continue;
+            }
+            const size_t indent = line.find_first_not_of(' ');
+            if (skipDeeperThan != std::string::npos && indent > skipDeeperThan) continue;
+            skipDeeperThan = std::string::npos;
+            if (line.compare(indent, 9, "BlackTilt") == 0) {
+                skipDeeperThan = indent;
+                continue;
+            }
+            out += line + "\n";
+        }
+        return out;
+    }
     std::string text(const std::string& path) const {
         GameObject* object = at(path);
         auto* label = object ? object->getComponent<engine::ui::Label>() : nullptr;
@@ -142,17 +165,17 @@ TEST_F(Screens, EachStateShowsItsPanels) {
 
 TEST_F(Screens, RecordOnlyStatesChangeNothingButTheStateAndTheOverlay) {
     gui->showGUI(GUIState::MainMenu);
-    const std::string before = root->dump();
+    const std::string before = treeWithoutOverlay();
+    ASSERT_NE(before.find("MainMenu"), std::string::npos);
     for (GUIState state : {GUIState::Tutorial, GUIState::Inactive, GUIState::Achievements, GUIState::Loading,
                            GUIState::None, GUIState::TimerMysteryBox, static_cast<GUIState>(40)}) {
         gui->showGUI(GUIState::MainMenu);
         gui->showGUI(state);
         EXPECT_EQ(gui->guiState, state);
         EXPECT_TRUE(overlayOn());
-        EXPECT_TRUE(shown("MainMenu"));
+        EXPECT_EQ(treeWithoutOverlay(), before) << static_cast<int>(state);
     }
     EXPECT_EQ(root->state("guiState"), "40");
-    (void)before;
 }
 
 TEST_F(Screens, SettingsUnderAPopupShowNothingButAreRecorded) {

@@ -8,8 +8,10 @@
 #include "core/Data/SaveDataJson.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "runner/Characters/CharacterTemplates.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeXMLReader.h"
+#include "world/InfiniteGenerator/WorldTemplates.h"
 
 using nlohmann::json;
 
@@ -115,7 +117,17 @@ auto readDocument(std::string_view text, std::string_view what, std::string& err
 
 // ---- static tables --------------------------------------------------------------------------------
 
-StaticDataTables readStaticData(const Node& root, const std::vector<UpgradeDataItem>& upgrades) {
+// The name of a template of `known`; "" only where `mayBeEmpty`.
+std::string templateName(const Node& node, const std::set<std::string, std::less<>>& known, const char* what,
+                         bool mayBeEmpty) {
+    std::string name = node.text();
+    if (name.empty() ? !mayBeEmpty : !known.contains(name))
+        node.fail("\"" + name + "\" names no " + what + " template");
+    return name;
+}
+
+StaticDataTables readStaticData(const Node& root, const std::vector<UpgradeDataItem>& upgrades,
+                                const DataTables::TemplateNames& templates) {
     StaticDataTables tables;
     tables.totalPowerUpLevels = root.integer("totalPowerUpLevels", 1, 20);
     const int steps = tables.totalPowerUpLevels;
@@ -131,7 +143,8 @@ StaticDataTables readStaticData(const Node& root, const std::vector<UpgradeDataI
             entry.member("type").fail("must be " + std::string(PowerUpNames[t]) + " at this place");
         tables.powerUpTitle.push_back(entry.text("title"));
         tables.powerUpDescription.push_back(entry.text("description"));
-        tables.powerUpPrefab.push_back(entry.text("prefab"));
+        tables.powerUpPrefab.push_back(
+            templateName(entry.member("prefab"), templates.pickups, "pick-up", true));
 
         // Each value with the place it came from, for the messages.
         std::vector<float> seconds;
@@ -204,10 +217,12 @@ StaticDataTables readStaticData(const Node& root, const std::vector<UpgradeDataI
     for (const Node& character : characters) {
         tables.characterTitle.push_back(character.text("title"));
         tables.characterDescription.push_back(character.text("description"));
-        tables.characterPrefab.push_back(character.text("prefab"));
+        tables.characterPrefab.push_back(
+            templateName(character.member("prefab"), templates.characters, "character", false));
     }
     tables.characterCount = static_cast<int>(characters.size());
-    tables.chaseObjectPrefab = root.text("chaseObjectPrefab");
+    tables.chaseObjectPrefab =
+        templateName(root.member("chaseObjectPrefab"), templates.pursuers, "pursuer", false);
     return tables;
 }
 
@@ -419,9 +434,26 @@ template <class T, class Read> std::optional<T> loadShipped(const char* name, Re
 
 namespace DataTables {
 
-std::optional<StaticDataTables>
-ReadStaticData(std::string_view text, const std::vector<UpgradeDataItem>& upgrades, std::string& error) {
-    auto read = [&upgrades](const Node& root) { return readStaticData(root, upgrades); };
+TemplateNames CurrentTemplateNames() {
+    TemplateNames names;
+    if (const auto characters = CharacterTemplates::Current()) {
+        for (const auto& character : characters->characters)
+            if (character) names.characters.insert(character->name());
+        if (characters->pursuer) names.pursuers.insert(characters->pursuer->name());
+    }
+    if (const auto world = WorldTemplates::Current())
+        for (ObjectType type : {ObjectType::PowerUp, ObjectType::Collectible, ObjectType::FestivalItem})
+            for (const engine::Template& pickup : world->templates[static_cast<size_t>(type)])
+                names.pickups.insert(pickup.name());
+    return names;
+}
+
+std::optional<StaticDataTables> ReadStaticData(std::string_view text,
+                                               const std::vector<UpgradeDataItem>& upgrades,
+                                               const TemplateNames& templates, std::string& error) {
+    auto read = [&upgrades, &templates](const Node& root) {
+        return readStaticData(root, upgrades, templates);
+    };
     return readDocument(text, STATIC_DATA, error, read);
 }
 
@@ -440,8 +472,9 @@ StaticDataTables LoadStaticData() {
     const std::vector<UpgradeDataItem> upgrades =
         loadShipped<std::vector<UpgradeDataItem>>(UpgradeXMLReader::ResourceName, ReadUpgradeTable)
             .value_or(std::vector<UpgradeDataItem>());
-    auto read = [&upgrades](std::string_view text, std::string& error) {
-        return ReadStaticData(text, upgrades, error);
+    const TemplateNames templates = CurrentTemplateNames();
+    auto read = [&upgrades, &templates](std::string_view text, std::string& error) {
+        return ReadStaticData(text, upgrades, templates, error);
     };
     if (auto tables = loadShipped<StaticDataTables>(STATIC_DATA, read)) return std::move(*tables);
     return {};

@@ -8,6 +8,7 @@
 // source the run's timers and the store read too.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,19 @@ namespace DataTables {
 constexpr const char* STATIC_DATA = "SaveData/StaticData";
 constexpr const char* DATA_HANDLER = "SaveData/DataHandler";
 
-// Nothing, with the reason in `error`, when the text is not a valid document.
-std::optional<StaticDataTables>
-ReadStaticData(std::string_view text, const std::vector<UpgradeDataItem>& upgrades, std::string& error);
+// The templates the static tables may name: the character catalogue's characters and pursuer, and
+// the world's pick-ups (power-ups, collectibles, festival items).
+struct TemplateNames {
+    std::set<std::string, std::less<>> characters, pursuers, pickups;
+};
+// The names in the current runtime's catalogues.
+TemplateNames CurrentTemplateNames();
+
+// Nothing, with the reason in `error`, when the text is not a valid document or names a template
+// that is not in `templates`. A power-up without a pick-up names none ("").
+std::optional<StaticDataTables> ReadStaticData(std::string_view text,
+                                               const std::vector<UpgradeDataItem>& upgrades,
+                                               const TemplateNames& templates, std::string& error);
 // The upgrade table's records in row order.
 std::optional<std::vector<UpgradeDataItem>> ReadUpgradeTable(std::string_view text, std::string& error);
 std::optional<DataHandler> ReadDataHandler(std::string_view text, std::string& error);

@@ -14,6 +14,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
+#include "runner/Boss/BossTrack.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 
@@ -152,28 +153,32 @@ void CameraController::lateUpdate() {
         }
     }
 
+    // The modes are authored for a road along world forward; after a junction the hero runs along
+    // another axis, so offsets and angles are taken in the frame of the hero's heading, or the camera
+    // would stand beside the road and look across it.
+    const Quaternion heading = Quaternion::lookRotation(BossTrack::Heading());
+    const Vector3 offset = heading * mode.positionOffset;
     if (_activeState == CameraStates::LevelBasedFollower) {
         moveSpeed = LevelBasedFollowSpeed;
-        relativeTargetPosition.x = heroPosition.x + mode.positionOffset.x;
         if (const CameraLevel* active = level(_activeLevel)) relativeTargetPosition.y = active->targetHeight;
     } else if (_activeState == CameraStates::OffsetBasedFollower) {
         moveSpeed = flight ? FlightFollowSpeed : OffsetFollowSpeed;
-        relativeTargetPosition.x = heroPosition.x + mode.positionOffset.x;
-        relativeTargetPosition.y = heroPosition.y + mode.positionOffset.y;
+        relativeTargetPosition.y = heroPosition.y + offset.y;
     } else {
         return;
     }
-    relativeTargetPosition.z = heroPosition.z + mode.positionOffset.z;
+    relativeTargetPosition.x = heroPosition.x + offset.x;
+    relativeTargetPosition.z = heroPosition.z + offset.z;
 
     engine::Transform& rig = transform();
     const float dt = engine::Time::deltaTime();
     Quaternion goal;
     if (mode.lookAtPlayer) {
-        targetRotation =
-            Quaternion::lookRotation(heroPosition + mode.lookAtOffset - rig.position(), Vector3::up());
+        targetRotation = Quaternion::lookRotation(heroPosition + heading * mode.lookAtOffset - rig.position(),
+                                                  Vector3::up());
         goal = targetRotation;
     } else {
-        goal = Quaternion::euler(mode.rotationOffset);
+        goal = heading * Quaternion::euler(mode.rotationOffset);
     }
     rig.setRotation(Quaternion::slerp(rig.rotation(), goal, std::min(1.0f, rotationSpeed * dt)));
     rig.setPosition(
@@ -181,7 +186,7 @@ void CameraController::lateUpdate() {
 
     if (isShaking) {
         const float c = currentShakeIntensity;
-        const Vector3 base = targetRotation.eulerAngles();
+        const Vector3 base = (mode.lookAtPlayer ? targetRotation : heading * targetRotation).eulerAngles();
         const float rx = engine::Random::range(-c, c);
         const float ry = engine::Random::range(-c, c);
         const float rz = engine::Random::range(-c, c);
