@@ -30,6 +30,7 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "support/BareTemplates.h"
+#include "support/ShippedData.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -123,7 +124,7 @@ protected:
         step();
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     Scene s;
 };
 

@@ -45,6 +45,7 @@
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
 #include "support/RunScene.h"
+#include "support/ShippedData.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -571,7 +572,7 @@ protected:
         ASSERT_TRUE(game->gameActive);
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     DataManager* data = nullptr;
     GameManager* game = nullptr;
     GUIManager* gui = nullptr;
