@@ -49,7 +49,8 @@ inline void ForgetServiceState() {
 
 class DevicesTest : public ::testing::Test {
 protected:
-    explicit DevicesTest(engine::RuntimeSettings settings = {}) : rt(std::move(settings)) {
+    explicit DevicesTest(engine::RuntimeSettings settings = {})
+        : rt(testsupport::shippedSettings(std::move(settings))) {
         ForgetServiceState();
         SetDebugLogging(true);
         SetDeviceId("device-one");
@@ -102,6 +103,6 @@ protected:
 
     // Before the runtime, so the clock refresh of a launch finds it and it outlives the launch.
     testsupport::AnsweringTimeServer timeServer;
-    engine::Runtime rt{testsupport::shippedSettings()};
+    engine::Runtime rt;
     engine::LogCapture logs;
 };

@@ -11,9 +11,9 @@ inline std::string shippedDataFolder() {
     return std::string(RUNNER_SOURCE_DIR) + "/data";
 }
 
-// A launch's settings over the shipped data.
+// A launch's settings over the shipped data, unless they name a data folder of their own.
 inline engine::RuntimeSettings shippedSettings(engine::RuntimeSettings settings = {}) {
-    settings.dataFolder = shippedDataFolder();
+    if (settings.dataFolder.empty()) settings.dataFolder = shippedDataFolder();
     return settings;
 }
 
