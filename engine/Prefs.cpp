@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -174,33 +174,59 @@ template <class Value> std::optional<Value> readEntry(const nlohmann::json& entr
 }
 
 // A file set aside is never overwritten by a later one: those are numbered.
-std::string asideName(const std::string& path) {
+std::optional<std::string> freeAsideName(const std::string& path) {
     std::error_code ec;
     std::string target = path + ".damaged";
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = path + ".damaged." + std::to_string(n);
-    return target;
+    for (int n = 1; n <= 1000; ++n) {
+        if (!fs::exists(target, ec) && !ec) return target;
+        target = path + ".damaged." + std::to_string(n);
+    }
+    return std::nullopt;
+}
+
+size_t digestOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
 }
 
 } // namespace
 
+std::string setDamagedFileAside(const std::string& path, std::error_code& ec) {
+    ec.clear();
+    const std::optional<std::string> target = freeAsideName(path);
+    if (!target) {
+        ec = std::make_error_code(std::errc::file_exists);
+        return {};
+    }
+    fs::rename(path, *target, ec);
+    return ec ? std::string() : *target;
+}
+
+std::string copyDamagedFileAside(const std::string& path, std::error_code& ec) {
+    ec.clear();
+    const std::optional<std::string> target = freeAsideName(path);
+    if (!target) {
+        ec = std::make_error_code(std::errc::file_exists);
+        return {};
+    }
+    fs::copy_file(path, *target, fs::copy_options::none, ec);
+    return ec ? std::string() : *target;
+}
+
 PrefsStore::PrefsStore(std::string folder) : folder_(std::move(folder)) {}
 
-std::string PrefsStore::path() const { return (fs::path(folder_) / FileName).string(); }
+std::string PrefsStore::path() const {
+    return (fs::path(folder_) / FileName).string();
+}
+std::string PrefsStore::lastGoodPath() const {
+    return (fs::path(folder_) / LastGoodFileName).string();
+}
 
-void PrefsStore::load() {
-    values_.clear();
-    dirty_ = false;
-    auto text = readFile(path());
-    if (!text) return;
+PrefsStore::FileState PrefsStore::readInto(const std::string& file, Values& into, size_t& digest) const {
+    auto text = readFile(file);
+    if (!text) return FileState::Missing;
     auto doc = parseJson(*text);
-    if (doc.is_discarded() || !doc.is_object()) {
-        // Keep the damaged file for inspection instead of overwriting it with the next save.
-        const std::string aside = asideName(path());
-        std::error_code ec;
-        fs::rename(path(), aside, ec);
-        Log::error("Prefs: " + path() + " is damaged; starting empty (kept as " + aside + ")");
-        return;
-    }
+    if (doc.is_discarded() || !doc.is_object()) return FileState::Damaged;
+    digest = digestOf(*text);
     // A value that does not read costs only itself.
     bool dropped = false;
     for (auto& [name, entry] : doc.items()) {
@@ -208,25 +234,83 @@ void PrefsStore::load() {
         std::optional<std::string> key = keyFromName(name);
         std::optional<Value> value = key ? readEntry<Value>(entry, why) : std::nullopt;
         if (value) {
-            values_.insert_or_assign(std::move(*key), std::move(*value));
+            into.insert_or_assign(std::move(*key), std::move(*value));
         } else {
-            Log::error("Prefs: the value of " + nlohmann::json(name).dump() + " in " + path() +
+            Log::error("Prefs: the value of " + nlohmann::json(name).dump() + " in " + file +
                        " is dropped: " + why);
             dropped = true;
         }
     }
     if (dropped) {
-        // The file as it was stays aside; the readable values replace it at once.
-        const std::string aside = asideName(path());
+        // The file as it was stays aside: the readable values are written back over it.
         std::error_code ec;
-        fs::copy_file(path(), aside, ec);
+        const std::string aside = copyDamagedFileAside(file, ec);
         if (ec)
-            Log::error("Prefs: could not keep " + path() + " as " + aside + ": " + ec.message());
+            Log::error("Prefs: could not keep " + file + " aside: " + ec.message());
         else
-            Log::error("Prefs: " + path() + " had values that do not read; the file as it was is kept as " +
+            Log::error("Prefs: " + file + " had values that do not read; the file as it was is kept as " +
                        aside);
-        dirty_ = !save();
     }
+    return dropped ? FileState::ReadWithLosses : FileState::Read;
+}
+
+void PrefsStore::load() {
+    values_.clear();
+    dirty_ = false;
+    onDisk_.reset();
+    size_t digest = 0;
+    switch (readInto(path(), values_, digest)) {
+    case FileState::Missing:
+        return;
+    case FileState::Read:
+        onDisk_ = digest;
+        return;
+    case FileState::ReadWithLosses:
+        dirty_ = !save();
+        return;
+    case FileState::Damaged:
+        break;
+    }
+    // Keep the damaged file for inspection instead of overwriting it with the next save.
+    std::error_code ec;
+    const std::string aside = setDamagedFileAside(path(), ec);
+    if (ec)
+        Log::error("Prefs: " + path() + " is damaged and could not be set aside: " + ec.message());
+    else
+        Log::error("Prefs: " + path() + " is damaged; kept as " + aside);
+
+    switch (readInto(lastGoodPath(), values_, digest)) {
+    case FileState::Missing:
+        Log::error("Prefs: there is no last good copy; starting empty");
+        return;
+    case FileState::Damaged: {
+        const std::string lastAside = setDamagedFileAside(lastGoodPath(), ec);
+        Log::error("Prefs: the last good copy " + lastGoodPath() + " is damaged too" +
+                   (ec ? std::string() : " (kept as " + lastAside + ")") + "; starting empty");
+        values_.clear();
+        return;
+    }
+    case FileState::Read:
+    case FileState::ReadWithLosses:
+        break;
+    }
+    // Written back at once, so a crash before the next save still finds these values.
+    Log::error("Prefs: starting from the last good copy " + lastGoodPath() +
+               "; what was saved after it is lost");
+    dirty_ = !save();
+}
+
+// The file about to be replaced becomes the last good copy, itself written atomically, so prefs.json
+// is never missing on the way and a crash leaves one good copy or the other.
+void PrefsStore::keepLastGood() {
+    auto text = readFile(path());
+    if (!text) return;
+    if (digestOf(*text) != *onDisk_) {
+        Log::warning("Prefs: " + path() + " changed since it was read; the last good copy stays as it was");
+        return;
+    }
+    if (!writeFileAtomically(lastGoodPath(), *text))
+        Log::warning("Prefs: could not keep the last good copy as " + lastGoodPath());
 }
 
 bool PrefsStore::save() {
@@ -246,10 +330,12 @@ bool PrefsStore::save() {
     fs::create_directories(folder_, ec);
     // Every string above is UTF-8, so the dump cannot fail; replace only keeps it from ever throwing.
     const std::string json = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (onDisk_) keepLastGood();
     if (!writeFileAtomically(path(), json)) {
         Log::error("Prefs: could not write " + path());
         return false;
     }
+    onDisk_ = digestOf(json);
     dirty_ = false;
     return true;
 }
@@ -295,7 +381,9 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
     dirty_ = true;
 }
-bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 void PrefsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -307,21 +395,35 @@ void PrefsStore::deleteAll() {
     dirty_ = true;
 }
 
-int Prefs::getInt(std::string_view key, int fallback) { return Runtime::current().prefs().getInt(key, fallback); }
+int Prefs::getInt(std::string_view key, int fallback) {
+    return Runtime::current().prefs().getInt(key, fallback);
+}
 float Prefs::getFloat(std::string_view key, float fallback) {
     return Runtime::current().prefs().getFloat(key, fallback);
 }
 std::string Prefs::getString(std::string_view key, std::string_view fallback) {
     return Runtime::current().prefs().getString(key, fallback);
 }
-void Prefs::setInt(std::string_view key, int value) { Runtime::current().prefs().setInt(key, value); }
-void Prefs::setFloat(std::string_view key, float value) { Runtime::current().prefs().setFloat(key, value); }
+void Prefs::setInt(std::string_view key, int value) {
+    Runtime::current().prefs().setInt(key, value);
+}
+void Prefs::setFloat(std::string_view key, float value) {
+    Runtime::current().prefs().setFloat(key, value);
+}
 void Prefs::setString(std::string_view key, std::string_view value) {
     Runtime::current().prefs().setString(key, value);
 }
-bool Prefs::hasKey(std::string_view key) { return Runtime::current().prefs().hasKey(key); }
-void Prefs::deleteKey(std::string_view key) { Runtime::current().prefs().deleteKey(key); }
-void Prefs::deleteAll() { Runtime::current().prefs().deleteAll(); }
-bool Prefs::save() { return Runtime::current().prefs().save(); }
+bool Prefs::hasKey(std::string_view key) {
+    return Runtime::current().prefs().hasKey(key);
+}
+void Prefs::deleteKey(std::string_view key) {
+    Runtime::current().prefs().deleteKey(key);
+}
+void Prefs::deleteAll() {
+    Runtime::current().prefs().deleteAll();
+}
+bool Prefs::save() {
+    return Runtime::current().prefs().save();
+}
 
 } // namespace engine

@@ -27,7 +27,12 @@ DesktopGamesService::DesktopGamesService(AnswerQueue& answers, std::string state
     text << in.rdbuf();
     const nlohmann::json state = engine::parseJson(text.str());
     if (!state.is_object()) {
-        engine::Log::warning("GamesService: " + stateFile_ + " is damaged; no player is remembered");
+        // Set aside like every damaged save, not overwritten by the next sign-in.
+        std::error_code asideError;
+        const std::string aside = engine::setDamagedFileAside(stateFile_, asideError);
+        engine::Log::warning("GamesService: " + stateFile_ + " is damaged; no player is remembered" +
+                             (asideError ? " (it could not be set aside: " + asideError.message() + ")"
+                                         : " (kept as " + aside + ")"));
         return;
     }
     auto player = state.find(kPlayerKey);

@@ -34,6 +34,7 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "support/BareTemplates.h"
+#include "support/ShippedData.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -121,7 +122,7 @@ protected:
         return obstacle;
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     DataManager* data = nullptr;
     GameManager* game = nullptr;
     GUIManager* gui = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Player/PlayerController.h"
+#include "support/ShippedData.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
 using engine::AudioClip;
@@ -496,7 +497,7 @@ TEST_F(AudioTest, AWorldObjectsOwnSourceObeysTheSoundSettingAndThePause) {
 }
 
 TEST(AudioClipTableTest, TheShippedTableSetsEveryClip) {
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     engine::LogCapture log;
     const AudioClipTable table = AudioClipTable::Load();
     EXPECT_TRUE(table.missingFields().empty());

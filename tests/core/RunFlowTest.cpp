@@ -31,6 +31,7 @@
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "support/BareTemplates.h"
+#include "support/ShippedData.h"
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
@@ -126,7 +127,7 @@ protected:
         step();
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     Scene s;
 };
 

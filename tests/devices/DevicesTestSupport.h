@@ -14,8 +14,8 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/Services.h"
-#include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Analytics/VXPluginsNative.h"
+#include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/DeviceInfo/DeviceInfoAndroid.h"
 #include "services/GameVariables/GameVariableAPI.h"
 #include "services/Location/VXLocation.h"
@@ -27,6 +27,7 @@
 #include "services/Utils/Debug.h"
 #include "services/Utils/VXPlayerPref.h"
 #include "services/VXHostManager.h"
+#include "support/ShippedData.h"
 
 inline void SetDebugLogging(bool on) {
     Debug::IsEditor(true);
@@ -48,7 +49,8 @@ inline void ForgetServiceState() {
 
 class DevicesTest : public ::testing::Test {
 protected:
-    explicit DevicesTest(engine::RuntimeSettings settings = {}) : rt(std::move(settings)) {
+    explicit DevicesTest(engine::RuntimeSettings settings = {})
+        : rt(testsupport::shippedSettings(std::move(settings))) {
         ForgetServiceState();
         SetDebugLogging(true);
         SetDeviceId("device-one");
@@ -88,7 +90,9 @@ protected:
         (*schema->gameVariables)[name] = value;
     }
 
-    size_t NativeCalls(const char* className, const char* method) { return bridge().callCount(className, method); }
+    size_t NativeCalls(const char* className, const char* method) {
+        return bridge().callCount(className, method);
+    }
     const platform::NativeBridge::Call* LastNative(const char* className, const char* method) {
         return bridge().lastCall(className, method);
     }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -15,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("prefs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path path = fs::temp_directory_path() /
+                    ("prefs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempFolder() { fs::create_directories(path); }
     ~TempFolder() { fs::remove_all(path); }
 };
@@ -166,6 +169,148 @@ TEST(Prefs, AnUnreadableFileStartsEmptyAndEveryOneIsKeptAside) {
             EXPECT_EQ(readFile(aside.string()).value_or(""), damages[k]) << aside;
         }
     }
+}
+
+namespace {
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The coins value the file at path holds, or -1.
+int coinsIn(const fs::path& path) {
+    const auto doc = nlohmann::json::parse(readFile(path.string()).value_or(""), nullptr, false);
+    if (!doc.is_object() || !doc.contains("coins")) return -1;
+    return doc["coins"][1].get<int>();
+}
+
+// Three launches of a player's progress: the last one's save is the one damaged below.
+void saveThreeLaunches(const fs::path& folder) {
+    for (int coins : {100, 200, 300}) {
+        RuntimeSettings s;
+        s.saveFolder = folder.string();
+        Runtime rt(s);
+        Prefs::setInt("coins", coins);
+        Prefs::setFloat("age", 21.0f);
+        Prefs::setString("EULA_ACCEPTED", "1");
+        ASSERT_TRUE(Prefs::save());
+    }
+}
+} // namespace
+
+TEST(Prefs, EachSaveKeepsTheFileItReplacesAsTheLastGoodCopy) {
+    TempFolder dir;
+    saveThreeLaunches(dir.path);
+    EXPECT_EQ(coinsIn(dir.path / PrefsStore::FileName), 300);
+    EXPECT_EQ(coinsIn(dir.path / PrefsStore::LastGoodFileName), 200);
+    {
+        RuntimeSettings s;
+        s.saveFolder = dir.path.string();
+        Runtime rt(s);
+        for (int coins : {400, 500}) {
+            Prefs::setInt("coins", coins);
+            ASSERT_TRUE(Prefs::save());
+        }
+    }
+    EXPECT_EQ(coinsIn(dir.path / PrefsStore::FileName), 500);
+    EXPECT_EQ(coinsIn(dir.path / PrefsStore::LastGoodFileName), 400);
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json.bak.tmp"));
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json.tmp"));
+}
+
+TEST(Prefs, ADamagedFileFallsBackToTheLastGoodCopy) {
+    struct Damage {
+        const char* name;
+        std::string (*apply)(std::string);
+    };
+    const Damage damages[] = {
+        {"eight bytes flipped",
+         [](std::string t) {
+             for (size_t i = 0; i < 8; ++i)
+                 t[t.size() / 2 + i] = static_cast<char>(t[t.size() / 2 + i] ^ 0x5A);
+             return t;
+         }},
+        {"cut in half", [](std::string t) { return t.substr(0, t.size() / 2); }},
+        {"emptied", [](std::string) { return std::string(); }},
+        {"not an object", [](std::string) { return std::string("[\"coins\", 300]"); }},
+    };
+    for (const Damage& d : damages) {
+        TempFolder dir;
+        saveThreeLaunches(dir.path);
+        const fs::path file = dir.path / PrefsStore::FileName;
+        const std::string damaged = d.apply(readFile(file.string()).value_or(""));
+        ASSERT_TRUE(nlohmann::json::parse(damaged, nullptr, false).is_discarded() ||
+                    !nlohmann::json::parse(damaged).is_object())
+            << d.name;
+        writeText(file, damaged);
+        {
+            LogCapture log;
+            RuntimeSettings s;
+            s.saveFolder = dir.path.string();
+            Runtime rt(s);
+            EXPECT_EQ(Prefs::getInt("coins"), 200) << d.name;
+            EXPECT_FLOAT_EQ(Prefs::getFloat("age"), 21.0f) << d.name;
+            EXPECT_EQ(Prefs::getString("EULA_ACCEPTED"), "1") << d.name;
+            EXPECT_TRUE(log.contains("is damaged")) << d.name << log.text();
+            EXPECT_TRUE(log.contains("starting from the last good copy")) << d.name << log.text();
+            EXPECT_EQ(readFile((dir.path / "prefs.json.damaged").string()).value_or("?"), damaged) << d.name;
+        }
+        // The values were written back at once: the next launch reads them without complaint, and the
+        // copy they came from is still the last good one.
+        LogCapture log;
+        RuntimeSettings s;
+        s.saveFolder = dir.path.string();
+        Runtime rt(s);
+        EXPECT_EQ(Prefs::getInt("coins"), 200) << d.name;
+        EXPECT_FALSE(log.contains("Prefs:")) << d.name << log.text();
+        EXPECT_EQ(coinsIn(dir.path / PrefsStore::LastGoodFileName), 200) << d.name;
+    }
+}
+
+TEST(Prefs, WhenTheLastGoodCopyIsDamagedTooBothAreKeptAsideAndTheStoreStartsEmpty) {
+    TempFolder dir;
+    saveThreeLaunches(dir.path);
+    writeText(dir.path / PrefsStore::FileName, "{\"coins\": [\"i\", 3");
+    writeText(dir.path / PrefsStore::LastGoodFileName, "{\"coins\": [\"i\", 2");
+    LogCapture log;
+    RuntimeSettings s;
+    s.saveFolder = dir.path.string();
+    Runtime rt(s);
+    EXPECT_EQ(rt.prefs().size(), 0u);
+    EXPECT_TRUE(log.contains("damaged too")) << log.text();
+    EXPECT_EQ(readFile((dir.path / "prefs.json.damaged").string()).value_or(""), "{\"coins\": [\"i\", 3");
+    EXPECT_EQ(readFile((dir.path / "prefs.json.bak.damaged").string()).value_or(""), "{\"coins\": [\"i\", 2");
+}
+
+TEST(Prefs, OnlyAFileThisStoreReadWholeOrWroteBecomesTheLastGoodCopy) {
+    TempFolder dir;
+    saveThreeLaunches(dir.path);
+    const fs::path file = dir.path / PrefsStore::FileName;
+    const fs::path lastGood = dir.path / PrefsStore::LastGoodFileName;
+    // A file read with losses is written back without it: the last good copy stays the older one.
+    writeText(
+        file,
+        readFile(std::string(RUNNER_FIXTURES_DIR) + "/prefs/values_that_do_not_read.json").value_or(""));
+    {
+        RuntimeSettings s;
+        s.saveFolder = dir.path.string();
+        Runtime rt(s);
+        ASSERT_EQ(Prefs::getInt("coins"), 1250);
+        EXPECT_EQ(coinsIn(lastGood), 200);
+        Prefs::setInt("coins", 1300);
+        ASSERT_TRUE(Prefs::save());
+        EXPECT_EQ(coinsIn(lastGood), 1250) << "the file written back read whole";
+    }
+    // A file changed under the store since it read it is not taken for a good one.
+    LogCapture log;
+    RuntimeSettings s;
+    s.saveFolder = dir.path.string();
+    Runtime rt(s);
+    writeText(file, "{\"coins\": [\"i\", 9");
+    Prefs::setInt("coins", 1400);
+    ASSERT_TRUE(Prefs::save());
+    EXPECT_TRUE(log.contains("changed since it was read")) << log.text();
+    EXPECT_EQ(coinsIn(lastGood), 1250);
+    EXPECT_EQ(coinsIn(file), 1400);
 }
 
 TEST(Prefs, AtomicWriteLeavesNoTemporaryAndReplacesWhole) {

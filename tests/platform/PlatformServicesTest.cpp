@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "platform/Services.h"
 #include "support/TestHttpServer.h"
@@ -373,12 +376,26 @@ TEST(GamesService, TheSignedInPlayerIsRememberedInTheSaveFolderUntilSignOut) {
         const char* text;
         bool notJson;
     };
+    // A file that is not JSON is set aside, never overwritten by the next sign-in.
+    std::vector<std::string> keptAside;
     for (const Damaged& d : {Damaged{"", true}, Damaged{"{\"signedInPlayer\":", true}, Damaged{"[1,2]", true},
                              Damaged{"{\"signedInPlayer\":7}", false}}) {
         std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << d.text;
         engine::LogCapture log;
         EXPECT_EQ(silentAnswer(), SignInStatus::InternalError) << d.text;
         EXPECT_EQ(log.contains("is damaged"), d.notJson) << d.text;
+        EXPECT_EQ(std::filesystem::exists(stateFile), !d.notJson) << d.text;
+        if (d.notJson) keptAside.push_back(d.text);
+    }
+    {
+        engine::Runtime rt(settings);
+        Services::current().desktopGames().signIn(true, nullptr);
+        rt.step(0.1);
+    }
+    EXPECT_EQ(silentAnswer(), SignInStatus::Success);
+    for (size_t k = 0; k < keptAside.size(); ++k) {
+        const std::string aside = stateFile.string() + ".damaged" + (k ? "." + std::to_string(k) : "");
+        EXPECT_EQ(engine::readFile(aside).value_or("?"), keptAside[k]) << aside;
     }
     std::filesystem::remove_all(folder);
 }

@@ -32,6 +32,7 @@
 #include "services/GameVariables/GameVariableAPI.h"
 #include "services/GameVariables/JsonSchema.h"
 #include "support/DataFolder.h"
+#include "support/ShippedData.h"
 #include "support/TestHttpServer.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 
@@ -286,7 +287,7 @@ TEST(DailyWordList, AListThatCannotAnswerEveryDayIsRefused) {
 }
 
 TEST(LetterShapes, TheShippedCatalogueHasAShapeForEveryLetterAndABadOneIsRefused) {
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     const auto text = engine::Resources::loadText(LetterTemplates::FileName);
     ASSERT_TRUE(text);
     const auto shipped = LetterTemplates::FromText(*text, "shipped");

@@ -15,6 +15,7 @@
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ChaseController.h"
 #include "support/DataFolder.h"
+#include "support/ShippedData.h"
 
 using json = nlohmann::ordered_json;
 
@@ -36,7 +37,7 @@ json& controllerOf(json& rig) {
 } // namespace
 
 TEST(ShippedRig, BuildsAFollowCameraWithItsSpecialCamera) {
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     engine::LogCapture log;
     engine::GameObject& rig = CameraController::CreateRig();
     rt.step(1.0 / 60);
@@ -120,7 +121,7 @@ TEST(ShippedRig, ABadFileLeavesABareRig) {
 }
 
 TEST(ShippedPursuer, CarriesItsOffsetsWindowsAndClips) {
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     const auto templates = CharacterTemplates::Current();
     ASSERT_TRUE(templates->pursuer);
     engine::GameObject& object = engine::instantiate(*templates->pursuer);

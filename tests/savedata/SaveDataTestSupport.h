@@ -19,6 +19,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "support/ShippedData.h"
 
 namespace savedatatest {
 
@@ -39,14 +40,14 @@ protected:
         fs::remove_all(folder, ec);
     }
 
-    // A launch into the main scene (or into `scene`, registered by `extra`), stepped until the main
-    // scene's managers have started.
+    // A launch into the main scene (or into `scene`, registered by `extra`) over the shipped data or
+    // dataFolder, stepped until the main scene's managers have started.
     void Launch(const std::string& scene = StartupScenes::MAIN,
                 const std::function<void(engine::Runtime&)>& extra = nullptr, std::string dataFolder = "") {
         rt.reset();
         engine::RuntimeSettings settings;
         settings.saveFolder = folder.string();
-        settings.dataFolder = std::move(dataFolder);
+        settings.dataFolder = dataFolder.empty() ? testsupport::shippedDataFolder() : std::move(dataFolder);
         settings.sceneLoadSeconds = 0;
         rt = std::make_unique<engine::Runtime>(settings);
         StartupScenes::Register(*rt);

@@ -49,6 +49,7 @@
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
+#include "support/ShippedData.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/PopupTexts.h"
 #include "ui/Panel/EndGamePanel.h"
@@ -212,7 +213,7 @@ protected:
         ASSERT_TRUE(game->gameActive);
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     DataManager* data = nullptr;
     GameManager* game = nullptr;
     GUIManager* gui = nullptr;

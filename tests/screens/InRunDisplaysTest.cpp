@@ -44,6 +44,7 @@
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "store/StorePanel.h"
 #include "support/RunScene.h"
+#include "support/ShippedData.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
@@ -424,7 +425,7 @@ protected:
 
     static constexpr double Frame = 1.0 / 30;
     static constexpr float Tolerance = 3 * static_cast<float>(Frame);
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     DataManager* data = nullptr;
     GameManager* game = nullptr;
     GUIManager* gui = nullptr;

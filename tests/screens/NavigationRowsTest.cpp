@@ -43,6 +43,7 @@
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
 #include "support/RunScene.h"
+#include "support/ShippedData.h"
 #include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -150,7 +151,7 @@ struct NavigationRows : ::testing::Test {
         return out;
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{testsupport::shippedSettings()};
     DataManager* data = nullptr;
     GameManager* game = nullptr;
     GUIManager* gui = nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "services/Plateform.h"
 #include "services/Utils/Debug.h"
 #include "services/Utils/NrbfCodec.h"
@@ -58,9 +59,7 @@ std::optional<std::string> folderForStore() {
 // A file that does not read is moved aside, never overwritten, so its values can still be recovered.
 void setAside(const std::string& path) {
     std::error_code ec;
-    std::string target = path + ".damaged";
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = path + ".damaged." + std::to_string(n);
-    fs::rename(path, target, ec);
+    const std::string target = engine::setDamagedFileAside(path, ec);
     if (ec)
         Debug::LogImportant("VXPlayerPref: cannot set the damaged store file aside: {0}", ec.message());
     else
