@@ -56,6 +56,9 @@ struct Reader {
     // Members the format lets name a node by its number as well as by its name: a number there is no
     // wrong type, and the graph's own check refuses one that names no node.
     std::vector<std::string> numbered = {};
+    // False where the reader says why only in the service layer's developer log, which goes to the
+    // platform's own output: there only that it refuses without letting an error out is seen.
+    bool saysWhy = true;
 };
 
 struct Part {
@@ -133,8 +136,12 @@ std::vector<Reader> readers() {
          [](const std::string& t, std::string& why) {
              return found(DataTables::ReadStaticData(t, shippedUpgrades(), why));
          }},
-        {"ProjectInfo", "MorvantaGamesData/vx_plugins_config_info/vx_game_info.json",
-         [](const std::string& t, std::string&) { return found(ProjectManager::ReadJsonData(t)); }},
+        {"ProjectInfo",
+         "MorvantaGamesData/vx_plugins_config_info/vx_game_info.json",
+         [](const std::string& t, std::string&) { return found(ProjectManager::ReadJsonData(t)); },
+         1,
+         {},
+         false},
         {"Festivals", Downloads + FestivalsConfigData::FileName,
          [](const std::string& t, std::string& why) {
              const auto read = FestivalsConfigData::Read(t, why);
@@ -183,7 +190,7 @@ TEST_P(ReaderTypeTest, AWrongTypeAnywhereIsTakenOrRefusedByName) {
             continue;
         }
         // A member nothing depends on may hold any type.
-        if (taken) continue;
+        if (taken || !reader.saysWhy) continue;
         if (std::find(reader.numbered.begin(), reader.numbered.end(), c.names.front()) !=
             reader.numbered.end())
             continue;
