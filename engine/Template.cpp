@@ -56,6 +56,58 @@ void readTemplateValue(const TemplateJson& j, Vector3& out) {
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+const std::string& templateComponentKind(const TemplateJson& component) {
+    if (component.is_object())
+        if (auto it = component.find("kind"); it != component.end() && it->is_string())
+            return it->get_ref<const std::string&>();
+    throw TemplateError("a component needs a kind");
+}
+
+const TemplateJson* findTemplateComponent(const TemplateJson& node, std::string_view kind) {
+    const TemplateJson& list = templateList(node, "components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            if (templateComponentKind(list[i]) == kind) return &list[i];
+        } catch (const TemplateError& e) {
+            throw TemplateError("components[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+const TemplateJson* member(const TemplateJson& j, std::string_view key) {
+    if (!j.is_object()) throw TemplateError("expected an object holding \"" + std::string(key) + "\"");
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+std::string templateText(const TemplateJson& j, std::string_view key, std::string fallback) {
+    const TemplateJson* value = member(j, key);
+    if (!value) return fallback;
+    if (!value->is_string()) throw TemplateError(std::string(key) + ": expected a text");
+    return value->get<std::string>();
+}
+
+const TemplateJson& templateList(const TemplateJson& j, std::string_view key) {
+    static const TemplateJson empty = TemplateJson::array();
+    const TemplateJson* value = member(j, key);
+    if (!value) return empty;
+    if (!value->is_array()) throw TemplateError(std::string(key) + ": expected a list");
+    return *value;
+}
+
+const TemplateJson& templateObject(const TemplateJson& j, std::string_view key) {
+    static const TemplateJson empty = TemplateJson::object();
+    const TemplateJson* value = member(j, key);
+    if (!value) return empty;
+    if (!value->is_object()) throw TemplateError(std::string(key) + ": expected an object");
+    return *value;
+}
+
 void requireOnlyKeys(const TemplateJson& j, std::initializer_list<std::string_view> keys) {
     if (!j.is_object()) throw TemplateError("expected an object");
     for (const auto& [key, value] : j.items()) {
@@ -169,42 +221,46 @@ void defineEngineKinds(ComponentKinds& kinds) {
     kinds.define<AudioListener>("AudioListener");
 }
 
-Quaternion readRotation(const TemplateJson& j) {
-    Vector3 euler;
-    readTemplateValue(j, euler);
-    return Quaternion::euler(euler);
-}
-
-TemplateNode readNode(const TemplateJson& j, const std::string& where) {
+TemplateNode readNode(const TemplateJson& j, const std::string& where, int depth) {
+    if (depth > MaxTemplateDepth)
+        throw TemplateError(where + ": objects are nested deeper than " + std::to_string(MaxTemplateDepth));
     TemplateNode node;
     try {
         requireOnlyKeys(
             j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
         if (!j.contains("name")) throw TemplateError("an object needs a name");
-        readTemplateValue(j["name"], node.name);
+        readTemplateMember(j, "name", node.name);
         if (node.name.empty()) throw TemplateError("an object needs a name");
-        if (j.contains("tag")) readTemplateValue(j["tag"], node.tag);
+        readTemplateMember(j, "tag", node.tag);
         if (j.contains("layer")) {
             std::string layer;
-            readTemplateValue(j["layer"], layer);
+            readTemplateMember(j, "layer", layer);
             node.layer = LayerMask::nameToLayer(layer);
             if (node.layer < 0) throw TemplateError("unknown layer \"" + layer + "\"");
         }
-        if (j.contains("active")) readTemplateValue(j["active"], node.active);
-        if (j.contains("position")) readTemplateValue(j["position"], node.position);
-        if (j.contains("rotation")) node.rotation = readRotation(j["rotation"]);
-        if (j.contains("scale")) readTemplateValue(j["scale"], node.scale);
+        readTemplateMember(j, "active", node.active);
+        readTemplateMember(j, "position", node.position);
+        if (j.contains("rotation")) {
+            Vector3 euler;
+            readTemplateMember(j, "rotation", euler);
+            node.rotation = Quaternion::euler(euler);
+        }
+        readTemplateMember(j, "scale", node.scale);
     } catch (const TemplateError& e) {
-        throw TemplateError(where + ": " + e.what());
+        throw TemplateError(where.empty() ? std::string(e.what()) : where + ": " + e.what());
     }
     const std::string here = where.empty() ? node.name : where + "/" + node.name;
     if (j.contains("components")) {
         const auto& list = j["components"];
         if (!list.is_array()) throw TemplateError(here + ": components must be a list");
-        for (const auto& c : list) {
-            if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string())
-                throw TemplateError(here + ": a component needs a kind");
-            const std::string kindName = c["kind"].get<std::string>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TemplateJson& c = list[i];
+            std::string kindName;
+            try {
+                kindName = templateComponentKind(c);
+            } catch (const TemplateError& e) {
+                throw TemplateError(here + ": components[" + std::to_string(i) + "]: " + e.what());
+            }
             const ComponentKind* kind = ComponentKinds::instance().find(kindName);
             if (!kind) throw TemplateError(here + ": unknown component kind \"" + kindName + "\"");
             try {
@@ -217,7 +273,11 @@ TemplateNode readNode(const TemplateJson& j, const std::string& where) {
     if (j.contains("children")) {
         const auto& list = j["children"];
         if (!list.is_array()) throw TemplateError(here + ": children must be a list");
-        for (const auto& child : list) node.children.push_back(readNode(child, here));
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_object())
+                throw TemplateError(here + ": children[" + std::to_string(i) + "]: expected an object");
+            node.children.push_back(readNode(list[i], here, depth + 1));
+        }
     }
     return node;
 }
@@ -262,7 +322,7 @@ const ComponentKind* ComponentKinds::find(std::string_view name) const {
 
 Template Template::fromJson(const TemplateJson& json) {
     Template t;
-    t.root_ = readNode(json, "");
+    t.root_ = readNode(json, "", 1);
     return t;
 }
 

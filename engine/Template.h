@@ -73,6 +73,18 @@ template <class T> void readTemplateValue(const TemplateJson& j, std::vector<T>&
 }
 // Throws unless j is an object whose every member is one of the given keys.
 void requireOnlyKeys(const TemplateJson& j, std::initializer_list<std::string_view> keys);
+// Checked looks into a template's JSON for readers that inspect it before it is read: each throws a
+// TemplateError naming the key, never a JSON type error.
+// The kind a component names; a component must be an object with a text "kind".
+const std::string& templateComponentKind(const TemplateJson& component);
+// The object's first component of the kind, or null; a component without a kind is an error.
+const TemplateJson* findTemplateComponent(const TemplateJson& node, std::string_view kind);
+// The object's text member, or fallback when it has none.
+std::string templateText(const TemplateJson& j, std::string_view key, std::string fallback = {});
+// The object's list member, or an empty list when it has none.
+const TemplateJson& templateList(const TemplateJson& j, std::string_view key);
+// The object's object member, or an empty object when it has none.
+const TemplateJson& templateObject(const TemplateJson& j, std::string_view key);
 // Reads member key of an object into out when it is there; a bad value names the key.
 template <class T> void readTemplateMember(const TemplateJson& j, std::string_view key, T& out) {
     auto it = j.find(key);
@@ -171,6 +183,9 @@ private:
     ComponentKind& kind_;
 };
 
+// Deepest chain of objects a template may have; every copy and walk of a tree recurses.
+inline constexpr int MaxTemplateDepth = 32;
+
 // The component kinds of this process, by name. The engine's own (colliders, renderers, ...) are
 // there from the first use.
 class ComponentKinds {
@@ -221,7 +236,8 @@ public:
     //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
     //    "components": [{"kind": "BoxCollider", "size": [1, 1, 1], ...}, ...],
     //    "children": [ ...objects of the same form... ]}
-    // Only "name" is required. Throws TemplateError naming the faulty place.
+    // Only "name" is required. Throws TemplateError naming the faulty place; so does a tree of objects
+    // nested deeper than MaxTemplateDepth.
     static Template fromJson(const TemplateJson& json);
 
     const std::string& name() const { return root_.name; }

@@ -110,12 +110,16 @@ void readTransition(const TemplateJson& t, AnimatorController& controller) {
         for (const auto& [name, value] : it->items()) {
             requireParameter(controller, name, test.types, test.key);
             float threshold = 0;
-            if (test.whole) {
-                int v = 0;
-                readTemplateValue(value, v);
-                threshold = static_cast<float>(v);
-            } else {
-                readTemplateValue(value, threshold);
+            try {
+                if (test.whole) {
+                    int v = 0;
+                    readTemplateValue(value, v);
+                    threshold = static_cast<float>(v);
+                } else {
+                    readTemplateValue(value, threshold);
+                }
+            } catch (const TemplateError& e) {
+                throw TemplateError(std::string(test.key) + "." + name + ": " + e.what());
             }
             items.emplace_back(name, threshold);
         }
@@ -167,10 +171,18 @@ AnimationClip readAnimationClip(const TemplateJson& j) {
     if (name.empty()) throw TemplateError("a clip needs a name");
     if (!(length > 0)) throw TemplateError("clip " + name + " needs a length above 0");
     AnimationClip clip(name, length);
-    if (auto it = j.find("wrap"); it != j.end()) clip.setWrapMode(readWrap(*it));
+    if (auto it = j.find("wrap"); it != j.end()) try {
+            clip.setWrapMode(readWrap(*it));
+        } catch (const TemplateError& e) {
+            throw TemplateError("clip " + name + ": wrap: " + e.what());
+        }
     if (auto it = j.find("events"); it != j.end()) {
         if (!it->is_array()) throw TemplateError("clip " + name + ": events must be a list");
-        for (const auto& e : *it) clip.addEvent(readEvent(e));
+        for (size_t i = 0; i < it->size(); ++i) try {
+                clip.addEvent(readEvent((*it)[i]));
+            } catch (const TemplateError& e) {
+                throw TemplateError("clip " + name + ": events[" + std::to_string(i) + "]: " + e.what());
+            }
     }
     return clip;
 }
@@ -180,13 +192,18 @@ std::shared_ptr<const AnimatorController> readAnimatorController(const TemplateJ
     auto controller = std::make_shared<AnimatorController>();
     if (auto it = j.find("parameters"); it != j.end()) {
         if (!it->is_array()) throw TemplateError("parameters must be a list");
-        for (const auto& p : *it) readParameter(p, *controller);
+        for (size_t i = 0; i < it->size(); ++i) try {
+                readParameter((*it)[i], *controller);
+            } catch (const TemplateError& e) {
+                throw TemplateError("parameters[" + std::to_string(i) + "]: " + e.what());
+            }
     }
     auto states = j.find("states");
     if (states == j.end() || !states->is_array() || states->empty())
         throw TemplateError("a controller needs a list of states");
-    for (const auto& s : *states) {
-        if (!s.is_object()) throw TemplateError("a state is an object");
+    for (size_t i = 0; i < states->size(); ++i) {
+        const TemplateJson& s = (*states)[i];
+        if (!s.is_object()) throw TemplateError("states[" + std::to_string(i) + "]: a state is an object");
         // A state is its clip plus the speed it plays at.
         TemplateJson clipJson = s;
         float speed = 1;
@@ -194,7 +211,12 @@ std::shared_ptr<const AnimatorController> readAnimatorController(const TemplateJ
             readTemplateMember(s, "speed", speed);
             clipJson.erase("speed");
         }
-        AnimationClip clip = readAnimationClip(clipJson);
+        AnimationClip clip;
+        try {
+            clip = readAnimationClip(clipJson);
+        } catch (const TemplateError& e) {
+            throw TemplateError("states[" + std::to_string(i) + "]: " + e.what());
+        }
         if (controller->stateIndex(clip.name()) >= 0)
             throw TemplateError("two states are named " + clip.name());
         const std::string name = clip.name();
@@ -202,7 +224,7 @@ std::shared_ptr<const AnimatorController> readAnimatorController(const TemplateJ
     }
     if (auto it = j.find("default"); it != j.end()) {
         std::string name;
-        readTemplateValue(*it, name);
+        readTemplateMember(j, "default", name);
         if (controller->stateIndex(name) < 0)
             throw TemplateError("the default state \"" + name + "\" is no state");
         controller->setDefaultState(name);

@@ -47,6 +47,7 @@ std::optional<LetterTemplates> LetterTemplates::FromText(std::string_view text, 
         engine::requireOnlyKeys(doc, {"templates"});
         const TemplateJson& list = doc["templates"];
         for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_object()) return fail("templates[" + std::to_string(i) + "] is not an object");
             engine::Template t = engine::Template::fromJson(list[i]);
             const std::string& name = t.name();
             if (name.size() != 8 || name.rfind("Letter_", 0) != 0 || name[7] < 'A' || name[7] > 'Z')

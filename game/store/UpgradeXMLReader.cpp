@@ -16,12 +16,26 @@ namespace {
 constexpr int FirstLevelChild = 3;
 constexpr int ChildrenPerLevel = 3;
 
-std::string innerText(const pugi::xml_node& node) {
-    if (node.type() != pugi::node_element) return node.value();
-    std::string text;
+// Deepest nesting of elements inside one value: the text below it is gathered by recursion.
+constexpr int MaxTextDepth = 16;
+
+// All text below the node, in document order; false when elements nest deeper than MaxTextDepth.
+bool collectText(const pugi::xml_node& node, std::string& text, int depth) {
+    if (node.type() != pugi::node_element) {
+        text += node.value();
+        return true;
+    }
+    if (depth > MaxTextDepth) return false;
     for (const pugi::xml_node& part : node.children())
-        text += part.type() == pugi::node_element ? innerText(part) : std::string(part.value());
-    return text;
+        if (!collectText(part, text, depth + 1)) return false;
+    return true;
+}
+
+std::optional<std::string> innerText(const pugi::xml_node& node, std::string& error) {
+    std::string text;
+    if (collectText(node, text, 1)) return text;
+    error = std::string("<") + node.name() + "> nests elements deeper than " + std::to_string(MaxTextDepth);
+    return std::nullopt;
 }
 
 // One element as a record; nothing, with the reason, when a child is missing or malformed.
@@ -32,9 +46,13 @@ std::optional<UpgradeDataItem> readUpgrade(const pugi::xml_node& element, std::s
             error = std::string("has no ") + field;
             return std::nullopt;
         }
-    item.setProductName(innerText(element.child("Name")));
-    item.setProductID(innerText(element.child("Id")));
-    item.setProductDescription(innerText(element.child("Description")));
+    const auto name = innerText(element.child("Name"), error);
+    const auto id = innerText(element.child("Id"), error);
+    const auto description = innerText(element.child("Description"), error);
+    if (!name || !id || !description) return std::nullopt;
+    item.setProductName(*name);
+    item.setProductID(*id);
+    item.setProductDescription(*description);
 
     std::vector<pugi::xml_node> children;
     for (const pugi::xml_node& child : element.children()) children.push_back(child);
@@ -46,13 +64,15 @@ std::optional<UpgradeDataItem> readUpgrade(const pugi::xml_node& element, std::s
                     std::to_string(level) + " needs " + std::to_string(seconds + 1);
             return std::nullopt;
         }
-        const std::string durationText = innerText(children[seconds]);
-        const std::optional<int> duration = UpgradeXMLReader::ReadWholeNumber(durationText);
+        const auto durationText = innerText(children[seconds], error);
+        const auto cost = innerText(children[price], error);
+        if (!durationText || !cost) return std::nullopt;
+        const std::optional<int> duration = UpgradeXMLReader::ReadWholeNumber(*durationText);
         if (!duration) {
-            error = "level " + std::to_string(level) + " lasts \"" + durationText + "\", not a whole number";
+            error = "level " + std::to_string(level) + " lasts \"" + *durationText + "\", not a whole number";
             return std::nullopt;
         }
-        item.setCost(level, innerText(children[price]));
+        item.setCost(level, *cost);
         item.setDuration(level, *duration);
     }
     return item;

@@ -385,9 +385,14 @@ void defineScreens(engine::ComponentKinds& kinds) {
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
-    engine::ComponentKinds& kinds = engine::ComponentKinds::instance();
-    defineWidgets(kinds);
-    defineScreens(kinds);
+    // Each definition would otherwise retire the last one and keep it for good.
+    static const bool defined = [] {
+        engine::ComponentKinds& kinds = engine::ComponentKinds::instance();
+        defineWidgets(kinds);
+        defineScreens(kinds);
+        return true;
+    }();
+    (void)defined;
 }
 
 engine::GameObject* InterfaceLayout::Build(std::string_view json, std::string& error) {

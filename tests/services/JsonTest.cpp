@@ -183,11 +183,19 @@ TEST_F(JsonTest, NumbersOutsideTheirMembersRangeGiveTheDefault) {
         EXPECT_EQ(VXJsonHelper::Deserialize<Offer>(bad), std::nullopt) << bad;
         EXPECT_TRUE(logs.contains("does not fit a")) << bad << logs.text();
     }
-    for (const char* bad : {R"({"offer":{"count":1e10}})", R"({"offers":[{"count":5e9}]})",
-                            R"({"stock":{"a":3000000000}})", R"({"codes":[1,65536]})", R"({"codes":[-1]})"}) {
+    // The line names where the number is.
+    const std::pair<const char*, const char*> nested[] = {
+        {R"({"offer":{"count":1e10}})", "offer.count"},
+        {R"({"offers":[{"count":5e9}]})", "offers[0].count"},
+        {R"({"stock":{"a":3000000000}})", "stock.a"},
+        {R"({"codes":[1,65536]})", "codes[1]"},
+        {R"({"codes":[-1]})", "codes[0]"}};
+    for (const auto& [bad, where] : nested) {
         logs.clear();
         EXPECT_EQ(VXJsonHelper::Deserialize<Shelf>(bad), std::nullopt) << bad;
-        EXPECT_TRUE(logs.contains("VXJsonHelper->Deserialize->>InnerException: the number ")) << bad;
+        EXPECT_TRUE(logs.contains(std::string("VXJsonHelper->Deserialize->>InnerException: ") + where +
+                                  ": the number "))
+            << bad << logs.text();
     }
 
     const std::pair<const char*, int> edges[] = {{R"({"count":2147483647})", 2147483647},

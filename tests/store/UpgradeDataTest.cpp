@@ -163,10 +163,24 @@ TEST_F(UpgradeTest, AFaultyRecordStopsTheReadingThereAndKeepsWhatWasReadBeforeIt
     std::string nameless = upgrade("3", 90);
     nameless.replace(nameless.find("<Name>"), 6, "<Title>");
     nameless.replace(nameless.find("</Name>"), 7, "</Title>");
+    // Text below elements nested far deeper than any value needs, in a name and in a price.
+    const auto nested = [](size_t depth) {
+        std::string xml;
+        for (size_t i = 0; i < depth; ++i) xml += "<b>";
+        xml += "x";
+        for (size_t i = 0; i < depth; ++i) xml += "</b>";
+        return xml;
+    };
+    std::string deepName = upgrade("3", 90);
+    deepName.replace(deepName.find("Item 3"), 6, nested(100000));
+    std::string deepCost = upgrade("3", 90);
+    deepCost.replace(deepCost.find("<Cost>200</Cost>"), 16, "<Cost>" + nested(17) + "</Cost>");
     const Case cases[] = {
         {"a child missing", shortRecord, "needs 21"},
         {"a duration that is no number", wordy, "\"long\""},
         {"no Name", nameless, "has no Name"},
+        {"a name nested without end", deepName, "<Name> nests elements deeper than 16"},
+        {"a price nested past the limit", deepCost, "<Cost> nests elements deeper than 16"},
     };
     for (const Case& c : cases) {
         std::vector<UpgradeDataItem> records = table().upgradeDataItem;
@@ -180,6 +194,19 @@ TEST_F(UpgradeTest, AFaultyRecordStopsTheReadingThereAndKeepsWhatWasReadBeforeIt
         EXPECT_EQ(records[1].GetDuration(0), 70) << c.what;
         for (size_t row = 2; row < 5; ++row)
             EXPECT_EQ(records[row].GetDuration(0), 10 * static_cast<int>(row + 1)) << c.what << ": as it was";
+    }
+
+    // Nesting inside the limit reads as its text.
+    std::string nestedCost = upgrade("3", 90);
+    nestedCost.replace(nestedCost.find("<Cost>200</Cost>"), 16, "<Cost>" + nested(15) + "</Cost>");
+    {
+        std::vector<UpgradeDataItem> records(UpgradeData::ROWS);
+        std::string error;
+        EXPECT_TRUE(UpgradeXMLReader::ReadUpgrades(
+            document({upgrade("1", 60), upgrade("2", 70), nestedCost, upgrade("4", 80), upgrade("5", 90)}),
+            records, error))
+            << error;
+        EXPECT_EQ(records[2].getCost(2), "x");
     }
 
     // More upgrades than rows: the rows are filled, the rest reported.

@@ -363,11 +363,15 @@ TEST(Placement, FestivalItemsByTheFestival) {
         auto t = Track::Fixture(
             levelWith(FestivalItems, 50, 50), 6,
             [&c](Track& track) {
-                track.folder->write(
-                    std::string(ShippedFolder) + "FestivalsConfigData.txt",
-                    json{{"festival", c.festival}, {"dovuvData", {{"collectionTarget", c.target}}}}.dump());
+                // The file cannot give a target of 0 (its reader refuses it); the generator's own
+                // guard is tried by setting it after the read.
+                track.folder->write(std::string(ShippedFolder) + "FestivalsConfigData.txt",
+                                    json{{"festival", c.festival},
+                                         {"dovuvData", {{"collectionTarget", c.target > 0 ? c.target : 20}}}}
+                                        .dump());
             },
             fullCatalogue());
+        if (c.target <= 0) t->game->festivalsConfig.data.dovuvData.collectionTarget = c.target;
         EXPECT_EQ(static_cast<int>(t->game->activeFestival), c.festival);
         const auto laid = stream(*t, 1500);
         size_t n = 0;

@@ -27,11 +27,7 @@ struct CharactersModule : engine::RuntimeModule {
 };
 
 const TemplateJson* componentOf(const TemplateJson& node, std::string_view kind) {
-    auto it = node.find("components");
-    if (it == node.end() || !it->is_array()) return nullptr;
-    for (const auto& c : *it)
-        if (c.is_object() && c.value("kind", std::string()) == kind) return &c;
-    return nullptr;
+    return engine::findTemplateComponent(node, kind);
 }
 
 template <class T> T valueOf(const TemplateJson& component, std::string_view key, T fallback) {
@@ -64,13 +60,21 @@ std::string speedCurveFault(const DistanceValueList& list) {
 
 void checkController(const TemplateJson& controller) {
     std::set<std::string> states;
-    for (const auto& s : controller.value("states", TemplateJson::array()))
-        states.insert(s.value("name", std::string()));
+    const TemplateJson& stateList = engine::templateList(controller, "states");
+    for (size_t i = 0; i < stateList.size(); ++i) try {
+            states.insert(engine::templateText(stateList[i], "name"));
+        } catch (const TemplateError& e) {
+            throw TemplateError("states[" + std::to_string(i) + "]: " + e.what());
+        }
     for (const std::string& state : CharacterTemplates::RequiredStates())
         if (!states.count(state)) throw TemplateError("has no state \"" + state + "\"");
     std::map<std::string, std::string> kinds;
-    for (const auto& p : controller.value("parameters", TemplateJson::array()))
-        kinds[p.value("name", std::string())] = p.value("type", std::string());
+    const TemplateJson& parameters = engine::templateList(controller, "parameters");
+    for (size_t i = 0; i < parameters.size(); ++i) try {
+            kinds[engine::templateText(parameters[i], "name")] = engine::templateText(parameters[i], "type");
+        } catch (const TemplateError& e) {
+            throw TemplateError("parameters[" + std::to_string(i) + "]: " + e.what());
+        }
     for (const auto& [name, type] : CharacterTemplates::RequiredParameters()) {
         auto it = kinds.find(name);
         if (it == kinds.end()) throw TemplateError("has no parameter \"" + name + "\"");
@@ -119,16 +123,23 @@ void resolveControllers(TemplateJson& node, const TemplateJson& controllers, con
     if (!node.is_object()) return;
     if (auto it = node.find("components"); it != node.end() && it->is_array())
         for (auto& c : *it)
-            if (c.is_object() && c.value("kind", std::string()) == "Animator" && c.contains("controller") &&
+            if (c.is_object() && c.contains("kind") && c["kind"] == "Animator" && c.contains("controller") &&
                 c["controller"].is_string()) {
                 const std::string name = c["controller"].get<std::string>();
                 if (!controllers.contains(name))
                     throw TemplateError(where + ": no controller is named " + name);
+                if (!controllers[name].is_object())
+                    throw TemplateError("controllers." + name + " is not an object");
                 c["controller"] = controllers[name];
             }
+    // What is not an object, or names nothing, is left for the template reader to refuse.
     if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (auto& child : *it)
-            resolveControllers(child, controllers, where + "/" + child.value("name", std::string()));
+        for (auto& child : *it) {
+            const auto name = child.is_object() ? child.find("name") : child.end();
+            resolveControllers(
+                child, controllers,
+                where + "/" + (name != child.end() && name->is_string() ? name->get<std::string>() : "?"));
+        }
 }
 
 } // namespace
@@ -208,6 +219,7 @@ std::optional<CharacterTemplates> CharacterTemplates::FromText(std::string_view 
         }
         if (!json->contains("pursuer")) throw TemplateError("there is no pursuer");
         const TemplateJson pursuer = resolve((*json)["pursuer"], "pursuer");
+        if (!pursuer.is_object()) throw TemplateError("the pursuer is not an object");
         if (!componentOf(pursuer, "ChaseController"))
             throw TemplateError("the pursuer has no ChaseController");
         out.pursuer = std::make_shared<engine::Template>(engine::Template::fromJson(pursuer));

@@ -22,10 +22,7 @@ struct ControlsModule : engine::RuntimeModule {
 };
 
 const TemplateJson& componentOf(const TemplateJson& node, std::string_view kind) {
-    auto it = node.find("components");
-    if (it != node.end() && it->is_array())
-        for (const auto& c : *it)
-            if (c.is_object() && c.value("kind", std::string()) == kind) return c;
+    if (const TemplateJson* c = engine::findTemplateComponent(node, kind)) return *c;
     throw TemplateError("has no " + std::string(kind));
 }
 
@@ -36,11 +33,8 @@ template <class T> T valueOf(const TemplateJson& component, std::string_view key
 }
 
 bool hasCollider(const TemplateJson& node) {
-    for (const char* kind : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) try {
-            componentOf(node, kind);
-            return true;
-        } catch (const TemplateError&) {
-        }
+    for (const char* kind : {"BoxCollider", "SphereCollider", "CapsuleCollider"})
+        if (engine::findTemplateComponent(node, kind)) return true;
     return false;
 }
 
@@ -74,7 +68,9 @@ void checkThrowable(const TemplateJson& node) {
     if (!(valueOf<float>(componentOf(node, "ThrowableObject"), "thrust") > 0))
         throw TemplateError("ThrowableObject: thrust must be above 0");
     if (!hasCollider(node)) throw TemplateError("has no collider to meet an obstacle with");
-    if (node.value("active", true)) throw TemplateError("must wait inactive in its pool (\"active\": false)");
+    bool active = true;
+    engine::readTemplateMember(node, "active", active);
+    if (active) throw TemplateError("must wait inactive in its pool (\"active\": false)");
 }
 
 void checkProjectile(const TemplateJson& node) {

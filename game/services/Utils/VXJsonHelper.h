@@ -46,6 +46,19 @@ template <class T> struct adl_serializer<std::optional<T>> {
 // record matches them exactly.
 enum class VXJsonNames { IgnoreCase, Exact };
 
+// A value that does not read, and where it is ("dovuvData.flyDuration", "offers[2].count").
+class VXJsonError : public std::invalid_argument {
+public:
+    VXJsonError(std::string where, const std::string& reason)
+        : std::invalid_argument(where + ": " + reason), where_(std::move(where)), reason_(reason) {}
+    const std::string& where() const { return where_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string where_;
+    std::string reason_;
+};
+
 // Reads a parsed tree into typed values. Numbers must fit their member: one that an integer or a
 // float cannot hold fails the read like any other value of the wrong type, so the caller gets its
 // default, never a converted value that wrapped or overflowed.
@@ -63,7 +76,8 @@ public:
     // A member missing from the object keeps the value it has.
     template <class J, class T>
     static void ReadMember(const J& object, std::string_view name, T& out, VXJsonNames names) {
-        if (const J* value = FindMember(object, name, names)) Read(*value, out, names);
+        if (const J* value = FindMember(object, name, names))
+            At(std::string(name), [&] { Read(*value, out, names); });
     }
 
     template <class J> static void RequireObject(const J& j) {
@@ -94,9 +108,10 @@ public:
             if (!j.is_array())
                 throw std::invalid_argument(std::string("type must be array, but is ") + j.type_name());
             out.clear();
+            size_t index = 0;
             for (const J& element : j) {
                 typename T::value_type value{};
-                Read(element, value, names);
+                At("[" + std::to_string(index++) + "]", [&] { Read(element, value, names); });
                 out.insert(out.end(), std::move(value));
             }
         } else if constexpr (IsTextMap<T>::value) {
@@ -105,7 +120,7 @@ public:
             out.clear();
             for (auto it = j.begin(); it != j.end(); ++it) {
                 typename T::mapped_type value{};
-                Read(*it, value, names);
+                At(it.key(), [&] { Read(*it, value, names); });
                 out.insert_or_assign(it.key(), std::move(value));
             }
         } else if constexpr (requires { VXJsonReadMembers(j, out, names); }) {
@@ -116,6 +131,17 @@ public:
     }
 
 private:
+    // Runs one step of a read; a failure inside it names the step before the places below it.
+    template <class F> static void At(const std::string& step, F&& read) {
+        try {
+            read();
+        } catch (const VXJsonError& e) {
+            throw VXJsonError(step + (e.where().starts_with('[') ? "" : ".") + e.where(), e.reason());
+        } catch (const std::exception& e) {
+            throw VXJsonError(step, e.what());
+        }
+    }
+
     template <class T> struct IsOptional : std::false_type {};
     template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
     template <class T> struct IsList : std::false_type {};
@@ -214,6 +240,16 @@ public:
         if (!jsonData || jsonData->empty()) return std::nullopt;
         return ReadText<T>(*jsonData, VXJsonNames::Exact, "Deserialize");
     }
+    // The same, with the reason in error when the text gives no record.
+    template <class T>
+    static std::optional<T> DeserializeExactNames(std::optional<std::string_view> jsonData,
+                                                  std::string& error) {
+        if (!jsonData || jsonData->empty()) {
+            error = "there is no text";
+            return std::nullopt;
+        }
+        return ReadText<T>(*jsonData, VXJsonNames::Exact, "Deserialize", &error);
+    }
 
     template <class T> static std::optional<std::string> Serialize(const T& obj) {
         try {
@@ -254,17 +290,22 @@ private:
     static void Prune(nlohmann::ordered_json& tree, const JsonSerializerSettings& settings);
 
     template <class T>
-    static std::optional<T> ReadText(std::string_view text, VXJsonNames names, std::string_view tag) {
+    static std::optional<T> ReadText(std::string_view text, VXJsonNames names, std::string_view tag,
+                                     std::string* reason = nullptr) {
         try {
             std::string error;
             const auto tree = engine::parseJson<nlohmann::ordered_json>(text, &error);
             if (tree.is_discarded()) throw std::invalid_argument(error);
-            if (tree.is_null()) return std::nullopt;
+            if (tree.is_null()) {
+                if (reason) *reason = "the document is null";
+                return std::nullopt;
+            }
             T record{};
             VXJsonReader::Read(tree, record, names);
             return record;
         } catch (const std::exception& e) {
             PrintException(e, tag);
+            if (reason) *reason = e.what();
             return std::nullopt;
         }
     }

@@ -71,11 +71,7 @@ const KindRule& kindRule(int kind) {
 }
 
 const TemplateJson* componentOf(const TemplateJson& node, std::string_view kind) {
-    auto it = node.find("components");
-    if (it == node.end() || !it->is_array()) return nullptr;
-    for (const auto& c : *it)
-        if (c.is_object() && c.value("kind", std::string()) == kind) return &c;
-    return nullptr;
+    return engine::findTemplateComponent(node, kind);
 }
 
 // The first platform in a tree whose road curve is short of what the hero reads; "" when none is.
@@ -314,6 +310,15 @@ std::string conventions(const std::array<TemplateJson, WorldTemplates::Kinds>& k
     return {};
 }
 
+// A template of the file; a fault names the list entry it is in.
+engine::Template readTemplate(const TemplateJson& json, const std::string& where) {
+    try {
+        return engine::Template::fromJson(json);
+    } catch (const engine::TemplateError& e) {
+        throw engine::TemplateError(where + ": " + e.what());
+    }
+}
+
 struct CatalogueModule : engine::RuntimeModule {
     explicit CatalogueModule(engine::Runtime&) {}
     std::shared_ptr<const WorldTemplates> catalogue;
@@ -423,7 +428,7 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
             if (!raw[k].is_array()) return fail(std::string(kindNames[k]) + " must be a list");
             for (size_t i = 0; i < raw[k].size(); ++i) {
                 const std::string where = std::string(kindNames[k]) + "[" + std::to_string(i) + "]";
-                engine::Template t = engine::Template::fromJson(raw[k][i]);
+                engine::Template t = readTemplate(raw[k][i], "templates." + where);
                 const KindRule& rule = kindRule(k);
                 if (!rootHasAny(raw[k][i], rule.objects))
                     return fail(where + " (" + t.name() + ") has no " + *rule.objects.begin());
@@ -451,16 +456,18 @@ std::optional<WorldTemplates> WorldTemplates::FromText(std::string_view text, st
         if (json->contains("FlyCoins")) {
             const TemplateJson& fly = (*json)["FlyCoins"];
             if (!fly.is_array()) return fail("FlyCoins must be a list");
-            for (const auto& t : fly) out.flyCoins.push_back(engine::Template::fromJson(t));
+            for (size_t i = 0; i < fly.size(); ++i)
+                out.flyCoins.push_back(readTemplate(fly[i], "FlyCoins[" + std::to_string(i) + "]"));
         }
         if (json->contains("sceneObjects")) {
             const TemplateJson& scene = (*json)["sceneObjects"];
             if (!scene.is_array()) return fail("sceneObjects must be a list");
-            for (const auto& t : scene) out.sceneObjects.push_back(engine::Template::fromJson(t));
+            for (size_t i = 0; i < scene.size(); ++i)
+                out.sceneObjects.push_back(readTemplate(scene[i], "sceneObjects[" + std::to_string(i) + "]"));
         }
         if (json->contains("startupObjects")) {
             const TemplateJson& startup = (*json)["startupObjects"];
-            engine::Template track = engine::Template::fromJson(startup);
+            engine::Template track = readTemplate(startup, "startupObjects");
             if (const std::string fault = curveFault(startup); !fault.empty())
                 return fail("the start-up track's " + fault);
             // The generator looks for the records on the track's root.

@@ -36,6 +36,20 @@ void onlyKeys(const Json& object, std::initializer_list<const char*> keys, const
     }
 }
 
+// A node's name to say where it is; "?" when it has no text name (its own check says why).
+std::string labelOf(const Json& node) {
+    const auto it = node.find("name");
+    return it != node.end() && it->is_string() ? it->get<std::string>() : "?";
+}
+
+std::string kindOf(const Json& node, const std::string& where) {
+    if (!node.is_object()) return {};
+    const auto it = node.find("kind");
+    if (it == node.end()) return {};
+    if (!it->is_string()) fail(where + ": kind: expected a text");
+    return it->get<std::string>();
+}
+
 template <class T> T read(const Json& value, const std::string& where) {
     T out{};
     try {
@@ -140,7 +154,7 @@ struct PendingLoad {
 
 void readTrackCanvas(const Json& nodes, const LevelDesign& design, const WorldTemplates& catalogue,
                      LevelDesignAuthoring& out) {
-    if (!nodes.is_array()) fail("the platform group canvas is not a list of nodes");
+    if (!nodes.is_array()) fail("the platform group canvas (platformGroupCanvas) is not a list of nodes");
     std::vector<std::string> designNames;
     for (const PlatformData& p : design.platformDatas) designNames.push_back(p.name);
     const std::vector<std::string> sceneNames =
@@ -149,8 +163,8 @@ void readTrackCanvas(const Json& nodes, const LevelDesign& design, const WorldTe
     std::vector<BasePlatformGroupNode>& canvas = out.platformGroupCanvas.nodes;
     std::set<std::string> seen;
     for (const Json& n : nodes) {
-        const std::string where = "node " + (n.is_object() ? n.value("name", std::string("?")) : n.dump());
-        const std::string kind = n.is_object() ? n.value("kind", std::string()) : std::string();
+        const std::string where = "node " + (n.is_object() ? labelOf(n) : n.dump());
+        const std::string kind = kindOf(n, where);
         BasePlatformGroupNode node;
         if (kind == "PlatformGroupStart") {
             node.kind = Kind::PlatformGroupStart;
@@ -172,7 +186,8 @@ void readTrackCanvas(const Json& nodes, const LevelDesign& design, const WorldTe
                      where);
         } else {
             // Any other node would shift every later node's number away from its exits.
-            fail("the platform group canvas has no node kind \"" + kind + "\" (" + where + ")");
+            fail("the platform group canvas has no node kind \"" + kind + "\" (" + where +
+                 " of platformGroupCanvas)");
         }
         node.name = member<std::string>(n, "name", where);
         if (node.name.empty()) fail("a node of the platform group canvas has no name");
@@ -181,10 +196,10 @@ void readTrackCanvas(const Json& nodes, const LevelDesign& design, const WorldTe
         if (const auto it = n.find("nodeType"); it != n.end()) {
             if (node.kind == Kind::PlatformGroupStart)
                 node.startNodeType = static_cast<StartNodeType>(
-                    named(*it, {"Regular", "PortalEntry", "PortalExit", "FTUE"}, where));
+                    named(*it, {"Regular", "PortalEntry", "PortalExit", "FTUE"}, where + " nodeType"));
             else
                 node.transitionNodeType =
-                    static_cast<TransitionNodeType>(named(*it, {"Solo", "Combined"}, where));
+                    static_cast<TransitionNodeType>(named(*it, {"Solo", "Combined"}, where + " nodeType"));
         }
         node.history = member<int>(n, "history", where);
         node.options = member<std::vector<std::string>>(n, "options", where);
@@ -228,7 +243,8 @@ void readTrackCanvas(const Json& nodes, const LevelDesign& design, const WorldTe
 }
 
 void readAttackCanvas(const Json& c, LevelDesignAuthoring& out) {
-    onlyKeys(c, {"rezudazaHealth", "reward", "battleTimeLimit", "nodes"}, "the attack pattern canvas");
+    onlyKeys(c, {"rezudazaHealth", "reward", "battleTimeLimit", "nodes"},
+             "the attack pattern canvas (rezudazaAttackPatternCanvas)");
     RezudazaCanvasData& defaults = out.levelDesign.rezudazaCanvasData;
     defaults.rezudazaHealth =
         member<int>(c, "rezudazaHealth", "the attack pattern canvas", defaults.rezudazaHealth);
@@ -241,11 +257,10 @@ void readAttackCanvas(const Json& c, LevelDesignAuthoring& out) {
     std::vector<RezudazaAttackPatternNode>& canvas = out.rezudazaCanvas.nodes;
     std::set<std::string> seen;
     for (const Json& n : *list) {
-        const std::string where =
-            "attack node " + (n.is_object() ? n.value("name", std::string("?")) : n.dump());
-        const std::string kind = n.is_object() ? n.value("kind", std::string()) : std::string();
+        const std::string where = "attack node " + (n.is_object() ? labelOf(n) : n.dump());
+        const std::string kind = kindOf(n, where);
         if (kind != "RezudazaAttackPatternNode")
-            fail("the attack pattern canvas has no node kind \"" + kind + "\" (" + where + ")");
+            fail("the attack pattern canvas has no node kind \"" + kind + "\" (" + where + " of nodes)");
         onlyKeys(n,
                  {"kind", "name", "isStartNode", "enemyType", "patterns", "toNext", "toPrevious",
                   "loadPatternsFrom"},
@@ -257,11 +272,13 @@ void readAttackCanvas(const Json& c, LevelDesignAuthoring& out) {
             fail("two nodes of the attack pattern canvas are named " + node.name);
         node.isStartNode = member<bool>(n, "isStartNode", where);
         if (const auto it = n.find("enemyType"); it != n.end())
-            node.enemyType =
-                static_cast<EnemyAIType>(named(*it, {"Rezudaza", "Rurid", "Puppy", "Putana"}, where));
+            node.enemyType = static_cast<EnemyAIType>(
+                named(*it, {"Rezudaza", "Rurid", "Puppy", "Putana"}, where + " enemyType"));
         if (const auto it = n.find("patterns"); it != n.end()) {
             if (!it->is_array()) fail(where + " patterns is not a list");
-            for (const Json& p : *it) node.patterns.push_back(readPattern(p, where + " pattern"));
+            for (size_t p = 0; p < it->size(); ++p)
+                node.patterns.push_back(
+                    readPattern((*it)[p], where + " patterns[" + std::to_string(p) + "]"));
         }
         canvas.push_back(std::move(node));
     }

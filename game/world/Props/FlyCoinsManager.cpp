@@ -1,5 +1,7 @@
 #include "world/Props/FlyCoinsManager.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -20,7 +22,11 @@ void FlyCoinsManager::onDestroy() {
 }
 
 void FlyCoinsManager::SetTotalCoinGroupsToSpawn(float distance) {
-    spawnCountTarget = static_cast<int>(distance / GROUP_SEPARATION);
+    // The distance comes from downloaded tuning: a trail past this many groups is cut, and what is no
+    // distance lays none (a float past an int's range has no integer value).
+    constexpr float MaxGroups = 1000;
+    const float groups = distance / GROUP_SEPARATION;
+    spawnCountTarget = groups > 0 ? static_cast<int>(std::min(groups, MaxGroups)) : 0;
 }
 
 void FlyCoinsManager::SpawnSkyCoins() {
