@@ -1,5 +1,7 @@
 #include "world/InfiniteObjects/ObstacleObject.h"
 
+#include <string_view>
+
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
@@ -110,9 +112,11 @@ engine::Routine ObstacleObject::playDestructionAnimation() {
 }
 
 bool ObstacleObject::IsLetterObject(const std::string& name) {
-    for (char n = '1'; n <= '6'; ++n)
-        if (name == std::string("21_Letter") + n + "(Clone)") return true;
-    return false;
+    // "21_Letter1(Clone)" to "21_Letter6(Clone)", read in place: every obstacle contact asks.
+    const std::string_view head = "21_Letter", tail = "(Clone)";
+    const std::string_view n = name;
+    return n.size() == head.size() + 1 + tail.size() && n.starts_with(head) && n.ends_with(tail) &&
+           n[head.size()] >= '1' && n[head.size()] <= '6';
 }
 
 void ObstacleObject::onTriggerEnter(engine::Collider& other) {
