@@ -31,6 +31,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (runtime_) runtime_->refreshState(*this);
     if (destroying_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (value && !enabledCalled_) {
         enabledCalled_ = true;
@@ -44,6 +45,7 @@ void Component::setEnabled(bool value) {
 void Component::destroy() {
     if (destroying_) return;
     destroying_ = true;
+    runtime_->refreshState(*this);
     runtime_->queueDestroy(*this);
 }
 

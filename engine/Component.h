@@ -73,6 +73,11 @@ public:
     //   static constexpr int executionOrder = -100;
     int executionOrder() const { return order_; }
 
+protected:
+    // For engine services that keep lists of what is live (enabled, on an object active in the
+    // hierarchy, not being destroyed): called whenever that answer changes.
+    virtual void liveChanged(bool /*live*/) {}
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -86,6 +91,8 @@ private:
     bool enabledCalled_ = false; // onEnable delivered and onDisable not yet
     bool destroying_ = false;
     bool tornDown_ = false;
+    bool live_ = false;
+    bool runnable_ = false; // live and started: in its runtime's lists of what the frame calls
 };
 
 } // namespace engine

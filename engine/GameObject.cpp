@@ -59,6 +59,7 @@ void GameObject::refreshActiveInHierarchy() {
     // Unchanged here means unchanged below: a move within the shown (or hidden) world walks no further.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) runtime_.refreshState(*components_[i]);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroying_) continue;
@@ -81,7 +82,10 @@ void GameObject::refreshActiveInHierarchy() {
 
 void GameObject::markDestroying() {
     destroying_ = true;
-    for (auto& c : components_) c->destroying_ = true;
+    for (auto& c : components_) {
+        c->destroying_ = true;
+        runtime_.refreshState(*c);
+    }
     for (Transform* child : transform_.children_) child->gameObject().markDestroying();
 }
 

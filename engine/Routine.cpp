@@ -1,9 +1,78 @@
 #include "engine/Routine.h"
 
+#include <new>
+
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A kept block reads as freed memory, so a frame used after its end is still caught.
+#define RUNNER_HIDE_BLOCK(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define RUNNER_SHOW_BLOCK(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define RUNNER_HIDE_BLOCK(p, n) ((void)(p), (void)(n))
+#define RUNNER_SHOW_BLOCK(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
+
+namespace {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Sizes are rounded up to 16 bytes (the heap's alignment); larger frames than the last class are rare
+// and go to the heap each time.
+constexpr std::size_t Granule = 16;
+constexpr std::size_t Classes = 256;
+
+thread_local FreeBlock* freeBlocks[Classes + 1] = {};
+thread_local bool blocksClosed = false;
+
+struct BlockKeeper {
+    ~BlockKeeper() {
+        blocksClosed = true;
+        for (std::size_t i = 1; i <= Classes; ++i)
+            while (FreeBlock* b = freeBlocks[i]) {
+                RUNNER_SHOW_BLOCK(b, i * Granule);
+                freeBlocks[i] = b->next;
+                ::operator delete(b);
+            }
+    }
+};
+thread_local BlockKeeper keeper;
+
+std::size_t classOf(std::size_t size) {
+    return size == 0 ? 1 : (size + Granule - 1) / Granule;
+}
+
+} // namespace
+
+void* detail::takeBlock(std::size_t size) {
+    const std::size_t c = classOf(size);
+    if (c > Classes || blocksClosed) return ::operator new(size);
+    if (FreeBlock* b = freeBlocks[c]) {
+        RUNNER_SHOW_BLOCK(b, c * Granule);
+        freeBlocks[c] = b->next;
+        return b;
+    }
+    return ::operator new(c* Granule);
+}
+
+void detail::giveBlock(void* block, std::size_t size) noexcept {
+    const std::size_t c = classOf(size);
+    if (c > Classes || blocksClosed) {
+        ::operator delete(block);
+        return;
+    }
+    (void)&keeper; // its end gives the kept blocks back
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = freeBlocks[c];
+    freeBlocks[c] = b;
+    RUNNER_HIDE_BLOCK(b, c * Granule);
+}
 
 std::atomic<long> detail::AwaiterCanary::constructed{0};
 std::atomic<long> detail::AwaiterCanary::destroyed{0};

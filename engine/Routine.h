@@ -18,6 +18,7 @@
 // the scheduler's sweep, never while it runs, so a routine may stop itself or destroy its owner.
 #include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,13 +62,34 @@ struct AwaiterCanary {
 
 void setWait(Wait& wait, WaitKind kind);
 
+// Routine frames and their states come and go with every coin shown: their blocks are kept by size
+// for reuse (per thread, given back to the heap when the thread ends), so steady running allocates
+// nothing.
+void* takeBlock(std::size_t size);
+void giveBlock(void* block, std::size_t size) noexcept;
+
+template <class T> struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() noexcept {}
+    template <class U> BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(takeBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { giveBlock(p, n * sizeof(T)); }
+    template <class U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
 } // namespace detail
 
 class Routine {
 public:
     struct promise_type {
         detail::Wait wait;
-        std::shared_ptr<detail::RoutineStatus> status = std::make_shared<detail::RoutineStatus>();
+        std::shared_ptr<detail::RoutineStatus> status =
+            std::allocate_shared<detail::RoutineStatus>(detail::BlockAllocator<detail::RoutineStatus>());
+
+        static void* operator new(std::size_t size) { return detail::takeBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::giveBlock(frame, size);
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

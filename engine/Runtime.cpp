@@ -103,12 +103,24 @@ Runtime* Runtime::currentOrNull() { return currentRuntime; }
 // ---- frame ----------------------------------------------------------------------------------------
 
 template <class F> void Runtime::forEachRunnable(F&& call) {
-    for (auto& [order, bucket] : buckets_) {
-        // Components added during the pass are appended and have not started, so they wait.
-        for (size_t i = 0; i < bucket.size(); ++i) {
-            Component* c = bucket[i];
-            if (c && c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
-                guarded("Component callback", [&] { call(*c); });
+    for (auto& [order, list] : runnable_) {
+        // Callbacks show, hide, enable and destroy: after a change the pass goes on with the first
+        // component created after the one it called last, so each is called at most once, in order.
+        std::vector<Component*>& items = list.items;
+        size_t i = 0;
+        while (i < items.size()) {
+            Component* c = items[i];
+            const uint64_t sequence = c->sequence_;
+            const uint64_t changes = list.changes;
+            guarded("Component callback", [&] { call(*c); });
+            if (list.changes == changes) {
+                ++i;
+                continue;
+            }
+            i = static_cast<size_t>(
+                std::upper_bound(items.begin(), items.end(), sequence,
+                                 [](uint64_t s, const Component* x) { return s < x->sequence_; }) -
+                items.begin());
         }
     }
 }
@@ -153,6 +165,7 @@ void Runtime::step(double frameSeconds) {
             continue;
         }
         c->started_ = true;
+        refreshState(*c);
         guarded("start", [c] { c->start(); });
     }
     startable_.clear();
@@ -260,11 +273,32 @@ void Runtime::registerComponent(Component& c) {
     c.sequence_ = nextSequence_++;
     buckets_[c.order_].push_back(&c);
     needsStart_.push_back(&c);
+    refreshState(c);
     if (!c.gameObject_->activeInHierarchy_) return;
     if (wakeBatchDepth_ > 0)
         pendingWake_.push_back(&c);
     else
         wake(c);
+}
+
+void Runtime::refreshState(Component& c) {
+    const bool live = !c.destroying_ && c.enabled_ && c.gameObject_->activeInHierarchy_;
+    const bool runnable = live && c.started_;
+    if (runnable != c.runnable_) {
+        c.runnable_ = runnable;
+        RunList& list = runnable_[c.order_];
+        auto at = std::lower_bound(list.items.begin(), list.items.end(), c.sequence_,
+                                   [](const Component* x, uint64_t s) { return x->sequence_ < s; });
+        if (runnable)
+            list.items.insert(at, &c);
+        else if (at != list.items.end() && *at == &c)
+            list.items.erase(at);
+        ++list.changes;
+    }
+    if (live != c.live_) {
+        c.live_ = live;
+        guarded("liveChanged", [&c, live] { c.liveChanged(live); });
+    }
 }
 
 void Runtime::wake(Component& c) {
@@ -300,6 +334,7 @@ void Runtime::teardownComponent(Component& c) {
     if (c.tornDown_) return;
     c.tornDown_ = true;
     c.destroying_ = true;
+    refreshState(c);
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         guarded("onDisable", [&c] { c.onDisable(); });

@@ -187,6 +187,9 @@ private:
     friend class Component;
 
     void registerComponent(Component& c);
+    // Brings a component's place in the frame's lists in line with its state; called wherever
+    // started, enabled, active in hierarchy or being destroyed changes.
+    void refreshState(Component& c);
     void wake(Component& c);
     void closeWakeBatch();
     void queueDestroy(GameObject& object);
@@ -234,6 +237,13 @@ private:
     std::vector<PendingLoad> loads_;
 
     std::map<int, std::vector<Component*>> buckets_;
+    // What the frame calls: started, live components, per execution order in creation order. Hidden
+    // pool copies and disabled components cost a frame nothing.
+    struct RunList {
+        std::vector<Component*> items;
+        uint64_t changes = 0;
+    };
+    std::map<int, RunList> runnable_;
     std::vector<Component*> needsStart_;
     std::vector<Component*> starting_;
     std::vector<Component*> startable_;

@@ -33,6 +33,10 @@ void Collider::onDestroy() {
     if (world_) world_->remove(*this);
 }
 
+void Collider::liveChanged(bool live) {
+    if (world_) world_->setLive(*this, live);
+}
+
 const Collider::WorldShape& Collider::worldShape() const {
     unsigned version = transform().worldVersion();
     if (version != cachedTransformVersion_ || shapeVersion_ != cachedShapeVersion_) {

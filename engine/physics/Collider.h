@@ -49,6 +49,7 @@ protected:
     explicit Collider(Kind kind) : kind_(kind) {}
     void shapeChanged() { ++shapeVersion_; }
     virtual void computeShape(WorldShape& out) const = 0;
+    void liveChanged(bool live) override;
 
 private:
     friend class PhysicsWorld;
@@ -63,6 +64,8 @@ private:
     mutable uint64_t rigidbodyCacheGeneration_ = ~0ull;
     PhysicsWorld* world_ = nullptr;
     size_t slot_ = 0;
+    static constexpr size_t Unlisted = ~size_t{0};
+    size_t liveSlot_ = Unlisted;
     uint32_t id_ = 0;
 };
 

@@ -12,7 +12,10 @@ namespace engine {
 // ---- registry -------------------------------------------------------------------------------------
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : colliders_) c->world_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->liveSlot_ = Collider::Unlisted;
+    }
 }
 
 void PhysicsWorld::add(Collider& c) {
@@ -20,10 +23,26 @@ void PhysicsWorld::add(Collider& c) {
     c.slot_ = colliders_.size();
     c.id_ = nextId_++;
     colliders_.push_back(&c);
+    if (c.isLive()) setLive(c, true);
+}
+
+void PhysicsWorld::setLive(Collider& c, bool live) {
+    if (live == (c.liveSlot_ != Collider::Unlisted)) return;
+    if (live) {
+        c.liveSlot_ = live_.size();
+        live_.push_back(&c);
+        return;
+    }
+    Collider* last = live_.back();
+    live_[c.liveSlot_] = last;
+    last->liveSlot_ = c.liveSlot_;
+    live_.pop_back();
+    c.liveSlot_ = Collider::Unlisted;
 }
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.world_ != this) return;
+    setLive(c, false);
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
@@ -63,8 +82,7 @@ bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const {
 void PhysicsWorld::afterLateUpdate() {
     proxies_.clear();
     Vector3 lo{Infinity, Infinity, Infinity}, hi{-Infinity, -Infinity, -Infinity};
-    for (Collider* c : colliders_) {
-        if (!c->isLive()) continue;
+    for (Collider* c : live_) {
         const Bounds& b = c->worldShape().bounds;
         proxies_.push_back({0, 0, b.min(), b.max(), c});
         lo = Vector3::min(lo, b.center);
@@ -165,7 +183,7 @@ void PhysicsWorld::deliver(EventKind kind, Collider& self, Collider& other) {
 // ---- queries --------------------------------------------------------------------------------------
 
 bool PhysicsWorld::admits(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const {
-    if (!c.isLive() || !LayerMask::contains(layerMask, c.gameObject().layer())) return false;
+    if (!LayerMask::contains(layerMask, c.gameObject().layer())) return false;
     if (!c.isTrigger()) return true;
     return triggers == QueryTriggerInteraction::Collide ||
            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
@@ -183,11 +201,13 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
     radius = std::max(0.0f, radius);
     RaycastHit best, candidate;
     bool found = false;
-    for (Collider* c : colliders_) {
+    // Equal distances go to the collider registered first, whatever the order of the live list.
+    for (Collider* c : live_) {
         if (!admits(*c, layerMask, triggers)) continue;
         float reach = found ? best.distance : maxDistance;
         if (c->raycastShape(origin, d, reach, radius, candidate) &&
-            (!found || candidate.distance < best.distance)) {
+            (!found || candidate.distance < best.distance ||
+             (candidate.distance == best.distance && c->id_ < best.collider->id_))) {
             best = candidate;
             found = true;
         }
@@ -213,10 +233,11 @@ bool PhysicsWorld::boxCast(Vector3 center, Vector3 halfExtents, Vector3 directio
     float bestT = maxDistance;
     raytest::Entry e, bestEntry;
     Collider* bestCollider = nullptr;
-    for (Collider* c : colliders_) {
+    for (Collider* c : live_) {
         if (!admits(*c, layerMask, triggers)) continue;
         const Bounds& b = c->worldShape().bounds;
-        if (raytest::box(center, d, b.min() - half, b.max() + half, bestT, e) && (!found || e.t < bestT)) {
+        if (raytest::box(center, d, b.min() - half, b.max() + half, bestT, e) &&
+            (!found || e.t < bestT || (e.t == bestT && c->id_ < bestCollider->id_))) {
             bestT = e.t;
             bestEntry = e;
             bestCollider = c;

@@ -52,6 +52,8 @@ public:
                  Quaternion orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
 
     size_t colliderCount() const { return colliders_.size(); }
+    // Those that take part in contacts and queries now.
+    size_t liveColliderCount() const { return live_.size(); }
     // Pairs in contact after the last contact pass.
     size_t contactCount() const { return contacts_.size(); }
     bool inContact(const Collider& a, const Collider& b) const;
@@ -79,12 +81,16 @@ private:
 
     void add(Collider& c);
     void remove(Collider& c);
+    void setLive(Collider& c, bool live);
     bool admits(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     void deliver(EventKind kind, Collider& self, Collider& other);
     static uint64_t keyOf(const Collider& a, const Collider& b);
 
     Runtime& runtime_;
     std::vector<Collider*> colliders_;
+    // The live ones, kept as objects are shown, hidden, enabled and destroyed: hidden pool copies
+    // cost the casts and the contact pass nothing.
+    std::vector<Collider*> live_;
     uint32_t nextId_ = 1;
     uint64_t rigidbodyGeneration_ = 0;
     int rigidbodies_ = 0;

@@ -7,12 +7,22 @@
 
 namespace engine {
 
+namespace {
+// This object's systems, then its children's depth-first, hidden ones included; walked in place,
+// since a coin's pick-up plays one every time.
+template <class F> void eachBelow(GameObject& object, F& f) {
+    for (const auto& c : object.components())
+        if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && !c->isBeingDestroyed()) f(*p);
+    for (Transform* child : object.transform().children()) eachBelow(child->gameObject(), f);
+}
+} // namespace
+
 template <class F> void ParticleSystem::each(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) f(*p);
+    eachBelow(gameObject(), f);
 }
 
 void ParticleSystem::play(bool withChildren) {

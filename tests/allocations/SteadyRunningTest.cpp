@@ -1,0 +1,171 @@
+// Steady running allocates nothing on the main thread: routines started and ended every frame, and
+// the shipped level run by the first hero once its pools have warmed up. This program counts every
+// allocation of the thread that runs the frames (worker threads have their own count).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "runner/Characters/CharacterTemplates.h"
+#include "runner/Player/PlayerController.h"
+#include "runner/PowerUps/PowerUpManager.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
+#include "world/InfiniteGenerator/InfiniteObjectHistory.h"
+#include "world/WorldScene.h"
+
+namespace {
+thread_local long allocations = 0;
+
+[[gnu::noinline]] void* counted(std::size_t size) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+// Every plain form is replaced and each pairs with its own delete, so sanitizer builds see matching
+// malloc and free; the aligned forms stay the library's and pair among themselves.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+// Past the start-up track and the run's first pick-ups of power-ups and letters (each writes the
+// save once), into a stretch where the hero only runs and takes coins.
+constexpr int WarmUpFrames = 5000;
+constexpr int CountedFrames = 600;
+
+// The newest piece of every chain: it changes when the world lays, whose pools may still grow.
+std::array<const void*, 6> newestPieces() {
+    std::array<const void*, 6> out{};
+    const InfiniteObjectHistory* history = InfiniteObjectHistory::instance.get();
+    size_t i = 0;
+    for (ObjectLocation l : {ObjectLocation::Center, ObjectLocation::Left, ObjectLocation::Right})
+        for (bool scene : {false, true})
+            out[i++] = history ? history->getTopInfiniteObject(l, scene) : nullptr;
+    return out;
+}
+
+engine::Routine settleAfter(float seconds, int* settled) {
+    co_await engine::waitSeconds(seconds);
+    ++*settled;
+}
+
+// Shown and hidden again and again, as a pooled coin is: each showing starts a routine.
+struct Spinner : engine::Component {
+    int settled = 0;
+    void onEnable() override { startRoutine("settle", settleAfter(0.01f, &settled)); }
+};
+
+// Shows the spinner for two frames in three; starts a routine and a delayed call every frame.
+struct Blinker : engine::Component {
+    engine::GameObject* spinner = nullptr;
+    int frame = 0;
+    int calls = 0;
+    void update() override {
+        spinner->setActive(++frame % 3 != 0);
+        startRoutine("next", settleAfter(0, &calls));
+        invoke(
+            "count", [this] { ++calls; }, 0.02f);
+    }
+};
+
+} // namespace
+
+TEST(SteadyRunning, RoutinesStartedAndEndedEveryFrameReuseTheirFrames) {
+    engine::Runtime rt;
+    auto& spinnerObject = engine::GameObject::create("spinner");
+    auto& spinner = spinnerObject.addComponent<Spinner>();
+    auto& blinker = engine::GameObject::create("blinker").addComponent<Blinker>();
+    blinker.spinner = &spinnerObject;
+    for (int i = 0; i < 60; ++i) rt.step(Frame);
+    const int settledBefore = spinner.settled, callsBefore = blinker.calls;
+    const long before = allocations;
+    for (int i = 0; i < 300; ++i) rt.step(Frame);
+    const long made = allocations - before;
+    EXPECT_EQ(made, 0);
+    EXPECT_GE(spinner.settled - settledBefore, 90) << "the shown spinner's routines ran to their end";
+    EXPECT_GE(blinker.calls - callsBefore, 500);
+}
+
+TEST(SteadyRunning, TheShippedLevelRunAllocatesNothingOnceWarm) {
+    engine::Log::setMinimumLevel(engine::LogLevel::Error);
+    engine::RuntimeSettings settings;
+    settings.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
+    settings.seed = 1;
+    engine::Runtime rt(settings);
+    auto& data = engine::GameObject::create("DataManager").addComponent<DataManager>();
+    data.setTutorialState(false);
+    auto& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
+    WorldScene::Build();
+    engine::GameObject& heroObject = engine::instantiate(*CharacterTemplates::Current()->characters.at(0));
+    auto* hero = heroObject.getComponent<PlayerController>();
+    ASSERT_NE(hero, nullptr);
+    rt.step(Frame);
+    hero->init();
+    hero->RegisterPauseEvent();
+    InfiniteObjectGenerator::instance->startGame();
+    hero->reset();
+    hero->startGame();
+    game.shouldPlayerRun = true;
+    game.gameActive = true;
+
+    // Past the start-up track, until the pools hold what the level's pieces need.
+    for (int i = 0; i < WarmUpFrames; ++i) rt.step(Frame);
+    const float distanceBefore = hero->totalMoveDistance;
+    const int coinsBefore = data.levelCoins;
+    long made = 0;
+    int steadyFrames = 0;
+    for (int i = 0; i < CountedFrames; ++i) {
+        const auto pieces = newestPieces();
+        const long before = allocations;
+        rt.step(Frame);
+        if (newestPieces() != pieces) continue;
+        made += allocations - before;
+        ++steadyFrames;
+    }
+    EXPECT_EQ(made, 0) << "allocations in " << steadyFrames << " steady frames";
+    EXPECT_GT(steadyFrames, CountedFrames * 9 / 10);
+    EXPECT_GT(hero->totalMoveDistance - distanceBefore, 50) << "the hero ran";
+    EXPECT_GT(data.levelCoins, coinsBefore) << "and took coins";
+}
