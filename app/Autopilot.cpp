@@ -272,16 +272,20 @@ void Autopilot::startRun(double seconds) {
     inRun_ = true;
     overlooked_.clear();
     // From the menu Play (the button of click type 12) is pressed and the cut-scene plays; from the
-    // result screen its Restart is pressed as a player would; a screen without the button starts the
-    // run its way.
+    // result screen its Restart is pressed as a player would. Without the button it waits, as a
+    // player would, and tries again later.
     const bool fromMenu = gui->guiState == GUIState::MainMenu;
     std::fprintf(out_, "t=%6.2fs run %d starts%s%s\n", seconds, runs_,
                  fromMenu ? " through the cut-scene" : "", game->showTutorial ? " (tutorial)" : "");
-    if (fromMenu) {
-        if (GUIClickEventReceiver::Press(ClickType::PlaceholderTutorial) != engine::ui::PressResult::Pressed)
-            game->PlayGame();
-    } else if (GUIClickEventReceiver::Press(ClickType::Restart) != engine::ui::PressResult::Pressed)
-        game->restartGame(true);
+    const engine::ui::PressResult pressed =
+        GUIClickEventReceiver::Press(fromMenu ? ClickType::PlaceholderTutorial : ClickType::Restart);
+    if (pressed != engine::ui::PressResult::Pressed) {
+        std::fprintf(out_, "t=%6.2fs cannot press %s (%s): waits\n", seconds, fromMenu ? "Play" : "Restart",
+                     engine::ui::toString(pressed));
+        --runs_;
+        inRun_ = false;
+        return;
+    }
     nextDecision_ = seconds;
 }
 
@@ -359,12 +363,15 @@ void Autopilot::afterFrame(double seconds) {
     GUIManager* gui = GUIManager::instance.get();
     if (!game || !gui) return;
 
+    // The free power-up offer's buttons have no commands yet: a player could not close it either.
     if (GUIManager::ispopupOn && gui->FreePowerUpPopUp && gui->FreePowerUpPopUp->activeSelf()) {
-        gui->activateObject(gui->FreePowerUpPopUp.get(), false);
-        GUIManager::ispopupOn = false;
-        game->pauseGame(false, true, false);
-        std::fprintf(out_, "t=%6.2fs declined the free power-up offer\n", seconds);
+        if (!atFreePowerUpOffer_)
+            std::fprintf(out_, "t=%6.2fs waits at the free power-up offer, whose buttons do nothing yet\n",
+                         seconds);
+        atFreePowerUpOffer_ = true;
+        return;
     }
+    atFreePowerUpOffer_ = false;
 
     if (game->IsReviveOfferOpen()) {
         answerRevive(seconds);

@@ -82,6 +82,7 @@ private:
     double menuSince_ = -1;
     double reviveSince_ = -1;
     bool reviveAnswered_ = false;
+    bool atFreePowerUpOffer_ = false;
     double nextDecision_ = 0;
     int runs_ = 0;
     bool inRun_ = false;

@@ -134,7 +134,8 @@ std::vector<Reader> readers() {
          [](const std::string& t, std::string& why) { return found(DataTables::ReadDataHandler(t, why)); }},
         {"StaticData", "SaveData/StaticData.json",
          [](const std::string& t, std::string& why) {
-             return found(DataTables::ReadStaticData(t, shippedUpgrades(), why));
+             return found(
+                 DataTables::ReadStaticData(t, shippedUpgrades(), DataTables::CurrentTemplateNames(), why));
          }},
         {"ProjectInfo",
          "MorvantaGamesData/vx_plugins_config_info/vx_game_info.json",
