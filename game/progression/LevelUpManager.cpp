@@ -1,6 +1,12 @@
 #include "progression/LevelUpManager.h"
 
 #include "core/Data/DataManager.h"
+#include "progression/MissionXMLReader.h"
+
+void LevelUpManager::awake() {
+    instance = this;
+    MissionXMLReader::ReadLevelUpXML();
+}
 
 const LevelUp* LevelUpManager::current() const {
     DataManager* data = DataManager::instance.get();

@@ -17,10 +17,10 @@ public:
 
     static inline engine::Handle<LevelUpManager> instance;
 
-    // By progression level, 0 the first.
+    // By progression level, 0 the first; empty until a whole table has been read.
     std::vector<LevelUp> gameLevels;
 
-    void awake() override { instance = this; }
+    void awake() override;
     void onDestroy() override {
         if (instance == this) instance.reset();
     }

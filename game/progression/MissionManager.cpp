@@ -40,6 +40,11 @@ bool containsEveryPart(std::string_view id, std::string_view pattern) {
 
 } // namespace
 
+void MissionManager::awake() {
+    instance = this;
+    MissionXMLReader::ReadMissionXML();
+}
+
 bool MissionManager::DoesActiveMissionContainPowerUp(PowerUpTypes a_PowerUpType) const {
     const std::string_view pattern = idPattern(a_PowerUpType);
     if (pattern.empty() || !activeMissions) return false;

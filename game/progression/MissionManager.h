@@ -7,17 +7,21 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "progression/Mission.h"
+#include "progression/MissionXMLReader.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 
 class MissionManager : public engine::Component {
 public:
     static constexpr size_t ACTIVE_MISSIONS = 3;
+    static constexpr size_t TOTAL_MISSIONS = MissionXMLReader::TOTAL_MISSIONS;
     // Slot i holds a mission of difficulty i (Easy, Standard, Hard) or nothing. A set is shared:
     // the newest entry of the set history is the active set itself.
     using MissionSet = std::array<std::shared_ptr<Mission>, ACTIVE_MISSIONS>;
 
     static inline engine::Handle<MissionManager> instance;
 
+    // The catalogue, in the order of its text; empty slots until a whole text has been read.
+    MissionXMLReader::Catalogue missions;
     std::shared_ptr<MissionSet> activeMissions = std::make_shared<MissionSet>();
     // The mission sets, oldest first; the last entry is the active set itself.
     std::vector<std::shared_ptr<MissionSet>> MissionProgressionList{activeMissions};
@@ -35,7 +39,7 @@ public:
     // The mission-set screen is due at the end of the run.
     static inline bool LoadMissionCompletePanel = false;
 
-    void awake() override { instance = this; }
+    void awake() override;
     void onDestroy() override {
         if (instance == this) instance.reset();
     }

@@ -626,6 +626,8 @@ void GUIManager::enterMissionComplete() {
             case MissionDifficulty::Hard:
                 award = missions->HardMissionComplete ? 0 : 3;
                 break;
+            case MissionDifficulty::None:
+                break;
             }
             if (award > 0 && !mission->StarsGranted()) {
                 data->UpdateStarCount(award);
