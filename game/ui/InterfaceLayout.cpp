@@ -18,6 +18,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "progression/DailyChallengePanel.h"
+#include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -219,6 +220,11 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(topLeft, "festFillBar", &TopLeftPanel::festFillBar);
     componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
     componentRef(topLeft, "rurarFillBar", &TopLeftPanel::rurarFillBar);
+    componentRef(topLeft, "Lap", &TopLeftPanel::Lap);
+    auto lap = kinds.define<LapPercentage>("LapPercentage");
+    componentRef(lap, "Filler_Sprite", &LapPercentage::Filler_Sprite);
+    componentRef(lap, "Percentage", &LapPercentage::Percentage);
+    componentRef(lap, "Lapcount", &LapPercentage::Lapcount);
 
     auto gui = kinds.define<GUIManager>("GUIManager");
     using G = GUIManager;

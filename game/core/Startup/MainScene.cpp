@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Narrative/NarrativeScene.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -20,7 +21,6 @@
 #include "runner/Boss/BossScene.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
-#include "runner/LapPercentage.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ControlTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -31,6 +31,7 @@
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
 #include "ui/Localization/PopupTexts.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/WorldScene.h"
 
 namespace MainScene {
@@ -57,6 +58,20 @@ void resumeCountdown(GameManager& game, engine::GameObject* ui) {
     game.postPauseBlocker = find("PostPauseBlocker");
 }
 
+// The tutorial's arrow is drawn by the interface and turned by the track's generator.
+void tutorialArrow(engine::GameObject* ui) {
+    // The scene's objects wake after it is built, so the generator is not published yet.
+    engine::GameObject* world = engine::GameObject::find("InfiniteObjectGenerator");
+    InfiniteObjectGenerator* generator = world ? world->getComponent<InfiniteObjectGenerator>() : nullptr;
+    if (!ui || !generator) return;
+    engine::Transform* arrow = ui->transform().find("TutorialArrow");
+    if (!arrow) {
+        engine::Log::warning("MainScene: the interface has no TutorialArrow; the tutorial shows no arrow");
+        return;
+    }
+    generator->TutorialArrow = &arrow->gameObject();
+}
+
 } // namespace
 
 void Build() {
@@ -81,7 +96,6 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
-    engine::GameObject::create("LapPercentage").addComponent<LapPercentage>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
@@ -92,6 +106,7 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
+    tutorialArrow(ui);
     AIBrain& boss = BossScene::Build();
     game.enemy = &boss;
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
