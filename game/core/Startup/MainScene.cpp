@@ -12,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
@@ -83,6 +84,10 @@ void Build() {
         .setTables(DataTables::LoadStaticData());
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
+    // The token pickups' pictures, by character.
+    for (int i = 1; i <= 5; ++i)
+        game.characterTokenTextures.push_back(
+            std::make_shared<engine::Texture>("CharacterToken_" + std::to_string(i), 256, 256));
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
