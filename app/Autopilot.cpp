@@ -13,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/GraphicsSettings.h"
 #include "runner/Boss/EnemyProjectile.h"
+#include "runner/Characters/Character.h"
+#include "runner/Characters/CharacterManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "ui/GUIClickEventReceiver.h"
@@ -30,6 +32,14 @@ using autopilot::Move;
 using autopilot::Thing;
 
 namespace {
+
+int collectedCharacterTokens() {
+    const CharacterManager* roster = CharacterManager::instance.get();
+    int total = 0;
+    if (roster)
+        for (const Character& c : roster->CharacterInfo.CharacterInfoList) total += c.CollectedTokens();
+    return total;
+}
 // Seconds the menu or the result screen is shown before the next run, and the revive offer before
 // it is answered.
 constexpr double MenuWait = 1.0;
@@ -269,6 +279,7 @@ void Autopilot::startRun(double seconds) {
     ++runs_;
     current_ = RunRecord{};
     current_.number = runs_;
+    current_.tokensAtStart = collectedCharacterTokens();
     inRun_ = true;
     overlooked_.clear();
     // From the menu Play (the button of click type 12) is pressed and the cut-scene plays; from the
@@ -326,9 +337,10 @@ void Autopilot::endRun(double seconds, const std::string& ending) {
     if (inFight_) endFight(seconds, "the run ended in it after " + std::to_string(fightHits_) + " hits");
     inRun_ = false;
     current_.ending = ending;
-    std::fprintf(out_, "t=%6.2fs run %d over: distance=%.1f score=%d coins=%d revives=%d, %s\n", seconds,
-                 current_.number, static_cast<double>(current_.distance), current_.score, current_.coins,
-                 current_.revives, ending.c_str());
+    std::fprintf(out_,
+                 "t=%6.2fs run %d over: distance=%.1f score=%d coins=%d character tokens=%d revives=%d, %s\n",
+                 seconds, current_.number, static_cast<double>(current_.distance), current_.score,
+                 current_.coins, current_.characterTokens, current_.revives, ending.c_str());
     finished_.push_back(current_);
 }
 
@@ -419,6 +431,7 @@ void Autopilot::play(double seconds) {
         current_.score = data->getScore(false);
         current_.coins = data->getLevelCoins();
     }
+    current_.characterTokens = collectedCharacterTokens() - current_.tokensAtStart;
     watchFight(seconds);
     // A swipe under way is finished before the next.
     if (!touches_->empty()) return;
@@ -492,8 +505,9 @@ std::string Autopilot::view() const {
 
 void Autopilot::printTotals() const {
     const auto print = [this](const RunRecord& run, const std::string& ending) {
-        std::fprintf(out_, "run %d: distance=%.1f score=%d coins=%d revives=%d, %s\n", run.number,
-                     static_cast<double>(run.distance), run.score, run.coins, run.revives, ending.c_str());
+        std::fprintf(out_, "run %d: distance=%.1f score=%d coins=%d character tokens=%d revives=%d, %s\n",
+                     run.number, static_cast<double>(run.distance), run.score, run.coins, run.characterTokens,
+                     run.revives, ending.c_str());
         for (size_t i = 0; i < run.fights.size(); ++i)
             std::fprintf(out_, "  boss fight %zu: %s\n", i + 1, run.fights[i].c_str());
     };

@@ -58,6 +58,9 @@ private:
         int score = 0;
         int coins = 0;
         int revives = 0;
+        // Character tokens picked up, counted from the roster's totals at the run's start.
+        int characterTokens = 0;
+        int tokensAtStart = 0;
         int overlooked = 0;
         std::string ending;
         // How each boss fight of the run ended.

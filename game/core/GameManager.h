@@ -70,7 +70,8 @@ public:
     // Roadside jets, shown only for the festivals that fly them.
     engine::Handle<engine::GameObject> flyingJets;
     engine::Handle<engine::GameObject> solvaniFlightMode;
-    std::vector<engine::Handle<engine::Texture>> characterTokenTextures;
+    // By character type; the scene makes them, and the token pickups' materials share them.
+    std::vector<std::shared_ptr<engine::Texture>> characterTokenTextures;
     Festival activeFestival = Festival::None;
     // The "1", "2", "3" images of the resume countdown.
     engine::Handle<engine::GameObject> countdown1;

@@ -6,6 +6,8 @@
 #include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Localization/LanguageSelectionType.h"
@@ -19,6 +21,9 @@ void LapPercentage::update() {
     const int lap = gui->distanceforlap;
     NoOfLaps_InGame = LapsIn(d, lap);
     _LapPercentage = lap > 0 ? static_cast<float>(d % lap) : 0;
+    if (engine::ui::Label* label = Percentage.get()) label->setText(std::to_string(PercentIn(d, lap)) + "%");
+    if (engine::ui::Sprite* fill = Filler_Sprite.get()) fill->setFillAmount(FillIn(d, lap));
+    if (engine::ui::Label* label = Lapcount.get()) label->setText(std::to_string(NoOfLaps_InGame));
     if (CheckLapComplete() && NoOfLaps_InGame > 0 && data->GetLapcount() != NoOfLaps_InGame) {
         engine::Log::info("LapPercentage: lap " + std::to_string(NoOfLaps_InGame) + " completed");
         ShowNotification();

@@ -17,7 +17,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
+#include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -69,6 +71,21 @@ void componentRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
         return std::function<void(C&, const TemplateCopy&)>(
             [member, key, path](C& c, const TemplateCopy& copy) {
                 c.*member = componentAt<W>(copy, path, key);
+            });
+    });
+}
+
+template <class C>
+void objectRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+                   std::vector<engine::Handle<engine::GameObject>> C::*member) {
+    kind.custom(key, [member, key](const TemplateJson& j) {
+        std::vector<std::string> paths;
+        engine::readTemplateValue(j, paths);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, key, paths](C& c, const TemplateCopy& copy) {
+                auto& list = c.*member;
+                list.clear();
+                for (const std::string& path : paths) list.emplace_back(lookUp(copy, path, key));
             });
     });
 }
@@ -219,6 +236,17 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(topLeft, "festFillBar", &TopLeftPanel::festFillBar);
     componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
     componentRef(topLeft, "rurarFillBar", &TopLeftPanel::rurarFillBar);
+    componentRef(topLeft, "Lap", &TopLeftPanel::Lap);
+    auto token = kinds.define<CharacterTokenNotification>("CharacterTokenNotification");
+    componentRef(token, "title", &CharacterTokenNotification::title);
+    componentRef(token, "titleDesc", &CharacterTokenNotification::titleDesc);
+    componentRef(token, "progressLabel", &CharacterTokenNotification::progressLabel);
+    componentRef(token, "progress", &CharacterTokenNotification::progress);
+    objectRefList(token, "characterImages", &CharacterTokenNotification::characterImages);
+    auto lap = kinds.define<LapPercentage>("LapPercentage");
+    componentRef(lap, "Filler_Sprite", &LapPercentage::Filler_Sprite);
+    componentRef(lap, "Percentage", &LapPercentage::Percentage);
+    componentRef(lap, "Lapcount", &LapPercentage::Lapcount);
 
     auto gui = kinds.define<GUIManager>("GUIManager");
     using G = GUIManager;

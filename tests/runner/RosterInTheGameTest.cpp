@@ -4,9 +4,18 @@
 
 #include "RosterTestSupport.h"
 #include "core/Data/DataManager.h"
+#include "core/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
+#include "progression/CharacterTokenNotification.h"
 #include "savedata/SaveDataTestSupport.h"
+#include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/WorldTestSupport.h"
@@ -129,4 +138,81 @@ TEST_F(RosterTest, TheOlderLinesAddOnsBecomeTokensOfTheRoster) {
     kept.RetainOldCharacterData();
     EXPECT_TRUE(kept.IsCharacterUnlocked(CharacterType::CHARACTER_5));
     EXPECT_EQ(kept.CharacterInfo.CharacterInfoList.size(), 5u);
+}
+
+TEST_F(RosterInTheMainScene, ATokenShowsItsToastOnlyDuringARunWithTheCharactersProgress) {
+    LaunchShipped();
+    GUIManager* gui = GUIManager::instance.get();
+    ASSERT_TRUE(gui && gui->CharacterTokenNotificationPanel);
+    engine::GameObject& toast = *gui->CharacterTokenNotificationPanel;
+    auto* notice = toast.getComponent<CharacterTokenNotification>();
+    ASSERT_NE(notice, nullptr) << "the toast panel fills itself in";
+    ASSERT_EQ(notice->characterImages.size(), 5u);
+    const int needed = roster().GetCharacterData(CharacterType::CHARACTER_2)->ReqCharToken;
+    ASSERT_GT(needed, 6);
+    const std::string of = "/" + std::to_string(needed);
+
+    ASSERT_NE(gui->guiState, GUIState::InGame);
+    roster().SetCharCollectedTokens(CharacterType::CHARACTER_2, 3);
+    Step();
+    EXPECT_FALSE(toast.activeSelf()) << "the menu's rewards show their own popups";
+
+    gui->guiState = GUIState::InGame;
+    roster().SetCharCollectedTokens(CharacterType::CHARACTER_2, needed - 6);
+    ASSERT_TRUE(toast.activeSelf());
+    const std::string name = CharacterManager::GetCharacterName(1);
+    EXPECT_EQ(notice->title->text(), name);
+    EXPECT_EQ(notice->titleDesc->text(), "Collect 3 more tokens to unlock " + name);
+    EXPECT_FLOAT_EQ(notice->progress->value(), static_cast<float>(needed - 3) / static_cast<float>(needed));
+    EXPECT_EQ(notice->progressLabel->text(), std::to_string(needed - 3) + of);
+    for (size_t i = 0; i < notice->characterImages.size(); ++i)
+        EXPECT_EQ(notice->characterImages[i]->activeSelf(), i == 1) << "picture " << i;
+
+    // Hidden after 2 s of real time, whatever the game's clock does.
+    engine::Time::setTimeScale(0);
+    Step(19);
+    EXPECT_TRUE(toast.activeSelf()) << "1.9 s";
+    Step(2);
+    EXPECT_FALSE(toast.activeSelf()) << "2.1 s";
+    engine::Time::setTimeScale(1);
+
+    roster().SetCharCollectedTokens(CharacterType::CHARACTER_2, 3);
+    ASSERT_TRUE(toast.activeSelf());
+    EXPECT_TRUE(roster().IsCharacterUnlocked(CharacterType::CHARACTER_2));
+    EXPECT_EQ(notice->titleDesc->text(), "CHARACTER UNLOCKED");
+    EXPECT_FLOAT_EQ(notice->progress->value(), 1);
+    EXPECT_EQ(notice->progressLabel->text(), std::to_string(needed) + of);
+}
+
+TEST_F(RosterInTheMainScene, AnUnknownCharacterShowsNoPictureAndNoText) {
+    LaunchShipped();
+    GUIManager* gui = GUIManager::instance.get();
+    ASSERT_TRUE(gui && gui->CharacterTokenNotificationPanel);
+    auto* notice = gui->CharacterTokenNotificationPanel->getComponent<CharacterTokenNotification>();
+    ASSERT_NE(notice, nullptr);
+    gui->ShowCharacterTokenNotification(CharacterType::NONE);
+    EXPECT_EQ(notice->title->text(), "");
+    for (const auto& image : notice->characterImages) EXPECT_FALSE(image->activeSelf());
+    notice->characterImages.resize(2);
+    CharacterTokenNotification::CollectedCharToken = CharacterType::CHARACTER_5;
+    notice->SetCharImage(); // past the list: logged, nothing shown
+    for (const auto& image : notice->characterImages) EXPECT_FALSE(image->activeSelf());
+}
+
+TEST_F(RosterInTheMainScene, ATokenPickupWearsItsCharactersPicture) {
+    LaunchShipped();
+    const GameManager* game = GameManager::instance.get();
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->characterTokenTextures.size(), 5u) << "the scene names one per character";
+    engine::GameObject& token = engine::GameObject::create("Token");
+    token.setActive(false);
+    engine::GameObject& mesh = engine::GameObject::create("Mesh");
+    mesh.transform().setParent(&token.transform(), false);
+    auto& renderer = mesh.addComponent<engine::MeshRenderer>();
+    auto& pickup = token.addComponent<PowerUpObject>();
+    pickup.powerUpType = PowerUpTypes::Cap;
+    token.setActive(true);
+    const auto index = static_cast<size_t>(pickup.charType);
+    ASSERT_LT(index, 5u);
+    EXPECT_EQ(renderer.material().mainTexture(), game->characterTokenTextures[index]);
 }

@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "HeroTestSupport.h"
 #include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/animation/Animation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "runner/LapPercentage.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
 #include "savedata/SaveDataTestSupport.h"
+#include "ui/ClickType.h"
+#include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 #include "world/InfiniteObjects/PlatformObject.h"
 
@@ -146,9 +154,38 @@ TEST_F(TutorialRun, TheLastTriggerEndsTheTutorial) {
                        &ObstacleObject::Left_Complete, &ObstacleObject::Right_Complete})
         *done = false;
 
+    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
+    ASSERT_TRUE(generator && generator->TutorialArrow) << "the generator holds the interface's arrow";
+    engine::GameObject& arrow = *generator->TutorialArrow;
+    const auto* clips = arrow.getComponent<engine::Animation>();
+    ASSERT_NE(clips, nullptr);
+    for (const char* clip : {"Anim_Arrow_Left", "Anim_Arrow_Right", "Anim_Arrow_Up", "Anim_Arrow_Down"})
+        EXPECT_NE(clips->state(clip), nullptr) << clip;
+
     int frames = 0;
-    for (; frames < 1200 && game->showTutorial; ++frames) Step();
+    std::set<std::string> played;
+    bool arrowShown = false;
+    for (; frames < 1200 && game->showTutorial; ++frames) {
+        Step();
+        arrowShown = arrowShown || arrow.activeSelf();
+        for (const char* clip : {"Anim_Arrow_Left", "Anim_Arrow_Right", "Anim_Arrow_Up", "Anim_Arrow_Down"})
+            if (clips->isPlaying(clip)) played.insert(clip);
+    }
     ASSERT_FALSE(game->showTutorial) << "the hero reached the end within " << frames / 10 << " s";
+    EXPECT_TRUE(arrowShown) << "the steps showed the arrow";
+    EXPECT_GE(played.size(), 2u) << "the steps played it: " << testing::PrintToString(played);
+    EXPECT_FALSE(arrow.activeSelf()) << "the end hides it";
+
+    // The notice is shown for 5 s of real time, even with the game's clock stopped.
+    ASSERT_TRUE(gui->missionNotificationPanel && gui->missionNotificationText);
+    EXPECT_TRUE(gui->missionNotificationPanel->activeSelf());
+    EXPECT_EQ(gui->missionNotificationText->text(), "Tutorial Completed");
+    engine::Time::setTimeScale(0);
+    Step(48);
+    EXPECT_TRUE(gui->missionNotificationPanel->activeSelf()) << "4.8 s";
+    Step(3);
+    EXPECT_FALSE(gui->missionNotificationPanel->activeSelf()) << "5.1 s";
+    engine::Time::setTimeScale(1);
     EXPECT_EQ(TutorialTrigger::TriggerName, "TutorialTriggerEnd(Clone)");
     EXPECT_FALSE(dm().getTutorialState());
     EXPECT_EQ(engine::Prefs::getInt("tutorial", 1), 0);
@@ -176,24 +213,69 @@ TEST(TutorialTriggerPlace, TheLastTriggerSitsSevenUnitsAheadTheOthersAtTheirDist
     }
 }
 
-TEST_F(TutorialRun, ALapIsBankedOnceWhenTheRunPassesWhatTheLifetimeDistancePaidFor) {
-    Launch(StartupScenes::MAIN, nullptr, std::string(RUNNER_SOURCE_DIR) + "/data");
-    LapPercentage* laps = LapPercentage::instance.get();
-    ASSERT_NE(laps, nullptr) << "the main scene counts laps";
+// The lap widget of the in-run display, shown over the shipped interface.
+class LapWidget : public savedatatest::SaveDataTest {
+protected:
+    void SetUp() override {
+        Launch(StartupScenes::MAIN, nullptr, std::string(RUNNER_SOURCE_DIR) + "/data");
+        GUIManager* gui = GUIManager::instance.get();
+        ASSERT_TRUE(gui && gui->inGameLeftPanel) << "the shipped interface has the in-run display";
+        Step(10); // the menu has settled
+        gui->inGameLeftPanel->setActive(true);
+        laps = LapPercentage::instance.get();
+        ASSERT_NE(laps, nullptr) << "the in-run display carries the lap widget";
+        ASSERT_TRUE(laps->Filler_Sprite && laps->Percentage && laps->Lapcount);
+    }
+    // Puts the run's distance and score at d.
+    void At(int d) { dm().RunDistance_Pref = d - dm().getScore(false); }
+    LapPercentage* laps = nullptr;
+};
+
+TEST_F(LapWidget, ShowsTheShareOfTheLapItsFillAndTheLapsDone) {
+    const struct {
+        int d, length;
+        const char* percent;
+        float fill;
+        const char* count;
+    } table[] = {{6500, 6000, "8%", 500.0f / 6000, "1"},
+                 {0, 6000, "0%", 0, "0"},
+                 {5999, 6000, "99%", 5999.0f / 6000, "0"},
+                 {12000, 6000, "0%", 0, "2"},
+                 {150, 200, "75%", 0.75f, "0"},
+                 {6500, 0, "0%", 0, "0"}};
+    GUIManager& gui = *GUIManager::instance;
+    for (const auto& row : table) {
+        gui.distanceforlap = row.length;
+        At(row.d);
+        Step();
+        EXPECT_EQ(laps->Percentage->text(), row.percent) << row.d << " of " << row.length;
+        EXPECT_NEAR(laps->Filler_Sprite->fillAmount(), row.fill, 1e-4) << row.d << " of " << row.length;
+        EXPECT_EQ(laps->Lapcount->text(), row.count) << row.d << " of " << row.length;
+    }
+}
+
+TEST_F(LapWidget, ItsButtonShowsTheLapNotice) {
+    const auto* button = laps->gameObject().getComponent<GUIClickEventReceiver>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->clickType, ClickType::LapNotification) << "set when the display was shown";
+}
+
+TEST_F(LapWidget, ALapIsBankedOnceWhenTheRunPassesWhatTheLifetimeDistancePaidFor) {
     ASSERT_EQ(GUIManager::instance->distanceforlap, 6000);
     DataManager& data = dm();
     const int forMission = data.GetLapCountForMission();
 
-    data.RunDistance_Pref = 6500 - data.getScore(false);
+    At(6500);
     Step(3);
     EXPECT_EQ(laps->NoOfLaps_InGame, 1);
     EXPECT_FLOAT_EQ(laps->_LapPercentage, 500);
     EXPECT_EQ(data.GetLapcount(), 1);
     EXPECT_EQ(data.GetLapCountForMission(), forMission + 1) << "banked once over three frames";
+    EXPECT_EQ(engine::Prefs::getInt("LapCount_", 0), 1);
 
     // A player whose lifetime distance already holds a lap is not paid for the first again.
     data.UpdateTotalDistanceCovered(30000);
-    data.RunDistance_Pref = 12500 - data.getScore(false);
+    At(12500);
     Step(3);
     EXPECT_EQ(laps->NoOfLaps_InGame, 2);
     EXPECT_EQ(data.GetLapcount(), 2);
@@ -201,6 +283,5 @@ TEST_F(TutorialRun, ALapIsBankedOnceWhenTheRunPassesWhatTheLifetimeDistancePaidF
     data.UpdateTotalDistanceCovered(30000);
     Step(3);
     EXPECT_FALSE(laps->CheckLapComplete());
-
-    EXPECT_EQ(LapPercentage::LapsIn(6500, 0), 0) << "no lap length, no laps";
+    EXPECT_EQ(data.GetLapCountForMission(), forMission + 2);
 }

@@ -8,9 +8,11 @@
 #include "core/GameManager.h"
 #include "core/Narrative/NarrativeScene.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
@@ -20,7 +22,6 @@
 #include "runner/Boss/BossScene.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Characters/CharacterTemplates.h"
-#include "runner/LapPercentage.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ControlTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -31,6 +32,7 @@
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
 #include "ui/Localization/PopupTexts.h"
+#include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/WorldScene.h"
 
 namespace MainScene {
@@ -57,6 +59,20 @@ void resumeCountdown(GameManager& game, engine::GameObject* ui) {
     game.postPauseBlocker = find("PostPauseBlocker");
 }
 
+// The tutorial's arrow is drawn by the interface and turned by the track's generator.
+void tutorialArrow(engine::GameObject* ui) {
+    // The scene's objects wake after it is built, so the generator is not published yet.
+    engine::GameObject* world = engine::GameObject::find("InfiniteObjectGenerator");
+    InfiniteObjectGenerator* generator = world ? world->getComponent<InfiniteObjectGenerator>() : nullptr;
+    if (!ui || !generator) return;
+    engine::Transform* arrow = ui->transform().find("TutorialArrow");
+    if (!arrow) {
+        engine::Log::warning("MainScene: the interface has no TutorialArrow; the tutorial shows no arrow");
+        return;
+    }
+    generator->TutorialArrow = &arrow->gameObject();
+}
+
 } // namespace
 
 void Build() {
@@ -68,6 +84,10 @@ void Build() {
         .setTables(DataTables::LoadStaticData());
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
+    // The token pickups' pictures, by character.
+    for (int i = 1; i <= 5; ++i)
+        game.characterTokenTextures.push_back(
+            std::make_shared<engine::Texture>("CharacterToken_" + std::to_string(i), 256, 256));
     mainCamera();
     AudioClipTable::Load().applyTo(engine::GameObject::create("AudioManager").addComponent<AudioManager>());
 
@@ -81,7 +101,6 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
-    engine::GameObject::create("LapPercentage").addComponent<LapPercentage>();
     engine::GameObject::create("MissionManager").addComponent<MissionManager>();
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
@@ -92,6 +111,7 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
+    tutorialArrow(ui);
     AIBrain& boss = BossScene::Build();
     game.enemy = &boss;
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();

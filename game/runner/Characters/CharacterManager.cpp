@@ -242,6 +242,9 @@ void CharacterManager::SetCharCollectedTokens(CharacterType type, int count) {
     entry->CollectedTokens(clampToInt(int64_t{entry->CollectedTokens()} + count));
     Prefs::setInt(key(type, TokenCountSuffix), entry->CollectedTokens());
     if (entry->CollectedTokens() >= entry->ReqCharToken) SetCharacterUnlocked(type);
+    // Only a run shows the toast; the menu's rewards have their own popups.
+    if (GUIManager* gui = GUIManager::instance.get(); gui && gui->guiState == GUIState::InGame)
+        gui->ShowCharacterTokenNotification(type);
 }
 
 // ---- selection ------------------------------------------------------------------------------------

@@ -9,12 +9,14 @@
 #include "engine/Prefs.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Label.h"
 #include "online/GPGSAchievement.h"
 #include "online/GPGSManager.h"
 #include "progression/AchievementManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "ui/GUIManager.h"
+#include "ui/Localization/Fix3dTextCS.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/ObstacleObject.h"
 
@@ -158,5 +160,13 @@ void TutorialTrigger::passEnd() {
     triggeredEvent = reachedBefore("TutorialTriggerRight");
     if (!triggeredEvent) FirebaseAnalyticsManager::SendAnalyticEvent_FTUE(A_TutorialStage::Right);
     FirebaseAnalyticsManager::SendAnalyticEvent_tutorial_complete();
-    engine::Log::info("TutorialTrigger: Tutorial Completed");
+    GUIManager* gui = GUIManager::instance.get();
+    if (!gui) return;
+    if (engine::ui::Label* label = gui->missionNotificationText.get()) {
+        // A localiser on the label would put its own text back the next time the label is shown.
+        if (auto* localiser = label->gameObject().getComponent<Fix3dTextCS>())
+            localiser->text = CompletedText;
+        label->setText(CompletedText);
+    }
+    gui->ShowMissionNotification();
 }

@@ -16,6 +16,7 @@ public:
     static inline std::string TriggerName;
     // Where the last trigger sits, whatever its template says.
     static constexpr float EndTriggerDistance = 7;
+    static constexpr const char* CompletedText = "Tutorial Completed";
 
     void awake() override;
     void start() override;

@@ -12,6 +12,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "progression/Festival.h"
+#include "ui/ClickType.h"
+#include "ui/GUIClickEventReceiver.h"
 #include "ui/InGameRightPanel.h"
 #include "world/LevelDesignSystem/LevelDesignHelper.h"
 
@@ -51,6 +53,7 @@ void TopLeftPanel::onDestroy() {
 
 void TopLeftPanel::onEnable() {
     instance = this;
+    if (GUIClickEventReceiver* lap = Lap.get()) lap->clickType = ClickType::LapNotification;
     if (engine::GameObject* multiplier = Multiplier.get())
         if (auto* tween = multiplier->getComponent<engine::ui::TweenScale>()) tween->setEnabled(false);
     setActive(Timer_object, false);

@@ -23,11 +23,15 @@ class Sprite;
 } // namespace ui
 } // namespace engine
 
+class GUIClickEventReceiver;
+
 class TopLeftPanel : public engine::Component {
 public:
     static inline engine::Handle<TopLeftPanel> instance;
 
     // Set in the scene.
+    // The lap widget's button.
+    engine::Handle<GUIClickEventReceiver> Lap;
     // Objects carrying a sprite: the icon, its background and the festival flight's icon.
     engine::Handle<engine::GameObject> powerup_icon;
     engine::Handle<engine::GameObject> powerup_bg;

@@ -5,8 +5,11 @@
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "runner/Characters/CharacterManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
 
@@ -26,9 +29,19 @@ void PowerUpObject::start() {
 
 void PowerUpObject::onEnable() {
     taken_ = false;
-    if (powerUpType == PowerUpTypes::Cap)
-        if (CharacterManager* roster = CharacterManager::instance.get())
-            charType = static_cast<CharacterType>(roster->GetNextCharacterToken());
+    if (powerUpType != PowerUpTypes::Cap) return;
+    if (CharacterManager* roster = CharacterManager::instance.get())
+        charType = static_cast<CharacterType>(roster->GetNextCharacterToken());
+    const GameManager* game = GameManager::instance.get();
+    engine::Renderer* mesh = gameObject().getComponentInChildren<engine::Renderer>(true);
+    if (!game || !mesh) return;
+    const auto index = static_cast<size_t>(charType);
+    if (index >= game->characterTokenTextures.size() || !game->characterTokenTextures[index]) {
+        engine::Log::warning("PowerUpObject: no token texture for character " +
+                             std::to_string(static_cast<int>(charType)));
+        return;
+    }
+    mesh->material().setMainTexture(game->characterTokenTextures[index]);
 }
 
 void PowerUpObject::activate() {
