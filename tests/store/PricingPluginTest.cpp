@@ -2,6 +2,7 @@
 // and the shipped default read through the game's readers.
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "remoteconfig/RemoteConfigSupport.h"
 #include "services/Utils/Util.h"
 #include "store/Pricing/Pricing.h"
@@ -115,6 +116,23 @@ TEST_F(PricingPluginTest, TheOlderFormatEndsItsRefreshWithTheCallback) {
     ASSERT_TRUE(testsupport::pumpUntil(
         *rt, [&] { return called; }, 5));
     EXPECT_FALSE(PricingPlugin::Instance()->IsInitialized());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PricingPluginTest, TheControllersWakeRefreshesTheList) {
+    fs::copy(fs::path(RUNNER_SOURCE_DIR) / "data" / "MorvantaGamesData" / "pricing_tool_data",
+             root / "data" / "MorvantaGamesData" / "pricing_tool_data", fs::copy_options::recursive);
+    Addresses("", "http://127.0.0.1:" + std::to_string(testsupport::RefusingPort().port()) + "/v2/");
+    engine::GameObject& object = engine::GameObject::create("GameManager");
+    GameManager& game = object.addComponent<GameManager>();
+    ASSERT_TRUE(testsupport::pumpUntil(
+        *rt, [&] { return game.isPricingToolInitialized; }, 15));
+    EXPECT_TRUE(PricingPlugin::Instance()->IsInitialized());
+    ASSERT_TRUE(testsupport::pumpUntil(
+        *rt, [&] { return logs.contains("the store's offers are not filled"); }, 2));
 }
 
 } // namespace
