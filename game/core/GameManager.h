@@ -305,6 +305,8 @@ public:
     // Asks the timer service for the challenge day, fills TimerAPIDATA_Obj from a usable reply and
     // always ends by calling the callback once. The caller starts it on its own component.
     engine::Routine AccessTimerAPI(VoidDelegate callback, int delay);
+    // Refreshes the price list, then lets the store fill its offers from it.
+    engine::Routine LoadPriceOnline();
     // Processes the day (streak keys and the day's word) after the launch request, then loads the
     // letters; only the launch request calls it.
     void RequestDailyChallengeWord();

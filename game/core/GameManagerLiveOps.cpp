@@ -148,6 +148,8 @@ void GameManager::ReadLiveOpsVariables() {
     FShareLink = GetStringFromGameVariables("FShareLink", share.shareLink);
     FShareImage = GetStringFromGameVariables("FShareImage", share.shareImage);
 
+    startRoutine("LoadPriceOnline", LoadPriceOnline());
+
     IncrementLaunchCount();
     IncrementLaunchCountSessions();
     CapsControl();

@@ -5,6 +5,14 @@
 
 class Globals {
 public:
+    // The price list's currency names (tokens, coins); the numbers are the game's own.
+    enum class CurrencyPricingTool { Gems = 0, Coins = 1 };
+    static constexpr const char* CurrencyPricingToolName(CurrencyPricingTool currency) {
+        return currency == CurrencyPricingTool::Gems    ? "Gems"
+               : currency == CurrencyPricingTool::Coins ? "Coins"
+                                                        : "";
+    }
+
     // Read by the screen layout; nothing here sets it.
     static inline bool bIsIphoneX = false;
 

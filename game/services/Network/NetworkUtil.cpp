@@ -31,14 +31,14 @@ bool NetworkUtil::IsNetworkAvailable() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-std::shared_ptr<engine::WebRequest> NetworkUtil::BuildRequest(const std::string& url,
-                                                              const std::string& dataToSend, int timeoutInSec,
-                                                              HTTPMethod method,
-                                                              const std::string& contentType) {
+std::shared_ptr<engine::WebRequest>
+NetworkUtil::BuildRequest(const std::string& url, const std::string& dataToSend, int timeoutInSec,
+                          HTTPMethod method, const std::string& contentType, bool pacesGameTime) {
     std::shared_ptr<engine::WebRequest> request = method == HTTPMethod::POST
                                                       ? engine::WebRequest::post(url, dataToSend, contentType)
                                                       : engine::WebRequest::get(url + dataToSend);
     request->setTimeout(timeoutInSec);
+    request->setPacesGameTime(pacesGameTime);
     return request;
 }
 
@@ -58,7 +58,7 @@ void NetworkUtil::WebRequest_Post(std::optional<std::string> url, std::string da
 
 void NetworkUtil::WebRequest_Post_With_Bytes(std::optional<std::string> url, std::string dataToSend,
                                              int timeoutInSec, BytesCallback callback, std::string logPrefix,
-                                             std::string contentType) {
+                                             std::string contentType, bool pacesGameTime) {
     engine::Component* host = VXHostManager::GetRoutineHost();
     if (!host) {
         // Nothing to run the request on: the caller still hears back, as for any failed request.
@@ -71,12 +71,13 @@ void NetworkUtil::WebRequest_Post_With_Bytes(std::optional<std::string> url, std
         return;
     }
     host->startRoutine(WebRequest(std::move(url), std::move(dataToSend), timeoutInSec, std::move(callback),
-                                  HTTPMethod::POST, std::move(logPrefix), std::move(contentType)));
+                                  HTTPMethod::POST, std::move(logPrefix), std::move(contentType),
+                                  pacesGameTime));
 }
 
 engine::Routine NetworkUtil::WebRequest(std::optional<std::string> url, std::string dataToSend,
                                         int timeoutInSec, BytesCallback callback, HTTPMethod method,
-                                        std::string logPrefix, std::string contentType) {
+                                        std::string logPrefix, std::string contentType, bool pacesGameTime) {
     if (timeoutInSec <= 0) timeoutInSec = DefaultTimeoutInSec;
     const Clock::time_point start = Clock::now();
     std::optional<Bytes> body;
@@ -88,7 +89,7 @@ engine::Routine NetworkUtil::WebRequest(std::optional<std::string> url, std::str
     } else {
         Debug::Log(logPrefix + "Url: " + *url + ", dataToSend: " + dataToSend);
         std::shared_ptr<engine::WebRequest> request =
-            BuildRequest(*url, dataToSend, timeoutInSec, method, contentType);
+            BuildRequest(*url, dataToSend, timeoutInSec, method, contentType, pacesGameTime);
         co_await request->send();
         header = ResponseHeader(request->responseHeaders(), request->responseCode());
         if (request->result() == engine::WebResult::Success)

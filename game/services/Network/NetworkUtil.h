@@ -23,15 +23,17 @@ public:
     // Starts a POST on the routine host and returns at once; the callback gets the body as text.
     static void WebRequest_Post(std::optional<std::string> url, std::string dataToSend, int timeoutInSec,
                                 TextCallback callback, std::string logPrefix, std::string contentType);
+    // A request nobody waits for in game time passes pacesGameTime false (see engine::WebRequest).
     static void WebRequest_Post_With_Bytes(std::optional<std::string> url, std::string dataToSend,
                                            int timeoutInSec, BytesCallback callback, std::string logPrefix,
-                                           std::string contentType);
+                                           std::string contentType, bool pacesGameTime = true);
 
     // The logging request routine; the caller runs it on a host of its choice. A GET requests the URL
     // followed directly by dataToSend (the caller's "?key=value" text).
     static engine::Routine WebRequest(std::optional<std::string> url, std::string dataToSend,
                                       int timeoutInSec, BytesCallback callback, HTTPMethod method,
-                                      std::string logPrefix, std::string contentType);
+                                      std::string logPrefix, std::string contentType,
+                                      bool pacesGameTime = true);
     // The quiet request routine: no log lines; the failure text goes to the record's error.
     static engine::Routine WebRequest(std::optional<std::string> url, std::string dataToSend,
                                       int timeoutInSec, BytesCallback callback, std::string contentType,
@@ -46,6 +48,6 @@ public:
 private:
     static std::shared_ptr<engine::WebRequest> BuildRequest(const std::string& url,
                                                             const std::string& dataToSend, int timeoutInSec,
-                                                            HTTPMethod method,
-                                                            const std::string& contentType);
+                                                            HTTPMethod method, const std::string& contentType,
+                                                            bool pacesGameTime = true);
 };

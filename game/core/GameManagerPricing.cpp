@@ -1,0 +1,16 @@
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "store/Pricing/PricingPlugin.h"
+
+engine::Routine GameManager::LoadPriceOnline() {
+    engine::Handle<GameManager> self = this;
+    PricingPlugin::Instance()->RefreshPricingItems(
+        [self] {
+            if (GameManager* manager = self.get()) manager->isPricingToolInitialized = true;
+        },
+        20);
+    while (!isPricingToolInitialized) co_await engine::waitRealSeconds(0.1f);
+    engine::Log::info(
+        "Price list refreshed; the store's offers are not filled until the store screen's offers land");
+}
