@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <vector>
 
 #include "core/Data/SaveDataPrefs.h"
 #include "engine/Log.h"
+#include "store/UpgradeXMLReader.h"
 
 namespace {
 std::string completedKey(const std::string& id) {
@@ -26,15 +26,9 @@ float Mission::Progress() const {
     return static_cast<float>(CurrentProgress) / static_cast<float>(missionGoal);
 }
 
+// The mission and upgrade files write their whole numbers the same way: one reader for both.
 std::optional<int> Mission::ReadWholeNumber(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || fault != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return UpgradeXMLReader::ReadWholeNumber(text);
 }
 
 void Mission::SetNumOfStars(std::string_view text) {
