@@ -70,3 +70,7 @@ void MissionManager::gameOver() {
     data->SetPlayCount(data->getPlayCount() + 1);
     data->SetPlayCountForMission(data->getPlayCountForMission() + 1);
 }
+
+void MissionManager::MissionComplete(Mission& mission) {
+    mission.MarkCompleteStatus(true);
+}

@@ -57,4 +57,18 @@ public:
     bool DoesActiveMissionsContainAnyPowerUp() const;
     // The end of a run: one more play counted.
     void gameOver();
+
+    // Per slot, the completed flag as of the last refresh; the objective tests skip a set entry.
+    std::array<bool, ACTIVE_MISSIONS> MissionIngameStatus{};
+    // Marks the mission completed and advances the set after every third completion.
+    void MissionComplete(Mission& mission);
+
+    // The objective table's operations (MissionManagerObjectives.cpp).
+    void ActivateMission(Mission& mission);
+    void checkForCompletedMissions();
+    void UpdateDescription();
+    int GetActiveMissionCurrentProgess(int slot) const;
+    int GetActiveMissionGoal(int slot) const;
+    void FinishGameInBetween(int slot, float lower, float upper);
+    void ScoreWithCharacter(int slot, int character);
 };
