@@ -39,6 +39,9 @@ public:
     void GotoSpecificPanel();
     // The exit interstitial has ended: the music goes on and the quit popup opens.
     void OnExitAd();
+    // Hides the main menu and opens the games service's panel, unless a run has started or a
+    // screen that keeps the panel away is up; also what a sign-in asked for by the panel runs.
+    void OpenGPGSPanel();
 
     // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
     static int LapPercentage(int total, int distanceforlap);
@@ -67,6 +70,9 @@ private:
     void popupClose();
     void buttonBackSound();
     void notBuiltYet();
+
+    // The social family's steps.
+    void gamesServicePanelOpen();
 
     // The run family's steps.
     void returnToRunOrMenu();

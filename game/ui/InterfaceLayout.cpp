@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
+#include "online/GPGSPanel.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "runner/LapPercentage.h"
@@ -243,6 +244,11 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(token, "progressLabel", &CharacterTokenNotification::progressLabel);
     componentRef(token, "progress", &CharacterTokenNotification::progress);
     objectRefList(token, "characterImages", &CharacterTokenNotification::characterImages);
+    auto games = kinds.define<GPGSPanel>("GPGSPanel");
+    componentRef(games, "Achievements", &GPGSPanel::Achievements);
+    componentRef(games, "LeaderBoard", &GPGSPanel::LeaderBoard);
+    componentRef(games, "SignOut", &GPGSPanel::SignOut);
+    componentRef(games, "BackFromGPGS", &GPGSPanel::BackFromGPGS);
     auto lap = kinds.define<LapPercentage>("LapPercentage");
     componentRef(lap, "Filler_Sprite", &LapPercentage::Filler_Sprite);
     componentRef(lap, "Percentage", &LapPercentage::Percentage);
