@@ -71,6 +71,9 @@ private:
     void buttonBackSound();
     void notBuiltYet();
 
+    // The store family's steps: buys the next level of upgrade row 0 to 4.
+    void upgradePurchase(int row);
+
     // The social family's steps.
     void gamesServicePanelOpen();
 
