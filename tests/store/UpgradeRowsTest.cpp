@@ -240,6 +240,11 @@ TEST_F(UpgradeRows, APriceThatDoesNotReadBuysAndChargesNothing) {
 TEST_F(UpgradeRows, TheStoresUpgradeTabDrawsTheRowsAndItsButtonsBuy) {
     coins(5000);
     ASSERT_TRUE(shown("Store/Upgrades/Row 0/Buy"));
+    // What the headless screen dump shows of a row.
+    const std::string screen = root->dump();
+    for (const char* line : {"Title | label \"Coin Magnet\"", "Box 0 | toggle off", "button Upgrade1(60)",
+                             "button Upgrade5(64)"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line;
     EXPECT_EQ(price(0), item(0).getCost(1));
     EXPECT_FALSE(checkShown(0));
     EXPECT_EQ(engine::ui::press(*at(path(3, "Buy"))), engine::ui::PressResult::Pressed);
