@@ -29,7 +29,8 @@ void GUIClickEventReceiver::upgradePurchase(int row) {
     UpgradeData* upgrades = UpgradeData::instance.get();
     DataManager* data = DataManager::instance.get();
     if (!upgrades || !data || row >= static_cast<int>(upgrades->upgradeDataItem.size())) {
-        engine::Log::error("Upgrade: no upgrade table or save data; row " + std::to_string(row) + " buys nothing");
+        engine::Log::error("Upgrade: no upgrade table or save data; row " + std::to_string(row) +
+                           " buys nothing");
         return;
     }
     UpgradeDataItem& item = upgrades->upgradeDataItem[static_cast<size_t>(row)];
@@ -37,7 +38,8 @@ void GUIClickEventReceiver::upgradePurchase(int row) {
     const std::optional<int> read = UpgradeXMLReader::ReadWholeNumber(price);
     // -1 is the top level's; any other price below 0 would pay the player.
     if (!read || (*read < 0 && *read != -1)) {
-        engine::Log::error("Upgrade: " + item.name + " costs \"" + price + "\", which is no price; nothing bought");
+        engine::Log::error("Upgrade: " + item.name + " costs \"" + price +
+                           "\", which is no price; nothing bought");
         return;
     }
     const int cost = *read;
@@ -61,8 +63,8 @@ void GUIClickEventReceiver::upgradePurchase(int row) {
     if (reported) {
         const int level = item.getUpgradelevel();
         FirebaseAnalyticsManager::SendAnalyticsEvent_PowerupUpgrade(item.name, level, "Successful");
-        VXAnalyticsManager::SendEvent_LittleDuravek("Upgrade", item.name, std::to_string(level), "", "", "", "",
-                                                    "", "", "", "", "Sink", "1", std::to_string(cost),
+        VXAnalyticsManager::SendEvent_LittleDuravek("Upgrade", item.name, std::to_string(level), "", "", "",
+                                                    "", "", "", "", "", "Sink", "1", std::to_string(cost),
                                                     std::to_string(data->GetTotalCoins()));
     }
     if (store) store->CoinUpdate();

@@ -119,8 +119,8 @@ template <class Row> struct RowField {
 
 template <class Row, class Owner>
 std::function<void(Owner&, const TemplateCopy&)>
-readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields,
-         std::vector<Row> Owner::*member, const std::string& listKey) {
+readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields, std::vector<Row> Owner::*member,
+         const std::string& listKey) {
     if (!j.is_array()) throw engine::TemplateError("expected a list of rows");
     std::vector<std::vector<std::pair<size_t, std::string>>> rows;
     for (const TemplateJson& row : j) {
@@ -150,7 +150,8 @@ template <class Row, class W> RowField<Row> rowRef(const char* key, engine::Hand
             }};
 }
 
-template <class Row> RowField<Row> rowObjectRef(const char* key, engine::Handle<engine::GameObject> Row::*member) {
+template <class Row>
+RowField<Row> rowObjectRef(const char* key, engine::Handle<engine::GameObject> Row::*member) {
     return {key, [member, key](Row& row, const TemplateCopy& copy, const std::string& path) {
                 row.*member = lookUp(copy, path, key);
             }};
@@ -172,7 +173,8 @@ void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& 
 }
 
 // [r, g, b, a], each 0 to 1.
-template <class C> void colour(engine::ComponentKindBuilder<C>& kind, const std::string& key, engine::Color C::*member) {
+template <class C>
+void colour(engine::ComponentKindBuilder<C>& kind, const std::string& key, engine::Color C::*member) {
     kind.custom(key, [member](const TemplateJson& j) {
         if (!j.is_array() || j.size() != 4) throw engine::TemplateError("expected a colour [r, g, b, a]");
         float v[4] = {};
@@ -181,9 +183,8 @@ template <class C> void colour(engine::ComponentKindBuilder<C>& kind, const std:
             v[i] = j[i].template get<float>();
         }
         const engine::Color c(v[0], v[1], v[2], v[3]);
-        return std::function<void(C&, const TemplateCopy&)>([member, c](C& owner, const TemplateCopy&) {
-            owner.*member = c;
-        });
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, c](C& owner, const TemplateCopy&) { owner.*member = c; });
     });
 }
 
@@ -457,11 +458,13 @@ void defineScreens(engine::ComponentKinds& kinds) {
     colour(upgrades, "labelTint", &UpgradeData::labelTint);
     componentRef(upgrades, "currentCoins", &UpgradeData::currentCoins);
     using U = UpgradeData::UpgradeItemDisplay;
-    const std::vector<RowField<U>> upgradeRow = {
-        rowRef<U>("Title", &U::Title),         rowRef<U>("Description", &U::Description),
-        rowRef<U>("Price", &U::Price),         rowRef<U>("Grid", &U::Grid),
-        rowRef<U>("buyButton", &U::buyButton), rowObjectRef<U>("checkMark", &U::checkMark),
-        rowRef<U>("upgradeLevelUI", &U::upgradeLevelUI)};
+    const std::vector<RowField<U>> upgradeRow = {rowRef<U>("Title", &U::Title),
+                                                 rowRef<U>("Description", &U::Description),
+                                                 rowRef<U>("Price", &U::Price),
+                                                 rowRef<U>("Grid", &U::Grid),
+                                                 rowRef<U>("buyButton", &U::buyButton),
+                                                 rowObjectRef<U>("checkMark", &U::checkMark),
+                                                 rowRef<U>("upgradeLevelUI", &U::upgradeLevelUI)};
     upgrades.custom("upgradeItemDisplay", [upgradeRow](const TemplateJson& j) {
         return readRows(j, upgradeRow, &UpgradeData::upgradeItemDisplay, "upgradeItemDisplay");
     });
