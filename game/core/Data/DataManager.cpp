@@ -45,7 +45,7 @@ std::string characterKey(int character) {
 } // namespace
 
 std::string DataManager::encryptionKey() {
-    return DataManagerSettings::Get().encryptionKey;
+    return DataManagerSettings::EncryptionKey();
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------
