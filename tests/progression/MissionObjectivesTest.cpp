@@ -586,3 +586,110 @@ TEST_F(Objectives, DestroyBoxIsNeverTestedNorRefreshed) {
     EXPECT_EQ(progress(0), 0);
     EXPECT_EQ(goal(0), 10);
 }
+
+// Each spend mission counts from the total it found at activation; the lifetime total never falls.
+TEST_F(Objectives, SpendMissionsCountFromTheirOwnBaseline) {
+    data->SpentCoinOnShopping(1200);
+    Mission& first = activate(0, "Spend_500_Coins", 500);
+    EXPECT_EQ(data->GetTotalSpentCoins(), 1200) << "activation leaves the lifetime total";
+    EXPECT_EQ(progress(0), 0);
+    data->SpentCoinOnShopping(300);
+    Mission& second = activate(1, "Spend_Coins_1000", 1000);
+    data->SpentCoinOnShopping(199);
+    pass(false);
+    EXPECT_EQ(first.CurrentProgress, 499);
+    EXPECT_EQ(second.CurrentProgress, 0) << "not recorded";
+    EXPECT_EQ(progress(1), 199);
+    EXPECT_EQ(described(0), "1 to go");
+    data->SpentCoinOnShopping(1);
+    pass(false);
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_FALSE(second.IsCompleted());
+    EXPECT_EQ(data->GetTotalSpentCoins(), 1700);
+    EXPECT_EQ(progress(1), 200) << "the other mission keeps its baseline";
+    data->SpentCoinOnShopping(800);
+    pass(false);
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_EQ(data->GetTotalSpentCoins(), 2500);
+    EXPECT_EQ(progress(1), 0) << "the baseline moved to the total";
+}
+
+TEST_F(Objectives, AnUpgradeMissionWaitsForItsOwnItemAboveItsSnapshot) {
+    auto& items = UpgradeData::instance->upgradeDataItem;
+    const auto setLevel = [&](int item, int level) { data->SetUpgradeLevel(items[item].id, level); };
+    setLevel(MissionObjectives::ShieldItem, 2);
+    Mission& shield = activate(0, "Upgrade_Shield", 1);
+    EXPECT_EQ(data->shieldUpgradeLevelForMission, 2);
+    setLevel(MissionObjectives::CoinMagnetItem, 4);
+    pass(true);
+    EXPECT_FALSE(shield.IsCompleted()) << "another item's level";
+    EXPECT_EQ(progress(0), 0);
+    shield.completeMissionDescription = "kept";
+    EXPECT_EQ(described(0), "kept") << "never refreshed";
+    setLevel(MissionObjectives::ShieldItem, 3);
+    pass(false);
+    EXPECT_TRUE(shield.IsCompleted());
+
+    setLevel(MissionObjectives::CoinDoublerItem, 1);
+    setLevel(MissionObjectives::SpeedItem, 5);
+    missions->TakeUpgradeSnapshots();
+    EXPECT_EQ(data->magnetUpgradeLevelForMission, 4);
+    EXPECT_EQ(data->doubleCoinUpgradeLevelForMission, 1);
+    EXPECT_EQ(data->shieldUpgradeLevelForMission, 3);
+    EXPECT_EQ(data->speedUpgradeLevelForMission, 5);
+    EXPECT_EQ(engine::Prefs::getInt("doubleCoinUpgradeLevelForMission", -1), 1) << "saved when taken";
+}
+
+// A restored mission is not activated again: its snapshot and baseline must come back from the save.
+TEST_F(Objectives, SnapshotsAndBaselinesSurviveARestart) {
+    testsupport::DataFolder save("save");
+    const auto settings = [&] {
+        engine::RuntimeSettings s = testsupport::shippedSettings();
+        s.saveFolder = save.root.string();
+        return s;
+    };
+    const auto setLevel = [&](int item, int level) {
+        data->SetUpgradeLevel(UpgradeData::instance->upgradeDataItem[item].id, level);
+    };
+    rt.reset();
+    boot(settings());
+    setLevel(MissionObjectives::CoinMagnetItem, 1);
+    setLevel(MissionObjectives::ShieldItem, 3);
+    activate(0, "Upgrade_Magnet", 1);
+    data->SpentCoinOnShopping(900);
+    activate(1, "Spend_1000_Coins", 1000);
+    data->SpentCoinOnShopping(400);
+    rt.reset();
+
+    boot(settings());
+    const auto restore = [&](size_t slot, const char* id, int goal) -> Mission& {
+        auto mission = std::make_shared<Mission>();
+        mission->id = id;
+        mission->missionGoal = goal;
+        (*missions->activeMissions)[slot] = mission;
+        return *mission;
+    };
+    Mission& magnet = restore(0, "Upgrade_Magnet", 1);
+    Mission& spend = restore(1, "Spend_1000_Coins", 1000);
+    EXPECT_EQ(data->magnetUpgradeLevelForMission, 1);
+    EXPECT_EQ(progress(1), 400);
+    pass(false);
+    EXPECT_FALSE(magnet.IsCompleted());
+    setLevel(MissionObjectives::CoinMagnetItem, 2);
+    data->SpentCoinOnShopping(600);
+    pass(false);
+    EXPECT_TRUE(magnet.IsCompleted());
+    EXPECT_TRUE(spend.IsCompleted());
+
+    // An older save holds no snapshot: the levels at start stand in for it.
+    engine::Prefs::deleteKey("shieldUpgradeLevelForMission");
+    rt.reset();
+    boot(settings());
+    EXPECT_EQ(data->shieldUpgradeLevelForMission, 3);
+    Mission& shield = restore(0, "Upgrade_Shield", 1);
+    pass(false);
+    EXPECT_FALSE(shield.IsCompleted());
+    setLevel(MissionObjectives::ShieldItem, 4);
+    pass(false);
+    EXPECT_TRUE(shield.IsCompleted());
+}
