@@ -693,3 +693,54 @@ TEST_F(Objectives, SnapshotsAndBaselinesSurviveARestart) {
     pass(false);
     EXPECT_TRUE(shield.IsCompleted());
 }
+
+// The shipped hero on the shipped track feeds the counters; the missions follow them as they run.
+TEST(ObjectivesInARun, TheRunnersOwnFeatsCompleteTheirMissions) {
+    auto h = herotest::Hero::Shipped();
+    auto& missions = GameObject::create("MissionManager").addComponent<MissionManager>();
+    h->game->playerController = h->hero;
+    h->startRun();
+    h->settle();
+    auto activate = [&](size_t slot, const char* id, int goal) -> Mission& {
+        auto mission = std::make_shared<Mission>();
+        mission->id = id;
+        mission->missionGoal = goal;
+        (*missions.activeMissions)[slot] = mission;
+        missions.MissionIngameStatus[slot] = false;
+        missions.ActivateMission(*mission);
+        return *mission;
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            h->frames(1);
+            h->data->ResetCurrentMissionsCompleted();
+            missions.checkForCompletedMissions();
+        }
+    };
+    Mission& leftJumps = activate(0, "Jump_25_Left", 2);
+    Mission& survive = activate(1, "Survive_30_SingleRun", 2);
+    Mission& space = activate(2, "Run_Space_1000", 30);
+
+    h->hero->changeSlots(false);
+    frames(30);
+    h->hero->jump(false);
+    frames(1);
+    EXPECT_EQ(leftJumps.CurrentProgress, 1);
+    EXPECT_EQ(h->data->GetLeftJumpCount(), 1);
+    EXPECT_FALSE(survive.IsCompleted());
+    frames(150);
+    EXPECT_TRUE(survive.IsCompleted()) << "two seconds survived in 181 frames of a 60 Hz run";
+    EXPECT_TRUE(space.IsCompleted()) << "the run's own distance";
+    EXPECT_FALSE(leftJumps.IsCompleted());
+    h->hero->jump(false);
+    frames(1);
+    EXPECT_TRUE(leftJumps.IsCompleted());
+    EXPECT_EQ(h->data->GetLeftJumpCount(), 0);
+
+    Mission& leftCoins = activate(0, "Collect_100C_Left", 3);
+    Mission& collected = activate(1, "Collect_300C_Coins", 5);
+    for (int i = 0; i < 3; ++i) h->game->coinCollected(1);
+    frames(1);
+    EXPECT_TRUE(leftCoins.IsCompleted());
+    EXPECT_EQ(collected.CurrentProgress, 3);
+}
