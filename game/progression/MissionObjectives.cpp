@@ -1,5 +1,7 @@
 #include "progression/MissionObjectives.h"
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -103,8 +105,14 @@ constexpr Family Upgrade        = {"Upgrade_X",          C::None,               
 constexpr Family DestroyBox     = {"Destroy_Box_N",      C::None,                none(),                                                   T::Never,     Test::None,                false,  C::None,                Shown::Zero,              Goal::Goal,        Remaining::NoRefresh};
 // clang-format on
 
+// Looked up by view every frame, so no key is built for it.
+struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const noexcept { return std::hash<std::string_view>{}(id); }
+};
+
 struct Table {
-    std::unordered_map<std::string, Kind> kinds;
+    std::unordered_map<std::string, Kind, IdHash, std::equal_to<>> kinds;
     std::vector<std::string_view> order;
 
     void add(std::string id, Kind kind) {
@@ -223,15 +231,33 @@ const Table& table() {
     return t;
 }
 
-std::string spendBaselineKey(const Mission& mission) {
-    return "SpendMissionBaseline_" + mission.id;
-}
+// Read in every test pass: built in place for the ids the table knows, all far shorter than this.
+class SpendBaselineKey {
+public:
+    explicit SpendBaselineKey(const Mission& mission) {
+        constexpr std::string_view prefix = "SpendMissionBaseline_";
+        if (prefix.size() + mission.id.size() > buffer_.size()) {
+            long_ = std::string(prefix) + mission.id;
+            key_ = long_;
+            return;
+        }
+        std::copy(prefix.begin(), prefix.end(), buffer_.begin());
+        std::copy(mission.id.begin(), mission.id.end(), buffer_.begin() + prefix.size());
+        key_ = std::string_view(buffer_.data(), prefix.size() + mission.id.size());
+    }
+    operator std::string_view() const { return key_; }
+
+private:
+    std::array<char, 64> buffer_{};
+    std::string long_;
+    std::string_view key_;
+};
 
 } // namespace
 
 const Kind* Find(std::string_view id) {
     const Table& t = table();
-    const auto it = t.kinds.find(std::string(id));
+    const auto it = t.kinds.find(id);
     return it == t.kinds.end() ? nullptr : &it->second;
 }
 
@@ -317,7 +343,7 @@ double Value(Counter counter, DataManager& data, const Mission& mission) {
         return data.GetTotalSkippedMission();
     case C::CoinsSpent:
         return static_cast<double>(data.GetTotalSpentCoins()) -
-               engine::Prefs::getInt(spendBaselineKey(mission), 0);
+               engine::Prefs::getInt(SpendBaselineKey(mission), 0);
     case C::OwnScoreBeats:
         return data.GetBeatYourOwnScoreCount();
     case C::TimeSurvived:
@@ -454,7 +480,7 @@ void Zero(Counter counter, DataManager& data, const Mission& mission) {
         data.SetTotalSkippedMission(0);
         break;
     case C::CoinsSpent:
-        engine::Prefs::setInt(spendBaselineKey(mission), data.GetTotalSpentCoins());
+        engine::Prefs::setInt(SpendBaselineKey(mission), data.GetTotalSpentCoins());
         break;
     case C::OwnScoreBeats:
         data.SetBeatYourOwnScoreCount(0);
