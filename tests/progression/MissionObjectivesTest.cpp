@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "progression/MissionKinds.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionObjectives.h"
@@ -24,6 +25,7 @@
 #include "store/UpgradeData.h"
 #include "support/DataFolder.h"
 #include "support/ShippedData.h"
+#include "world/InfiniteObjects/PowerUpObject.h"
 
 using engine::GameObject;
 
@@ -743,4 +745,24 @@ TEST(ObjectivesInARun, TheRunnersOwnFeatsCompleteTheirMissions) {
     frames(1);
     EXPECT_TRUE(leftCoins.IsCompleted());
     EXPECT_EQ(collected.CurrentProgress, 3);
+
+    Mission& rightSlides = activate(0, "Slide_30_Right", 1);
+    Mission& magnets = activate(1, "Pick_6_Magnet", 1);
+    Mission& magnetCoins = activate(2, "PickCoins_50_Magnet", 2);
+    h->hero->changeSlots(true);
+    h->hero->changeSlots(true);
+    frames(60);
+    h->hero->slide();
+    frames(1);
+    EXPECT_TRUE(rightSlides.IsCompleted());
+    auto& pickUp = GameObject::create("Magnet").addComponent<PowerUpObject>();
+    pickUp.powerUpType = PowerUpTypes::CoinMagnet;
+    frames(1);
+    pickUp.onTriggerEnter(*h->hero->gameObject().getComponent<engine::CapsuleCollider>());
+    ASSERT_TRUE(h->powerUps->isPowerUpActive(PowerUpTypes::CoinMagnet));
+    h->game->coinCollected(1);
+    h->game->coinCollected(1);
+    frames(1);
+    EXPECT_TRUE(magnets.IsCompleted());
+    EXPECT_TRUE(magnetCoins.IsCompleted()) << "coins taken while the magnet pulls";
 }
