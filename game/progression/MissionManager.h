@@ -71,4 +71,6 @@ public:
     int GetActiveMissionGoal(int slot) const;
     void FinishGameInBetween(int slot, float lower, float upper);
     void ScoreWithCharacter(int slot, int character);
+    // Saves the upgrade levels the Upgrade objectives compare against.
+    void TakeUpgradeSnapshots();
 };

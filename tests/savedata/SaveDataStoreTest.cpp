@@ -343,8 +343,9 @@ TEST_F(SaveDataStore, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(d.getAdRemoval(), 0);
     for (int t = 0; t < DataManager::POWER_UP_LEVELS; ++t)
         EXPECT_EQ(d.getPowerUpLevel(static_cast<PowerUpTypes>(t)), 0) << t;
-    EXPECT_EQ(d.speedUpgradeLevelForMission, 10);
-    EXPECT_EQ(d.shieldUpgradeLevelForMission, 10);
+    // No snapshot saved yet: the upgrade levels at start.
+    EXPECT_EQ(d.speedUpgradeLevelForMission, 0);
+    EXPECT_EQ(d.shieldUpgradeLevelForMission, 0);
     EXPECT_EQ(d.GetHeadStartPowerupDistance(), 750);
     EXPECT_EQ(d.GetMegaHeadStartPowerupDistance(), 1500);
     EXPECT_EQ(d.GetDailyChallengeLanguage(), "Ar");
