@@ -369,4 +369,31 @@ TEST_F(MissionSets, ResettingTheCatalogueZeroesThePerSetCountersButNotTheCoinsSp
     EXPECT_EQ(data->GetJumpCount(), 0);
 }
 
+TEST_F(MissionSets, ARefreshWithNothingLeftToDoCompletesTheMission) {
+    launch();
+    const struct {
+        const char* concat;
+        int remaining;
+        bool completes;
+    } cases[] = {{"# to go", 0, true},
+                 {"# to go", -4, true},
+                 {"# to go", 1, false},
+                 {"no mark", 0, false},
+                 {"# and # to go", 0, false}};
+    int counted = 0;
+    for (const auto& c : cases) {
+        Mission& slot = *active()[1];
+        slot.MarkCompleteStatus(false);
+        slot.missionConcatDes = c.concat;
+        slot.UpdateConcatDes(c.remaining);
+        EXPECT_EQ(slot.IsCompleted(), c.completes) << c.concat << " " << c.remaining;
+        counted += c.completes ? 1 : 0;
+        EXPECT_EQ(data->GetCurrentMissionsCompleted(), counted) << "counted once, by the manager";
+        if (c.completes) {
+            slot.UpdateConcatDes(0);
+            EXPECT_EQ(data->GetCurrentMissionsCompleted(), counted) << "a completed mission counts once";
+        }
+    }
+}
+
 } // namespace
