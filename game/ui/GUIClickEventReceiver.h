@@ -39,6 +39,11 @@ public:
     void GotoSpecificPanel();
     // The exit interstitial has ended: the music goes on and the quit popup opens.
     void OnExitAd();
+    // What follows the mission-set screen: a badge, the rate-us offer, the level-up, the result or
+    // the menu.
+    void OnMissionCompletionNextButtonEvent();
+    // Skips active mission 0, 1 or 2 for coins.
+    void BuyMission(int index);
 
     // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
     static int LapPercentage(int total, int distanceforlap);

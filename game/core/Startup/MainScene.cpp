@@ -101,7 +101,8 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
-    engine::GameObject::create("MissionManager").addComponent<MissionManager>();
+    // Missions are tested up to the 50th set.
+    engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
