@@ -7,6 +7,7 @@
 
 #include "../ads/AdsTestSupport.h"
 #include "ads/AgeGate/AgeGateManager.h"
+#include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "online/FacebookSDKManager.h"
@@ -294,4 +295,45 @@ TEST_F(Facebook, TheTimeOutRunsBehindAPause) {
     Step(21);
     engine::Time::setTimeScale(1);
     EXPECT_FALSE(Blocked()) << "a paused game must not leave every button refused";
+}
+
+// ---- the run flow controller's wake ---------------------------------------------------------------
+
+TEST_F(Facebook, TheControllersWakeLogsOnlyALoggedInMinorOut) {
+    struct Case {
+        const char* name;
+        float age;
+        bool loggedIn;
+        bool loggedOutAtWake;
+    };
+    const std::vector<Case> cases{
+        {"minor logged in", 10, true, true},
+        {"minor logged out", 10, false, false},
+        {"adult logged in", 20, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        GUIClickEventReceiver::enableGameBlockerPopup = false;
+        AgeGate::AgeGateManager::Age(20);
+        manager = &engine::GameObject::create("FacebookSDKManager").addComponent<FacebookSDKManager>();
+        Step(1);
+        if (c.loggedIn) LogIn();
+        AgeGate::AgeGateManager::Age(c.age);
+        int logouts = 0;
+        const auto token = FB::OnLogout.Add([&] { ++logouts; });
+
+        engine::GameObject& object = engine::GameObject::create("GameManager");
+        object.setActive(false);
+        GameManager& game = object.addComponent<GameManager>();
+        game.m_userID = "42";
+        game.m_username = "Ada";
+        object.setActive(true);
+        FB::OnLogout.Remove(token);
+
+        EXPECT_EQ(logouts, c.loggedOutAtWake ? 1 : 0);
+        EXPECT_EQ(manager->IsSessionValid(), c.loggedIn && !c.loggedOutAtWake);
+        EXPECT_EQ(game.m_userID, c.loggedOutAtWake ? "" : "42");
+        EXPECT_EQ(game.m_username, c.loggedOutAtWake ? "" : "Ada");
+    }
 }
