@@ -1,11 +1,32 @@
 #include "platform/SocialSdk.h"
 
+#include <cctype>
 #include <utility>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace platform {
+
+namespace {
+
+// "scheme://rest", as the real dialogs need their links; an empty picture means none.
+bool isAbsoluteAddress(const std::string& text) {
+    const size_t colon = text.find("://");
+    if (colon == std::string::npos || colon == 0 || colon + 3 >= text.size()) return false;
+    for (size_t i = 0; i < colon; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+    return text.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+SocialResult malformed(const std::string& what) {
+    SocialResult r;
+    r.error = "Desktop social network: " + what + " is not an absolute address";
+    r.rawResult = nlohmann::json{{"error", r.error}}.dump();
+    return r;
+}
+
+} // namespace
 
 DesktopSocialSdk::DesktopSocialSdk(AnswerQueue& answers) : answers_(answers) {}
 
@@ -91,6 +112,8 @@ std::optional<SocialAccessToken> DesktopSocialSdk::accessToken() const {
 void DesktopSocialSdk::feedShare(const SocialFeedShare& s, ResultCallback done) {
     calls_.record("feedShare", {s.to, s.link, s.linkName, s.caption, s.description, s.picture});
     if (answerScripted(done)) return;
+    if (!isAbsoluteAddress(s.link) || (!s.picture.empty() && !isAbsoluteAddress(s.picture)))
+        return answer(std::move(done), malformed("the link or picture"));
     answer(std::move(done), fromOutcome(shareOutcome_, nlohmann::json{{"postId", "post-1"}}));
 }
 
@@ -99,6 +122,8 @@ void DesktopSocialSdk::shareLink(const std::string& link, const std::string& tit
                                  ResultCallback done) {
     calls_.record("shareLink", {link, title, description, picture});
     if (answerScripted(done)) return;
+    if (!isAbsoluteAddress(link) || (!picture.empty() && !isAbsoluteAddress(picture)))
+        return answer(std::move(done), malformed("the link or picture"));
     answer(std::move(done), fromOutcome(shareOutcome_, nlohmann::json{{"postId", "post-1"}}));
 }
 

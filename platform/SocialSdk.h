@@ -69,7 +69,8 @@ public:
 };
 
 // Answers from a scripted player and friends list. Graph paths "/me..." and "/me/friends..." are
-// answered from them; other paths from setGraphAnswer, else with an error.
+// answered from them; other paths from setGraphAnswer, else with an error. A share whose link or
+// picture is not an absolute address is answered with an error, as the real dialogs refuse it.
 class DesktopSocialSdk : public SocialSdk {
 public:
     struct Person {

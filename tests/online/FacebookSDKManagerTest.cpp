@@ -164,6 +164,18 @@ TEST_F(Facebook, TheResultTableForEveryKind) {
               std::vector<std::string>{"publish_actions"});
 }
 
+TEST_F(Facebook, AMalformedShareLinkIsAnErrorThatStillLowersTheBlocker) {
+    Recorder recorder;
+    manager->ShareLink("store page", "#t", "", "https://a.test/p.png");
+    manager->FeedShare("", "https://a.test/app", "", "", "", "p.png");
+    EXPECT_TRUE(Blocked());
+    Step(1);
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"LinkShareFailed", "FeedShareFailed"}));
+    for (const auto& h : recorder.heard) EXPECT_TRUE(h.hadResult);
+    EXPECT_FALSE(Blocked());
+    EXPECT_FALSE(manager->canTimeout);
+}
+
 TEST_F(Facebook, GraphPostsCarryTheirFormAndTwoSubscribersHearBothReplies) {
     social().setPlayer({"42", "Ada"});
     social().setFriends({{"7", "Bo"}});
