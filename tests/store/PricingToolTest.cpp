@@ -228,6 +228,21 @@ TEST_F(PricingToolTest, EveryRefreshEndsWithItsCallback) {
     }
 }
 
+TEST_F(PricingToolTest, AVersionReplyLaterThanItsWaitStillSetsTheServerVersion) {
+    // The wait counts real time: the request paces the frames to the wall clock.
+    prices.Serve("getVersion", 200, PriceListServer::OlderReply(R"({"Version":"5"})"), 11);
+    ServeTable(kTableAB);
+    ASSERT_TRUE(Refresh());
+    EXPECT_TRUE(logs.contains("PricingTool.GetServerPricingVersion()->>Timeout Occur: -")) << logs.text();
+    EXPECT_EQ(Names(delivered), "AB");
+    EXPECT_FALSE(PricingTool::Instance()->serverPricingVersion);
+    ASSERT_TRUE(testsupport::pumpUntil(
+        *rt, [] { return PricingTool::Instance()->serverPricingVersion.has_value(); }, 5));
+    EXPECT_EQ(PricingTool::Instance()->serverPricingVersion, "5");
+    // The table was saved before the version was known, so the next refresh downloads it again.
+    EXPECT_EQ(LocalVersion(), "0.0.0");
+}
+
 // Run under the sanitizers: lookups on the main thread while workers publish see whole tables.
 TEST_F(PricingToolTest, LookupsWhileAWorkerPublishes) {
     ServeVersion(R"("1")");
