@@ -159,8 +159,9 @@ void PricingTool::RefreshPricingData(Callback finalCallback) {
     ProjectManager* project = ProjectManager::GetInstance();
     if (!project || project->platform == Plateform::None) {
         // Every refresh ends with its callback, so a waiting caller is never left hanging.
-        Debug::Log("PricingTool.RefreshPricingData()->>Exception: Please assign Plateform in VXPluginManager "
-                   "Script");
+        Debug::Log(project ? "PricingTool.RefreshPricingData()->>Exception: Please assign Plateform in "
+                             "VXPluginManager Script"
+                           : "PricingTool.RefreshPricingData()->>No project configuration");
         engine::Log::info("Price list: older format, no list taken (no platform configured)");
         Finish();
         return;
