@@ -12,6 +12,8 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/GraphicsSettings.h"
+#include "progression/MissionCompletePanel.h"
+#include "progression/MissionManager.h"
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Characters/Character.h"
 #include "runner/Characters/CharacterManager.h"
@@ -410,6 +412,23 @@ void Autopilot::afterFrame(double seconds) {
         menuSince_ = -1;
         if (panel) {
             const bool mission = gui->guiState == GUIState::MissionComplete;
+            // Opened from the menu with no level-up due, Next only shows the screen again and the way
+            // back is the screen's back button, which does nothing yet.
+            const MissionManager* missions = MissionManager::instance.get();
+            DataManager* data = DataManager::instance.get();
+            const bool stuck = mission && missions && data &&
+                               MissionCompletePanel::_Source != MissionCompletePanel::eSourceType::INGAME &&
+                               !missions->IsLevelUp() && data->GetProgressionLevel() + 2 < missions->maxLevel;
+            if (stuck) {
+                if (!atMissionSetScreen_)
+                    std::fprintf(
+                        out_,
+                        "t=%6.2fs waits at the mission-set screen, whose back button does nothing yet\n",
+                        seconds);
+                atMissionSetScreen_ = true;
+                return;
+            }
+            atMissionSetScreen_ = false;
             const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(
                 mission ? ClickType::MissionCompletionNextButton : ClickType::LevelUpCollect);
             std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds,

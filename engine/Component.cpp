@@ -23,10 +23,16 @@ Routine invokeEvery(std::function<void()> call, float delay, float repeat) {
 }
 } // namespace
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
@@ -49,41 +55,60 @@ void Component::destroy() {
     runtime_->queueDestroy(*this);
 }
 
-RoutineRef Component::startRoutine(Routine routine) { return startRoutine("", std::move(routine)); }
+RoutineRef Component::startRoutine(Routine routine) {
+    return startRoutine("", std::move(routine));
+}
 
-RoutineRef Component::startRoutine(std::string name, Routine routine) {
+RoutineRef Component::startRoutine(std::string_view name, Routine routine) {
     if (!gameObject_->activeInHierarchy()) {
-        Log::warning("Routine '" + name + "' couldn't be started because '" + gameObject_->name() +
-                     "' is inactive");
+        Log::warning("Routine '" + std::string(name) + "' couldn't be started because '" +
+                     gameObject_->name() + "' is inactive");
         return {};
     }
     if (destroying_) return {};
-    return runtime_->routines().start(this, std::move(name), std::move(routine));
+    return runtime_->routines().start(this, name, std::move(routine));
 }
 
-void Component::stopRoutine(const RoutineRef& ref) { runtime_->routines().stop(ref); }
-void Component::stopRoutine(std::string_view name) { runtime_->routines().stopNamed(this, name); }
-void Component::stopAllRoutines() { runtime_->routines().stopAll(this, false); }
-bool Component::isRoutineRunning(std::string_view name) const { return runtime_->routines().isRunning(this, name); }
+void Component::stopRoutine(const RoutineRef& ref) {
+    runtime_->routines().stop(ref);
+}
+void Component::stopRoutine(std::string_view name) {
+    runtime_->routines().stopNamed(this, name);
+}
+void Component::stopAllRoutines() {
+    runtime_->routines().stopAll(this, false);
+}
+bool Component::isRoutineRunning(std::string_view name) const {
+    return runtime_->routines().isRunning(this, name);
+}
 
-void Component::invoke(std::string name, std::function<void()> call, float delaySeconds) {
+void Component::invoke(std::string_view name, std::function<void()> call, float delaySeconds) {
     if (destroying_) return;
-    runtime_->routines().start(this, invokePrefix + name, invokeOnce(std::move(call), delaySeconds), true);
+    RoutineScheduler& routines = runtime_->routines();
+    routines.start(this, routines.prefixed(invokePrefix, name), invokeOnce(std::move(call), delaySeconds),
+                   true);
 }
 
-void Component::invokeRepeating(std::string name, std::function<void()> call, float delaySeconds,
+void Component::invokeRepeating(std::string_view name, std::function<void()> call, float delaySeconds,
                                 float repeatSeconds) {
     if (destroying_) return;
-    runtime_->routines().start(this, invokePrefix + name, invokeEvery(std::move(call), delaySeconds, repeatSeconds),
-                               true);
+    RoutineScheduler& routines = runtime_->routines();
+    routines.start(this, routines.prefixed(invokePrefix, name),
+                   invokeEvery(std::move(call), delaySeconds, repeatSeconds), true);
 }
 
-void Component::cancelInvoke(std::string_view name) { runtime_->routines().stopNamed(this, invokePrefix + std::string(name)); }
+void Component::cancelInvoke(std::string_view name) {
+    RoutineScheduler& routines = runtime_->routines();
+    routines.stopNamed(this, routines.prefixed(invokePrefix, name));
+}
 
-void Component::cancelInvoke() { runtime_->routines().stopPrefixed(this, invokePrefix); }
+void Component::cancelInvoke() {
+    runtime_->routines().stopPrefixed(this, invokePrefix);
+}
 
 bool Component::isInvoking(std::string_view name) const {
-    return runtime_->routines().isRunning(this, invokePrefix + std::string(name));
+    RoutineScheduler& routines = runtime_->routines();
+    return routines.isRunning(this, routines.prefixed(invokePrefix, name));
 }
 
 } // namespace engine

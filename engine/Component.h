@@ -56,15 +56,16 @@ public:
 
     // Routines
     RoutineRef startRoutine(Routine routine);
-    RoutineRef startRoutine(std::string name, Routine routine);
+    RoutineRef startRoutine(std::string_view name, Routine routine);
     void stopRoutine(const RoutineRef& ref);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
     bool isRoutineRunning(std::string_view name) const;
 
     // Delayed calls by name, in scaled time; they go on while the object is inactive.
-    void invoke(std::string name, std::function<void()> call, float delaySeconds);
-    void invokeRepeating(std::string name, std::function<void()> call, float delaySeconds, float repeatSeconds);
+    void invoke(std::string_view name, std::function<void()> call, float delaySeconds);
+    void invokeRepeating(std::string_view name, std::function<void()> call, float delaySeconds,
+                         float repeatSeconds);
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;

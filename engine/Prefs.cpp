@@ -378,7 +378,16 @@ void PrefsStore::setFloat(std::string_view key, float value) {
     dirty_ = true;
 }
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    // A key already held keeps its node and, when it held text, its buffer: saving a counter
+    // during a run then allocates nothing.
+    if (auto it = values_.find(key); it != values_.end()) {
+        if (auto* text = std::get_if<std::string>(&it->second))
+            text->assign(value);
+        else
+            it->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
     dirty_ = true;
 }
 bool PrefsStore::hasKey(std::string_view key) const {

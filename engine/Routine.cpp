@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/Log.h"
@@ -29,6 +30,10 @@ constexpr std::size_t Granule = 16;
 constexpr std::size_t Classes = 256;
 
 thread_local FreeBlock* freeBlocks[Classes + 1] = {};
+// Blocks made of each class so far: an empty class makes as many again (up to MaxRefill), so a
+// later run that starts a few more routines at once than the first one did still finds them kept.
+thread_local std::size_t blocksMade[Classes + 1] = {};
+constexpr std::size_t MaxRefill = 16;
 thread_local bool blocksClosed = false;
 
 struct BlockKeeper {
@@ -58,6 +63,16 @@ void* detail::takeBlock(std::size_t size) {
         freeBlocks[c] = b->next;
         return b;
     }
+    // Separate blocks, not one carved chunk, so each can still go back to the heap on its own.
+    const std::size_t spare = std::min(blocksMade[c], MaxRefill - 1);
+    if (spare) (void)&keeper;
+    for (std::size_t i = 0; i < spare; ++i) {
+        auto* b = static_cast<FreeBlock*>(::operator new(c* Granule));
+        b->next = freeBlocks[c];
+        freeBlocks[c] = b;
+        RUNNER_HIDE_BLOCK(b, c * Granule);
+    }
+    blocksMade[c] += spare + 1;
     return ::operator new(c* Granule);
 }
 
@@ -114,7 +129,9 @@ void WaitForSeconds::await_suspend(Routine::Handle h) {
     wait.untilTicks = (realTime_ ? t.unscaledTicks : t.scaledTicks) + secondsToTicks(seconds_);
 }
 
-void WaitForNextFrame::await_suspend(Routine::Handle h) { detail::setWait(h.promise().wait, detail::WaitKind::NextFrame); }
+void WaitForNextFrame::await_suspend(Routine::Handle h) {
+    detail::setWait(h.promise().wait, detail::WaitKind::NextFrame);
+}
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) {
     detail::setWait(h.promise().wait, detail::WaitKind::EndOfFrame);

@@ -8,13 +8,29 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
-RoutineRef RoutineScheduler::start(Component* owner, std::string name, Routine routine, bool keepWhenInactive) {
+std::string_view RoutineScheduler::intern(std::string_view name) {
+    if (name.empty()) return {};
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
+}
+
+std::string_view RoutineScheduler::prefixed(std::string_view prefix, std::string_view name) {
+    scratch_.assign(prefix);
+    scratch_.append(name);
+    return scratch_;
+}
+
+RoutineRef RoutineScheduler::start(Component* owner, std::string_view name, Routine routine,
+                                   bool keepWhenInactive) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     auto status = h.promise().status;
-    records_.push_back(Record{owner, std::move(name), h, status, keepWhenInactive});
+    records_.push_back(Record{owner, intern(name), h, status, keepWhenInactive});
     resume(records_.size() - 1);
     return RoutineRef(status);
 }
@@ -64,12 +80,17 @@ bool RoutineScheduler::ready(Record& record, bool endOfFrame) {
     auto& wait = record.handle.promise().wait;
     bool laterFrame = time_.frameCount > wait.askedFrame;
     switch (wait.kind) {
-    case detail::WaitKind::EndOfFrame: return endOfFrame && (laterFrame || !wait.askedAtEndOfFrame);
+    case detail::WaitKind::EndOfFrame:
+        return endOfFrame && (laterFrame || !wait.askedAtEndOfFrame);
     case detail::WaitKind::None:
-    case detail::WaitKind::NextFrame: return !endOfFrame && laterFrame;
-    case detail::WaitKind::ScaledTime: return !endOfFrame && laterFrame && time_.scaledTicks >= wait.untilTicks;
-    case detail::WaitKind::RealTime: return !endOfFrame && laterFrame && time_.unscaledTicks >= wait.untilTicks;
-    case detail::WaitKind::Routine: return !endOfFrame && (!wait.child || wait.child->done || wait.child->stopped);
+    case detail::WaitKind::NextFrame:
+        return !endOfFrame && laterFrame;
+    case detail::WaitKind::ScaledTime:
+        return !endOfFrame && laterFrame && time_.scaledTicks >= wait.untilTicks;
+    case detail::WaitKind::RealTime:
+        return !endOfFrame && laterFrame && time_.unscaledTicks >= wait.untilTicks;
+    case detail::WaitKind::Routine:
+        return !endOfFrame && (!wait.child || wait.child->done || wait.child->stopped);
     case detail::WaitKind::Predicate:
         if (endOfFrame || !laterFrame) return false;
         try {

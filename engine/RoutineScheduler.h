@@ -1,5 +1,6 @@
 #pragma once
 // Runs the routines of every component; owned by the Runtime.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ public:
 
     // Starts the routine and runs it up to its first wait. keepWhenInactive: delayed calls go on
     // while their object is inactive; ordinary routines stop when it is deactivated.
-    RoutineRef start(Component* owner, std::string name, Routine routine, bool keepWhenInactive = false);
+    RoutineRef start(Component* owner, std::string_view name, Routine routine, bool keepWhenInactive = false);
     void stop(const RoutineRef& ref);
     void stopNamed(const Component* owner, std::string_view name);
     void stopPrefixed(const Component* owner, std::string_view prefix);
@@ -36,12 +37,15 @@ public:
     void clear();
 
     bool inEndOfFramePass() const { return inEndOfFrame_; }
+    // prefix + name in a buffer the scheduler reuses: valid until the next call.
+    std::string_view prefixed(std::string_view prefix, std::string_view name);
     const TimeState& time() const { return time_; }
 
 private:
     struct Record {
         Component* owner;
-        std::string name;
+        // Into names_: routine names are the code's own, few and reused.
+        std::string_view name;
         Routine::Handle handle;
         std::shared_ptr<detail::RoutineStatus> status;
         bool keepWhenInactive;
@@ -49,7 +53,11 @@ private:
     bool ready(Record& record, bool endOfFrame);
     void resume(size_t index);
 
+    std::string_view intern(std::string_view name);
+
     const TimeState& time_;
+    std::set<std::string, std::less<>> names_;
+    std::string scratch_;
     std::vector<Record> records_;
     std::vector<Record> dead_;
     bool inEndOfFrame_ = false;

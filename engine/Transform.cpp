@@ -129,6 +129,10 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::reserveChildren(size_t count) {
+    if (count > children_.capacity()) children_.reserve(std::max(count, children_.capacity() * 2));
+}
+
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->isChildOf(*this)) return; // would make a cycle

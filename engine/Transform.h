@@ -29,6 +29,8 @@ public:
     size_t childCount() const { return children_.size(); }
     Transform* getChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so a holder its copies come back to never grows mid-run.
+    void reserveChildren(size_t count);
     // A direct child by name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
     // Depth-first search of the whole subtree (not this transform).

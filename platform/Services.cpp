@@ -9,7 +9,8 @@ Services::Services(engine::Runtime& runtime)
       games_(answers_,
              (std::filesystem::path(runtime.settings().saveFolder) / DesktopGamesService::stateFileName)
                  .string()),
-      ads_(answers_), adQuality_(answers_), banners_(answers_), consent_(answers_, devicePreferences_) {
+      ads_(answers_), adQuality_(answers_), banners_(answers_), consent_(answers_, devicePreferences_),
+      shareSheet_(bridge_) {
     // The device's default shared preferences, as the OS bridge reaches them.
     bridge_.registerMethod(
         DevicePreferences::managerClass, "getDefaultSharedPreferences", [](const NativeArgs&) {

@@ -14,6 +14,8 @@
 #include "platform/NativeBridge.h"
 #include "platform/NotificationService.h"
 #include "platform/PermissionService.h"
+#include "platform/ScreenCapture.h"
+#include "platform/ShareSheet.h"
 #include "platform/SocialSdk.h"
 #include "platform/TamperResistantClock.h"
 #include "platform/ToastService.h"
@@ -48,6 +50,7 @@ public:
     ConsentSdk& consent() { return consent_; }
     AnalyticsService& analytics() { return analytics_; }
     TamperResistantClock& clock() { return clock_; }
+    ScreenCapture& screenCapture() { return screenCapture_; }
 
     // The desktop stand-ins, for scripting and inspection.
     DesktopToastService& desktopToasts() { return toasts_; }
@@ -62,6 +65,8 @@ public:
     DesktopConsentSdk& desktopConsent() { return consent_; }
     DesktopAnalyticsService& desktopAnalytics() { return analytics_; }
     DesktopTamperResistantClock& desktopClock() { return clock_; }
+    DesktopScreenCapture& desktopScreenCapture() { return screenCapture_; }
+    DesktopShareSheet& desktopShareSheet() { return shareSheet_; }
 
 private:
     // First member: destroyed last, after every stand-in whose answers it may hold.
@@ -80,6 +85,8 @@ private:
     DesktopConsentSdk consent_;
     DesktopAnalyticsService analytics_;
     DesktopTamperResistantClock clock_;
+    DesktopScreenCapture screenCapture_;
+    DesktopShareSheet shareSheet_;
 };
 
 } // namespace platform

@@ -1,9 +1,32 @@
 #include "platform/SocialSdk.h"
 
+#include <cctype>
+#include <utility>
+
 #include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace platform {
+
+namespace {
+
+// "scheme://rest", as the real dialogs need their links; an empty picture means none.
+bool isAbsoluteAddress(const std::string& text) {
+    const size_t colon = text.find("://");
+    if (colon == std::string::npos || colon == 0 || colon + 3 >= text.size()) return false;
+    for (size_t i = 0; i < colon; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+    return text.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+SocialResult malformed(const std::string& what) {
+    SocialResult r;
+    r.error = "Desktop social network: " + what + " is not an absolute address";
+    r.rawResult = nlohmann::json{{"error", r.error}}.dump();
+    return r;
+}
+
+} // namespace
 
 DesktopSocialSdk::DesktopSocialSdk(AnswerQueue& answers) : answers_(answers) {}
 
@@ -33,15 +56,23 @@ SocialResult DesktopSocialSdk::fromOutcome(Outcome outcome, nlohmann::json data)
     return r;
 }
 
-void DesktopSocialSdk::answer(ResultCallback done, SocialResult result) {
+void DesktopSocialSdk::answer(ResultCallback done, std::optional<SocialResult> result) {
     answers_.deliver(timing_, [done = std::move(done), result = std::move(result)] {
-        if (done) done(result);
+        if (done) done(result ? &*result : nullptr);
     });
+}
+
+bool DesktopSocialSdk::answerScripted(ResultCallback& done) {
+    if (!scripted_) return false;
+    scripted_ = false;
+    answer(std::move(done), std::exchange(nextAnswer_, std::nullopt));
+    return true;
 }
 
 void DesktopSocialSdk::logIn(const char* operation, const std::vector<std::string>& permissions,
                              ResultCallback done) {
     calls_.record(operation, permissions);
+    if (answerScripted(done)) return;
     Outcome outcome = initialized_ ? loginOutcome_ : Outcome::Failure;
     answers_.deliver(timing_, [this, outcome, permissions, done = std::move(done)] {
         SocialResult r = fromOutcome(outcome, nlohmann::json{{"user_id", player_.id}});
@@ -53,7 +84,7 @@ void DesktopSocialSdk::logIn(const char* operation, const std::vector<std::strin
             r.data["granted_permissions"] = granted_;
             r.rawResult = r.data.dump();
         }
-        if (done) done(r);
+        if (done) done(&r);
     });
 }
 
@@ -80,6 +111,9 @@ std::optional<SocialAccessToken> DesktopSocialSdk::accessToken() const {
 
 void DesktopSocialSdk::feedShare(const SocialFeedShare& s, ResultCallback done) {
     calls_.record("feedShare", {s.to, s.link, s.linkName, s.caption, s.description, s.picture});
+    if (answerScripted(done)) return;
+    if (!isAbsoluteAddress(s.link) || (!s.picture.empty() && !isAbsoluteAddress(s.picture)))
+        return answer(std::move(done), malformed("the link or picture"));
     answer(std::move(done), fromOutcome(shareOutcome_, nlohmann::json{{"postId", "post-1"}}));
 }
 
@@ -87,6 +121,9 @@ void DesktopSocialSdk::shareLink(const std::string& link, const std::string& tit
                                  const std::string& description, const std::string& picture,
                                  ResultCallback done) {
     calls_.record("shareLink", {link, title, description, picture});
+    if (answerScripted(done)) return;
+    if (!isAbsoluteAddress(link) || (!picture.empty() && !isAbsoluteAddress(picture)))
+        return answer(std::move(done), malformed("the link or picture"));
     answer(std::move(done), fromOutcome(shareOutcome_, nlohmann::json{{"postId", "post-1"}}));
 }
 
@@ -97,6 +134,7 @@ void DesktopSocialSdk::setAppRequestOutcome(Outcome outcome, std::vector<std::st
 
 void DesktopSocialSdk::appRequest(const std::string& message, const std::string& title, ResultCallback done) {
     calls_.record("appRequest", {message, title});
+    if (answerScripted(done)) return;
     answer(std::move(done),
            fromOutcome(appRequestOutcome_, nlohmann::json{{"request", "request-1"}, {"to", invitedIds_}}));
 }
@@ -107,6 +145,7 @@ void DesktopSocialSdk::graphRequest(const std::string& path, SocialHttpMethod me
     std::vector<std::string> args{path, method == SocialHttpMethod::Post ? "POST" : "GET"};
     for (const auto& [k, v] : form) args.push_back(k + "=" + v);
     calls_.record("graphRequest", args);
+    if (answerScripted(done)) return;
 
     SocialResult r;
     auto scripted = graph_.find(path);

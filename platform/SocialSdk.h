@@ -1,6 +1,7 @@
 #pragma once
 // The social network SDK: login, the player's profile and friends, sharing, app requests and graph
-// requests. Every result comes back through a callback on the main thread.
+// requests. Every result comes back through a callback on the main thread; a real SDK sometimes
+// calls back with no result at all (null).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -43,7 +44,7 @@ enum class SocialHttpMethod { Get, Post };
 
 class SocialSdk {
 public:
-    using ResultCallback = std::function<void(const SocialResult&)>;
+    using ResultCallback = std::function<void(const SocialResult*)>;
     virtual ~SocialSdk() = default;
 
     // onHideGame(true) while the SDK covers the game with its own screens.
@@ -68,7 +69,8 @@ public:
 };
 
 // Answers from a scripted player and friends list. Graph paths "/me..." and "/me/friends..." are
-// answered from them; other paths from setGraphAnswer, else with an error.
+// answered from them; other paths from setGraphAnswer, else with an error. A share whose link or
+// picture is not an absolute address is answered with an error, as the real dialogs refuse it.
 class DesktopSocialSdk : public SocialSdk {
 public:
     struct Person {
@@ -105,11 +107,19 @@ public:
     void setFriends(std::vector<Person> friends) { friends_ = std::move(friends); }
     // The raw answer to a path (exact match); an empty text answers with an error.
     void setGraphAnswer(const std::string& path, std::string rawJson) { graph_[path] = std::move(rawJson); }
+    // The next request of any kind is answered with exactly this (nothing: no result at all) and
+    // changes nothing else, not even the login.
+    void answerNextWith(std::optional<SocialResult> result) {
+        nextAnswer_ = std::move(result);
+        scripted_ = true;
+    }
     CallLog& calls() { return calls_; }
 
 private:
     void logIn(const char* operation, const std::vector<std::string>& permissions, ResultCallback done);
-    void answer(ResultCallback done, SocialResult result);
+    void answer(ResultCallback done, std::optional<SocialResult> result);
+    // Takes the scripted next answer, if one is set, into `done`'s delivery.
+    bool answerScripted(ResultCallback& done);
     static SocialResult fromOutcome(Outcome outcome, nlohmann::json data);
 
     AnswerQueue& answers_;
@@ -124,6 +134,8 @@ private:
     Person player_{"10001", "Desktop Player"};
     std::vector<Person> friends_;
     std::map<std::string, std::string> graph_;
+    std::optional<SocialResult> nextAnswer_;
+    bool scripted_ = false;
     CallLog calls_;
 };
 

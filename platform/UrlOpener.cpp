@@ -7,7 +7,8 @@ namespace platform {
 void DesktopUrlOpener::openUrl(const std::string& url) {
     calls_.record("openUrl", {url});
     opened_.push_back(url);
-    engine::Log::info("Open URL: " + url);
+    // A query may carry an account record: only the page is logged.
+    engine::Log::info("Open URL: " + url.substr(0, url.find_first_of("?#")));
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "ads/AgeGate/AgeGateManager.h"
 #include "ads/VXAdSupportManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Tween.h"
+#include "online/FacebookSDKManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Characters/CharacterManager.h"
@@ -83,6 +85,14 @@ void GameManager::awake() {
             SetEnglishFont();
         else if (language == 1)
             SetHindiFont();
+    }
+
+    // A minor is never left logged in to the social network, whatever an older launch allowed.
+    if (FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+        facebook && facebook->IsSessionValid() && AgeGate::AgeGateManager::IsMinor()) {
+        facebook->Logout();
+        m_userID.clear();
+        m_username.clear();
     }
 
     ReadLiveOpsVariables();

@@ -6,6 +6,7 @@
 
 #include "core/Data/SaveDataPrefs.h"
 #include "engine/Log.h"
+#include "progression/MissionManager.h"
 #include "store/UpgradeXMLReader.h"
 
 namespace {
@@ -99,6 +100,13 @@ void Mission::UpdateConcatDes(int remaining) {
     }
     const bool completed = IsCompleted();
     const int amount = remaining < 0 || completed ? 0 : remaining;
+    // A refresh is a completion path of its own.
+    if (amount == 0 && !completed) {
+        if (MissionManager* missions = MissionManager::instance.get())
+            missions->MissionComplete(*this);
+        else
+            engine::Log::warning("Mission: no mission manager to complete " + id);
+    }
     std::string suffix = missionConcatDes.substr(mark + 1);
     if (amount == 1) suffix = PluralToSingular(suffix);
     completeMissionDescription =

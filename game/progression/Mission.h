@@ -76,7 +76,8 @@ public:
     void MarkStarsGranted();
 
     // Rebuilds the shown description with the amount still to do; a template without exactly one
-    // '#' leaves it as it was. A negative amount or a completed mission shows 0.
+    // '#' leaves it as it was. A negative amount or a completed mission shows 0; an amount of 0 or
+    // less completes the mission through the mission manager.
     void UpdateConcatDes(int remaining);
     // The plural standing before the word "to" made singular ("jumps to go" -> "jump to go"); only
     // a trailing "s" goes.

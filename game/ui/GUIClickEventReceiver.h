@@ -42,6 +42,11 @@ public:
     // Hides the main menu and opens the games service's panel, unless a run has started or a
     // screen that keeps the panel away is up; also what a sign-in asked for by the panel runs.
     void OpenGPGSPanel();
+    // What follows the mission-set screen: a badge, the rate-us offer, the level-up, the result or
+    // the menu.
+    void OnMissionCompletionNextButtonEvent();
+    // Skips active mission 0, 1 or 2 for coins.
+    void BuyMission(int index);
 
     // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
     static int LapPercentage(int total, int distanceforlap);

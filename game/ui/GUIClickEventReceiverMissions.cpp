@@ -1,7 +1,179 @@
-// The mission, level and reward commands; their rows come with those screens.
+// The mission, level and reward commands: the mission-set screen's next button and skips, and the
+// level-up's collection. The other rows come with their screens.
+#include <algorithm>
+#include <string>
+
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
+#include "ads/Analytics/VXAnalyticsManager.h"
+#include "core/Data/DataManager.h"
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "progression/LevelUpManager.h"
+#include "progression/MissionCompletePanel.h"
+#include "progression/MissionManager.h"
 #include "ui/GUIClickEventReceiver.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+const char* sourceName(MissionCompletePanel::eSourceType source) {
+    switch (source) {
+    case MissionCompletePanel::eSourceType::MAINMENU:
+        return "MAINMENU";
+    case MissionCompletePanel::eSourceType::INGAME:
+        return "INGAME";
+    case MissionCompletePanel::eSourceType::NONE:
+        break;
+    }
+    return "NONE";
+}
+
+void levelUpCollect() {
+    DataManager* data = DataManager::instance.get();
+    MissionManager* missions = MissionManager::instance.get();
+    GUIManager* gui = GUIManager::instance.get();
+    if (!data || !missions || !gui) {
+        engine::Log::error("GUIClickEventReceiver: no save data, missions or screens for the level-up");
+        return;
+    }
+    const LevelUpManager* levels = LevelUpManager::instance.get();
+    const int required = levels ? levels->GetNumberOfStarsRequiredforCurrenLevel() : 0;
+    // A level costs what it asks, but never more stars than are held.
+    const int taken = std::clamp(required, 0, std::max(data->GetStarCount(), 0));
+    data->UpdateStarCount(-taken);
+    const int bonus = levels ? levels->GetBonusCoinsForCurrentLevel() : 0;
+    data->adjustTotalCoins(bonus);
+    data->IncrementProgressionLevel();
+    const int shownLevel = data->GetProgressionLevel() + 1;
+    VXAnalyticsManager::SendEvent_LittleDuravek("Level_Up", std::to_string(shownLevel), "", "", "", "", "",
+                                                "", "", "", "", "Source", "1", std::to_string(bonus),
+                                                std::to_string(data->GetTotalCoins() - data->levelCoins));
+    missions->IsMissionCompleted = false;
+    if (!missions->MissionProgressionList.empty())
+        missions->MissionProgressionList.erase(missions->MissionProgressionList.begin());
+    missions->UpdateMissionProgressionList();
+    data->IncrementCurrentMissionsCompleted(-3);
+    data->RequestCommit();
+    engine::Log::info("Missions: level-up collected: level " + std::to_string(shownLevel) + ", " +
+                      std::to_string(taken) + " stars paid, " + std::to_string(bonus) + " coins");
+    engine::Log::info(std::string("MissionCompletePanel source: ") +
+                      sourceName(MissionCompletePanel::_Source));
+
+    const GameManager* game = GameManager::instance.get();
+    if (game && game->_gamePaused) {
+        gui->activateObject(gui->levelUpPanel.get(), false);
+        gui->TogglePauseMenu(true);
+        gui->showGUI(GUIState::Pause);
+    } else if (MissionCompletePanel::_Source == MissionCompletePanel::eSourceType::INGAME) {
+        gui->showGUI(missions->IsLevelUp() ? GUIState::MissionComplete : GUIState::EndGame);
+    } else {
+        gui->showGUI(GUIState::MissionComplete);
+    }
+}
+
+} // namespace
 
 bool GUIClickEventReceiver::missionsAndRewards() {
-    notBuiltYet();
-    return true;
+    switch (clickType) {
+    case ClickType::MissionCompletionNextButton:
+        OnMissionCompletionNextButtonEvent();
+        return true;
+    case ClickType::LevelUpCollect:
+        levelUpCollect();
+        return true;
+    case ClickType::LevelNextNext:
+        if (MissionManager* missions = MissionManager::instance.get()) missions->GetNextMissions();
+        if (GUIManager* gui = GUIManager::instance.get()) gui->showGUI(GUIState::EndGame);
+        return true;
+    case ClickType::BuyMission1:
+        BuyMission(0);
+        return true;
+    case ClickType::BuyMission2:
+        BuyMission(1);
+        return true;
+    case ClickType::BuyMission3:
+        BuyMission(2);
+        return true;
+    default:
+        notBuiltYet();
+        return true;
+    }
+}
+
+void GUIClickEventReceiver::OnMissionCompletionNextButtonEvent() {
+    GUIManager* gui = GUIManager::instance.get();
+    DataManager* data = DataManager::instance.get();
+    const MissionManager* missions = MissionManager::instance.get();
+    if (!gui || !data || !missions) {
+        engine::Log::error(
+            "GUIClickEventReceiver: no screens, save data or missions after the mission-set screen");
+        return;
+    }
+    // One badge per press, the lowest first.
+    const int L = data->GetProgressionLevel();
+    const struct {
+        int level;
+        bool (DataManager::*held)() const;
+        void (DataManager::*give)(bool);
+    } badges[] = {{25, &DataManager::GetBronzebadge, &DataManager::SetBronzeBadge},
+                  {50, &DataManager::GetSilverbadge, &DataManager::SetSilverBadge},
+                  {75, &DataManager::GetGoldbadge, &DataManager::SetGoldBadge},
+                  {100, &DataManager::GetPlatinumBadge, &DataManager::SetPlatinumBadge}};
+    for (const auto& badge : badges)
+        if (L + 1 >= badge.level && !(data->*badge.held)()) {
+            gui->showGUI(GUIState::BadgeUnlock);
+            (data->*badge.give)(true);
+            return;
+        }
+
+    if (L >= 1 && (L + 1) % 3 == 0 && !data->GetRatePanelStatus()) {
+        gui->ShowRateusPopup(true);
+        GUIManager::ispopupOn = true;
+        GUIManager::PopupObject = gui->RateusPanel;
+    }
+    GUIState next = GUIState::MissionComplete;
+    if (missions->IsLevelUp()) {
+        next = GUIState::LevelUp;
+    } else if (MissionCompletePanel::_Source == MissionCompletePanel::eSourceType::INGAME) {
+        next = GUIState::EndGame;
+    } else if (L + 2 >= missions->maxLevel) {
+        gui->activateObject(gui->missionCompletedPanel.get(), false);
+        next = GUIState::MainMenu;
+    }
+    gui->showGUI(next);
+}
+
+void GUIClickEventReceiver::BuyMission(int index) {
+    GUIManager* gui = GUIManager::instance.get();
+    DataManager* data = DataManager::instance.get();
+    MissionManager* missions = MissionManager::instance.get();
+    if (!gui || !data || !missions) {
+        engine::Log::error("GUIClickEventReceiver: no screens, save data or missions for a mission skip");
+        return;
+    }
+    const std::shared_ptr<Mission> mission = missions->getMission(index);
+    // A finished mission's skip is hidden; a press that still reaches here buys nothing.
+    if (!mission || mission->IsCompleted()) {
+        engine::Log::warning("GUIClickEventReceiver: mission slot " + std::to_string(index) +
+                             " holds nothing to skip");
+        return;
+    }
+    const int cost = gui->GetSkipCost();
+    if (data->GetTotalCoins() < cost) {
+        gui->ShowBuyMoreCoinsPopup();
+        return;
+    }
+    data->adjustTotalCoins(-cost);
+    data->SpentCoinOnShopping(cost);
+    data->SetTotalSkippedMission(data->GetTotalSkippedMission() + 1);
+    mission->MarkCompleteStatus(true);
+    gui->showGUI(GUIState::MissionComplete);
+    // Read now: finishing the set replaces the active missions.
+    const std::string id = mission->id;
+    missions->MissionComplete(*mission);
+    data->RequestCommit();
+    VXAnalyticsManager::SendEvent_LittleDuravek(
+        "Mission_Skip", std::to_string(data->GetProgressionLevel() + 1), id, "", "", "", "", "", "", "", "",
+        "Sink", "1", std::to_string(cost), std::to_string(data->GetTotalCoins()));
+    FirebaseAnalyticsManager::SendAnalyticsEvent_MissionSkip(index, "missions");
 }

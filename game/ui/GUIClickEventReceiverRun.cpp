@@ -14,6 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "online/GPGSManager.h"
+#include "progression/MissionManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "services/Permissions/AndroidUtil.h"
@@ -55,6 +56,7 @@ bool GUIClickEventReceiver::runAndNavigation() {
     case ClickType::PlaceholderTutorial:
         if (GUIManager::ispopupOn || !game) return true;
         FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Play);
+        if (MissionManager* missions = MissionManager::instance.get()) missions->ResetExactlyGoals();
         game->PlayGame();
         game->bossFightCount = 0;
         if (game->showTutorial) FirebaseAnalyticsManager::SendAnalyticEvent_tutorial_begin();
@@ -73,6 +75,7 @@ bool GUIClickEventReceiver::runAndNavigation() {
             }
             ++GameManager::TotalGamesPlayed;
             game->bossFightCount = 0;
+            if (MissionManager* missions = MissionManager::instance.get()) missions->ResetExactlyGoals();
             VXAnalyticsManager::SendEvent_LittleDuravek(
                 "Run_Start", data ? std::to_string(data->GetProgressionLevel() + 1) : "", "", "", "", "", "",
                 std::to_string(GameManager::TotalGamesPlayed), "", "", "", "", "", "", "");

@@ -271,6 +271,7 @@ int GUIManager::GetSkipCost() const {
 }
 
 void GUIManager::ShowMissionsPanel() {
+    if (MissionManager* missions = MissionManager::instance.get()) missions->UpdateDescription();
     activateObject(missionsPanel.get(), true);
 }
 
@@ -497,6 +498,9 @@ void GUIManager::enterEndGame(GUIState before) {
     if (AchievementManager* achievements = AchievementManager::instance.get())
         achievements->CheckAchievementsComplete();
 
+    if (MissionManager* missions = MissionManager::instance.get();
+        missions && missions->maxLevel >= data->GetProgressionLevel())
+        missions->UpdateDescription();
     fillActiveMissionRows(endGameActiveMissions, true);
 
     activateObject(missionCompletedPanel.get(), false);
@@ -550,12 +554,16 @@ void GUIManager::enterStats() {
 
 void GUIManager::enterPause() {
     floatingAd("float-2591");
+    if (MissionManager* missions = MissionManager::instance.get()) missions->UpdateDescription();
     fillActiveMissionRows(pauseMenuActiveMissions, false);
 }
 
 void GUIManager::enterMissions() {
     ShowMissionsPanel();
-    if (MissionManager* missions = MissionManager::instance.get()) missions->UpdateActiveMissionStatus();
+    if (MissionManager* missions = MissionManager::instance.get()) {
+        missions->UpdateDescription();
+        missions->UpdateActiveMissionStatus();
+    }
     activateObject(mainMenuPanel.get(), false);
 }
 
@@ -587,6 +595,9 @@ void GUIManager::enterMissionComplete() {
         engine::Log::error("GUIManager: no save data or missions for the mission-set screen");
         return;
     }
+    // Shown once for the finished set; the next run's end goes to the result.
+    MissionManager::LoadMissionCompletePanel = false;
+    missions->UpdateDescription();
     data->ReAssignTotalCoins();
 
     const int cost = GetSkipCost();
@@ -667,6 +678,10 @@ void GUIManager::enterLevelUp() {
         return;
     updateStarsGrid(levelUpStars.get(), levels ? levels->GetNumberOfStarsRequiredforCurrenLevel() : 0,
                     data->GetStarCount());
+    if (MissionManager* missions = MissionManager::instance.get();
+        missions && missions->EasyMissionComplete && missions->StandardMissionComplete &&
+        missions->HardMissionComplete)
+        missions->ResetMissions();
 }
 
 void GUIManager::enterLevelNext() {

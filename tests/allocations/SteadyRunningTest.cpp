@@ -69,10 +69,12 @@ thread_local long allocations = 0;
 namespace {
 
 constexpr double Frame = 1.0 / 60;
-// Past the start-up track and the run's first pick-ups of power-ups and letters (each writes the
-// save once), into a stretch where the hero only runs and takes coins.
-constexpr int WarmUpFrames = 5000;
-constexpr int CountedFrames = 600;
+// The first run warms the game up: its pools fill, its first pick-up of each kind writes that
+// counter's key, the singletons it asks for are made. The second run, on the same level, is counted
+// from the end of its start-up track to the first boss fight, pick-ups and stumbles included. A
+// frame that lays a piece or logs a line (an event: an analytics call, a fight) is not steady.
+constexpr int RunFrames = 8000;
+constexpr int StartUpFrames = 600;
 
 // The newest piece of every chain: it changes when the world lays, whose pools may still grow.
 std::array<const void*, 6> newestPieces() {
@@ -96,16 +98,17 @@ struct Spinner : engine::Component {
     void onEnable() override { startRoutine("settle", settleAfter(0.01f, &settled)); }
 };
 
-// Shows the spinner for two frames in three; starts a routine and a delayed call every frame.
+// Shows the spinner for two frames in three; starts a routine and a delayed call every frame, under
+// names longer than a string keeps inline.
 struct Blinker : engine::Component {
     engine::GameObject* spinner = nullptr;
     int frame = 0;
     int calls = 0;
     void update() override {
         spinner->setActive(++frame % 3 != 0);
-        startRoutine("next", settleAfter(0, &calls));
+        startRoutine("NextSettleAfterTheBlink", settleAfter(0, &calls));
         invoke(
-            "count", [this] { ++calls; }, 0.02f);
+            "CountEveryBlinkerFrame", [this] { ++calls; }, 0.02f);
     }
 };
 
@@ -135,6 +138,15 @@ TEST(SteadyRunning, TheShippedLevelRunAllocatesNothingOnceWarm) {
     engine::Runtime rt(settings);
     auto& data = engine::GameObject::create("DataManager").addComponent<DataManager>();
     data.setTutorialState(false);
+    // A returning player: every power-up has been picked up before, so its counters are saved.
+    data.SetNumOfSpeedPowerUpsCollected(0);
+    data.SetNumOfDoublePowerUpsCollected(0);
+    data.SetNumOfShieldPowerUpCollected(0);
+    data.SetNumOfMagnetPowerUpsCollected(0);
+    data.SetNumOfSpeedPowerUpsCollectedForMission(0);
+    data.SetNumOfDoubleCoinPowerUpsCollectedForMission(0);
+    data.SetNumOfShieldPowerUpCollectedForMission(0);
+    data.SetNumOfMagnetPowerUpsCollectedForMission(0);
     auto& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     WorldScene::Build();
@@ -150,22 +162,37 @@ TEST(SteadyRunning, TheShippedLevelRunAllocatesNothingOnceWarm) {
     game.shouldPlayerRun = true;
     game.gameActive = true;
 
-    // Past the start-up track, until the pools hold what the level's pieces need.
-    for (int i = 0; i < WarmUpFrames; ++i) rt.step(Frame);
-    const float distanceBefore = hero->totalMoveDistance;
+    for (int i = 0; i < RunFrames && !game.isBossFightActive; ++i) rt.step(Frame);
+
+    game.restartGame(true);
+    game.shouldPlayerRun = true;
+    game.gameActive = true;
+    for (int i = 0; i < StartUpFrames; ++i) rt.step(Frame);
+    const auto powerUpsTaken = [&data] {
+        return data.GetNumOfSpeedPowerUpsCollected() + data.GetNumOfDoublePowerUpsCollected() +
+               data.GetNumOfShieldPowerUpsCollected() + data.numOfMagnetPowerUpsCollected;
+    };
     const int coinsBefore = data.levelCoins;
+    const int powerUpsBefore = powerUpsTaken();
     long made = 0;
-    int steadyFrames = 0;
-    for (int i = 0; i < CountedFrames; ++i) {
+    int steadyFrames = 0, eventFrames = 0;
+    long lines = 0;
+    engine::Log::setMinimumLevel(engine::LogLevel::Debug);
+    const engine::Log::Sink previous =
+        engine::Log::setSink([&lines](engine::LogLevel, std::string_view) { ++lines; });
+    for (int i = StartUpFrames; i < RunFrames && !game.isBossFightActive; ++i) {
         const auto pieces = newestPieces();
-        const long before = allocations;
+        const long before = allocations, linesBefore = lines;
         rt.step(Frame);
-        if (newestPieces() != pieces) continue;
+        if (lines != linesBefore) ++eventFrames;
+        if (newestPieces() != pieces || lines != linesBefore) continue;
         made += allocations - before;
         ++steadyFrames;
     }
+    engine::Log::setSink(previous);
     EXPECT_EQ(made, 0) << "allocations in " << steadyFrames << " steady frames";
-    EXPECT_GT(steadyFrames, CountedFrames * 9 / 10);
-    EXPECT_GT(hero->totalMoveDistance - distanceBefore, 50) << "the hero ran";
-    EXPECT_GT(data.levelCoins, coinsBefore) << "and took coins";
+    EXPECT_LT(eventFrames, 100) << "most frames log nothing";
+    EXPECT_GT(steadyFrames, 3000);
+    EXPECT_GT(data.levelCoins, coinsBefore) << "the hero took coins";
+    EXPECT_GT(powerUpsTaken(), powerUpsBefore) << "and power-ups";
 }

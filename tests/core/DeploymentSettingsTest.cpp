@@ -13,13 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/DeleteAccount/DeleteAccountSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
-#include "progression/DailyChallengeTimerSettings.h"
 #include "online/ShareSettings.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
@@ -38,6 +39,7 @@ struct Snapshot {
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
+    DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -47,6 +49,7 @@ struct Snapshot {
         GPGSAchievement::AchievementArray = ids;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
+        DeleteAccountSettings::Set(deleteAccount);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -55,7 +58,8 @@ struct Snapshot {
                saveData.signatureKey == o.saveData.signatureKey && timeServers == o.timeServers &&
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
-               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage;
+               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
+               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage;
     }
 };
 
@@ -99,7 +103,8 @@ protected:
                 {"timerApiBaseUrl", "https://timer.deployed.invalid/"},
                 {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
                 {"shareLink", "https://store.deployed.invalid/app/runner"},
-                {"shareImage", "https://content.deployed.invalid/share/runner.png"}};
+                {"shareImage", "https://content.deployed.invalid/share/runner.png"},
+                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"}};
     }
 
     // No value of the file shows in the log.
@@ -124,12 +129,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 11u);
+    EXPECT_EQ(set.size(), 12u);
     EXPECT_TRUE(
         log.contains("read " + path +
                      "; set serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId, shareLink, shareImage"))
+                     "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -154,6 +159,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DailyChallengeTimerSettings::Get().gameId, "0123456789abcdef0123456789abcdef01234567");
     EXPECT_EQ(ShareSettings::Get().shareLink, "https://store.deployed.invalid/app/runner");
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
+    EXPECT_EQ(DeleteAccountSettings::Get().deactivationPage,
+              "https://accounts.deployed.invalid/deactivateAccount/");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -163,7 +170,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage"));
+                             "timerGameId, shareLink, shareImage, deleteAccountPage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -255,6 +262,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"shareLink", "\"\""},
              Case{"shareLink", "\"market-page-without-scheme\""},
              Case{"shareImage", "42"},
+             Case{"deleteAccountPage", "\"https://accounts.invalid/deleteAccount/\""},
+             Case{"deleteAccountPage",
+                  "\"https://accounts.invalid/deactivateAccount/?data=x/deactivateAccount/\""},
+             Case{"deleteAccountPage", "\"file:///tmp/deactivateAccount/\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

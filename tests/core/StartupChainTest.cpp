@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "online/FacebookSDKManager.h"
 #include "platform/Services.h"
 #include "services/Analytics/VXPluginsNative.h"
 #include "services/Permissions/AndroidPermissionUtil.h"
@@ -103,6 +104,11 @@ TEST_F(StartupChainTest, AnAdultWhoAcceptedReachesTheMainSceneBehindTheProgressB
     EXPECT_NEAR(At(changes, StartupScenes::MAIN) - At(changes, "Splash"), 2.5, 0.31);
     EXPECT_TRUE(log.contains("##### IN SPLASH START LoadNextScene"));
     EXPECT_TRUE(log.contains("User Age is 20"));
+    // The social layer is up for the rest of the application's run.
+    const FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+    ASSERT_NE(facebook, nullptr);
+    EXPECT_EQ(&facebook->gameObject().scene(), &rt.persistentScene());
+    EXPECT_GE(platform::Services::current().desktopSocial().calls().count("activateApp"), 1u);
 }
 
 TEST_F(StartupChainTest, TheMakersAnalyticsStartOnceWhenTheConfigurationHasAnswered) {

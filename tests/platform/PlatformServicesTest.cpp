@@ -177,7 +177,7 @@ TEST(Social, FailedLoginLeavesThePlayerLoggedOutAndGraphNeedsALogin) {
 
     social.setLoginOutcome(DesktopSocialSdk::Outcome::Failure);
     std::optional<SocialResult> login;
-    social.logInWithReadPermissions({"user_friends"}, [&](const SocialResult& r) { login = r; });
+    social.logInWithReadPermissions({"user_friends"}, [&](const SocialResult* r) { login = *r; });
     rt.step(0.1);
     ASSERT_TRUE(login.has_value());
     EXPECT_FALSE(login->succeeded());
@@ -186,7 +186,8 @@ TEST(Social, FailedLoginLeavesThePlayerLoggedOutAndGraphNeedsALogin) {
     EXPECT_FALSE(social.accessToken().has_value());
 
     std::optional<SocialResult> me;
-    social.graphRequest("/me?fields=name", SocialHttpMethod::Get, {}, [&](const SocialResult& r) { me = r; });
+    social.graphRequest("/me?fields=name", SocialHttpMethod::Get, {},
+                        [&](const SocialResult* r) { me = *r; });
     rt.step(0.1);
     ASSERT_TRUE(me.has_value());
     EXPECT_FALSE(me->succeeded());
@@ -204,7 +205,7 @@ TEST(Social, LoginThenProfileFriendsAndInvites) {
     social.setAppRequestOutcome(DesktopSocialSdk::Outcome::Success, {"7", "8"});
     rt.step(0.1);
     std::vector<SocialResult> results;
-    auto keep = [&](const SocialResult& r) { results.push_back(r); };
+    auto keep = [&](const SocialResult* r) { results.push_back(*r); };
     social.logInWithReadPermissions({"user_friends"}, keep);
     rt.step(0.1);
     social.graphRequest("/me?fields=name", SocialHttpMethod::Get, {}, keep);

@@ -126,7 +126,8 @@ std::vector<Entry> entries() {
          [](D& d) { return d.StarterPackPurchased() ? 1 : 0; }},
         {"RunNumber", Kind::Int, 0, 88, [](D& d, int v) { d.RunNumber(v); },
          [](D& d) { return d.RunNumber(); }},
-        {"ProgressionDataPreserved", Kind::Int, 0, 1, [](D& d, int v) { d.ProgressionDataPreserved(v != 0); },
+        // The missions' first start migrates the old progression once.
+        {"ProgressionDataPreserved", Kind::Int, 1, 1, [](D& d, int v) { d.ProgressionDataPreserved(v != 0); },
          [](D& d) { return d.ProgressionDataPreserved() ? 1 : 0; }},
         {"ItemDataPreserved", Kind::Int, 0, 1, [](D& d, int v) { d.ItemDataPreserved(v != 0); },
          [](D& d) { return d.ItemDataPreserved() ? 1 : 0; }},
@@ -249,7 +250,8 @@ std::vector<Entry> entries() {
         {"missions_completed_new", Kind::IntText, 0, 2,
          [](D& d, int v) { d.IncrementCurrentMissionsCompleted(v); },
          [](D& d) { return d.GetCurrentMissionsCompleted(); }},
-        {"MissionSetCount", Kind::Int, 0, 142, [](D& d, int v) { d.SetMissionSetCount(v); },
+        // The missions' first start draws the first set.
+        {"MissionSetCount", Kind::Int, 1, 142, [](D& d, int v) { d.SetMissionSetCount(v); },
          [](D& d) { return d.GetMissionSetCount(); }},
         {"TotalSkippedMission", Kind::Int, 0, 143, [](D& d, int v) { d.SetTotalSkippedMission(v); },
          [](D& d) { return d.GetTotalSkippedMission(); }},
@@ -343,8 +345,9 @@ TEST_F(SaveDataStore, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(d.getAdRemoval(), 0);
     for (int t = 0; t < DataManager::POWER_UP_LEVELS; ++t)
         EXPECT_EQ(d.getPowerUpLevel(static_cast<PowerUpTypes>(t)), 0) << t;
-    EXPECT_EQ(d.speedUpgradeLevelForMission, 10);
-    EXPECT_EQ(d.shieldUpgradeLevelForMission, 10);
+    // No snapshot saved yet: the upgrade levels at start.
+    EXPECT_EQ(d.speedUpgradeLevelForMission, 0);
+    EXPECT_EQ(d.shieldUpgradeLevelForMission, 0);
     EXPECT_EQ(d.GetHeadStartPowerupDistance(), 750);
     EXPECT_EQ(d.GetMegaHeadStartPowerupDistance(), 1500);
     EXPECT_EQ(d.GetDailyChallengeLanguage(), "Ar");

@@ -168,9 +168,12 @@ TEST_F(Dispatcher, AValueWithoutItsCommandOnlyPlaysTheButtonSound) {
     const struct {
         ClickType type;
         bool laterCommand;
-    } cases[] = {
-        {ClickType::NONE, false},     {ClickType::StorePurchase, false}, {static_cast<ClickType>(108), false},
-        {ClickType::FreeCoins, true}, {ClickType::OnClick_Accept, true}, {ClickType::LevelUpCollect, true}};
+    } cases[] = {{ClickType::NONE, false},
+                 {ClickType::StorePurchase, false},
+                 {static_cast<ClickType>(108), false},
+                 {ClickType::FreeCoins, true},
+                 {ClickType::OnClick_Accept, true},
+                 {ClickType::DailyChallengeClick, true}};
     for (const auto& c : cases) {
         sound.quiet();
         logs.clear();

@@ -56,9 +56,6 @@ struct Screens : ::testing::Test {
         MysteryBox::m_transitionfrom = GUIState::None;
         MysteryBox::m_ChestSource = MysteryBox::eChestSource::NONE;
         VXPluginsNative::ClearCalls();
-        // The analytics service's events travel over the phone bridge.
-        DesktopAndroidPlugin::Install();
-        VXAndroidNativeManager::Initilize();
         data = &GameObject::create("DataManager").addComponent<DataManager>();
         missions = &GameObject::create("MissionManager").addComponent<MissionManager>();
         levels = &GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
@@ -70,7 +67,6 @@ struct Screens : ::testing::Test {
         ASSERT_NE(gui, nullptr);
         for (int i = 0; i < 3; ++i) rt->step(1.0 / 60);
     }
-    void TearDown() override { VXAndroidNativeManager::ResetForNewLaunch(); }
 
     GameObject* at(const std::string& path) const { return root->findObject(path); }
     bool shown(const std::string& path) const {
@@ -260,6 +256,14 @@ TEST_F(Screens, TheEndOfARunWithBoxesCollectedShowsTheBoxScreen) {
 }
 
 TEST_F(Screens, TheResultScreenIsFilledAndTheRunCompleteEventGoesOutOnce) {
+    // The analytics service's events travel over the phone bridge.
+    struct Bridge {
+        Bridge() {
+            DesktopAndroidPlugin::Install();
+            VXAndroidNativeManager::Initilize();
+        }
+        ~Bridge() { VXAndroidNativeManager::ResetForNewLaunch(); }
+    } bridge;
     data->levelCoins = 40;
     data->levelPremiumCoins = 2;
     LittleSolvaniManager::Revive_Count = 2;

@@ -8,6 +8,7 @@
 #include "store/Pricing/Pricing.h"
 #include "store/Pricing/PricingItemCollection.h"
 #include "store/Pricing/PricingPlugin.h"
+#include "store/Pricing/PricingTool.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
     static void ResetPricing() {
         PricingPlugin::ResetForNewLaunch();
         Pricing::ResetForNewLaunch();
+        PricingTool::ResetForNewLaunch();
     }
     void Addresses(const std::string& older, const std::string& current) {
         const fs::path config =
@@ -38,6 +40,32 @@ protected:
         ASSERT_TRUE(InitializeAndWait());
     }
 };
+
+// The shipped lists in either format: coin packs dearer in tokens as they grant more coins, free
+// tokens, and the login reward's coins, tokens and head starts.
+void ExpectShippedPrices(PricingPlugin& plugin) {
+    using Currency = Globals::CurrencyPricingTool;
+    struct Pack {
+        const char* name;
+        int coins;
+    };
+    int lastGems = 0;
+    for (const Pack& pack :
+         {Pack{"STACK_OF_COINS", 5000}, Pack{"PILE_OF_COINS", 12000}, Pack{"CHEST_OF_COINS", 30000}}) {
+        const auto item = plugin.GetItem(pack.name);
+        ASSERT_TRUE(item) << pack.name;
+        EXPECT_EQ(item->GetPrice_Int(Currency::Coins), pack.coins);
+        EXPECT_GT(item->GetPrice_Int(Currency::Gems), lastGems) << pack.name;
+        lastGems = item->GetPrice_Int(Currency::Gems);
+    }
+    ASSERT_TRUE(plugin.GetItem("FREE_TOKENS"));
+    EXPECT_GT(plugin.GetItem("FREE_TOKENS")->GetPrice_Int(Currency::Gems), 0);
+    const auto reward = plugin.GetItem("FB_REWARD");
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->GetPrice_Int(Currency::Coins), 500);
+    EXPECT_EQ(reward->GetPrice_Int(Currency::Gems), 2);
+    EXPECT_GT(Util::ConvertStringToInt(reward->Extra_1(), 0), 0);
+}
 
 TEST_F(PricingPluginTest, TheFormatIsChosenOnceFromTheAddressesAndTheVariable) {
     struct Case {
@@ -86,27 +114,7 @@ TEST_F(PricingPluginTest, LookupsWaitForARefreshAndThenReadTheShippedDefault) {
     EXPECT_TRUE(logs.contains("Price list: current format, took the shipped default (5 items)"))
         << logs.text();
 
-    using Currency = Globals::CurrencyPricingTool;
-    struct Pack {
-        const char* name;
-        int coins;
-    };
-    int lastGems = 0;
-    for (const Pack& pack :
-         {Pack{"STACK_OF_COINS", 5000}, Pack{"PILE_OF_COINS", 12000}, Pack{"CHEST_OF_COINS", 30000}}) {
-        const auto item = plugin.GetItem(pack.name);
-        ASSERT_TRUE(item) << pack.name;
-        EXPECT_EQ(item->GetPrice_Int(Currency::Coins), pack.coins);
-        EXPECT_GT(item->GetPrice_Int(Currency::Gems), lastGems) << pack.name;
-        lastGems = item->GetPrice_Int(Currency::Gems);
-    }
-    ASSERT_TRUE(plugin.GetItem("FREE_TOKENS"));
-    EXPECT_GT(plugin.GetItem("FREE_TOKENS")->GetPrice_Int(Currency::Gems), 0);
-    const auto reward = plugin.GetItem("FB_REWARD");
-    ASSERT_TRUE(reward);
-    EXPECT_EQ(reward->GetPrice_Int(Currency::Coins), 500);
-    EXPECT_EQ(reward->GetPrice_Int(Currency::Gems), 2);
-    EXPECT_GT(Util::ConvertStringToInt(reward->Extra_1(), 0), 0);
+    ExpectShippedPrices(plugin);
 }
 
 TEST_F(PricingPluginTest, TheOlderFormatEndsItsRefreshWithTheCallback) {
@@ -116,6 +124,27 @@ TEST_F(PricingPluginTest, TheOlderFormatEndsItsRefreshWithTheCallback) {
     ASSERT_TRUE(testsupport::pumpUntil(
         *rt, [&] { return called; }, 5));
     EXPECT_FALSE(PricingPlugin::Instance()->IsInitialized());
+}
+
+TEST_F(PricingPluginTest, TheOlderFormatReadsItsShippedDefaultThroughTheFacade) {
+    fs::copy(fs::path(RUNNER_SOURCE_DIR) / "data" / "MorvantaGamesData" / "pricing_tool_data",
+             root / "data" / "MorvantaGamesData" / "pricing_tool_data", fs::copy_options::recursive);
+    testsupport::RefusingPort refusing;
+    Addresses("http://127.0.0.1:" + std::to_string(refusing.port()) + "/", "");
+    PricingPlugin& plugin = *PricingPlugin::Instance();
+    bool called = false;
+    plugin.RefreshPricingItems([&] { called = true; }, 20);
+    ASSERT_TRUE(testsupport::pumpUntil(
+        *rt, [&] { return called; }, 15));
+    ASSERT_TRUE(plugin.IsInitialized());
+    EXPECT_EQ(plugin.itemCollection_oldPlugin, PricingTool::Instance()->Current());
+    EXPECT_TRUE(logs.contains("Price list: older format, took the shipped default (5 items)")) << logs.text();
+    ExpectShippedPrices(plugin);
+    // Every lookup converts afresh.
+    EXPECT_NE(plugin.GetItem("FB_REWARD"), plugin.GetItem("FB_REWARD"));
+    EXPECT_EQ(plugin.GetItem("PILE_OF_COINS")->isHotSale, true);
+    EXPECT_EQ(plugin.GetItem("CHEST_OF_COINS")->Discount(), "25%");
+    EXPECT_FALSE(plugin.GetItem("MISSING"));
 }
 
 } // namespace

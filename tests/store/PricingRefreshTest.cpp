@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/Application.h"
 #include "remoteconfig/RemoteConfigSupport.h"
 #include "services/Utils/Util.h"
+#include "store/PriceListServer.h"
 #include "store/Pricing/Pricing.h"
 
 namespace {
@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 using remoteconfig::ReadText;
 using remoteconfig::WriteText;
 
-struct PriceServer {
-    std::mutex mutex;
-    int status = 200;
-    std::string body;
-    double delaySeconds = 0;
-    std::vector<std::string> bodies;
-    std::vector<std::string> contentTypes;
-    std::vector<std::string> paths;
-};
-
 constexpr const char* kCacheOneTwo =
     R"({"serverItemVersion":1.0,"items":{"ONE":{"0":{"itemOrder":1}},"TWO":{"0":{"itemOrder":2}}}})";
 constexpr const char* kShipped = R"({"serverItemVersion":0.5,"items":{"SHIPPED":{"0":{"itemOrder":9}}}})";
@@ -37,22 +27,8 @@ constexpr const char* kShipped = R"({"serverItemVersion":0.5,"items":{"SHIPPED":
 class PricingRefreshTest : public remoteconfig::RemoteConfigTest {
 protected:
     PricingRefreshTest() {
-        prices.server().Post(R"(/v2/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            double delay = 0;
-            {
-                std::lock_guard lock(script.mutex);
-                script.bodies.push_back(req.body);
-                script.contentTypes.push_back(req.get_header_value("Content-Type"));
-                script.paths.push_back(req.matches[1]);
-                delay = script.delaySeconds;
-            }
-            if (delay > 0) prices.sleepFor(delay);
-            std::lock_guard lock(script.mutex);
-            res.status = script.status;
-            res.set_content(script.body, "application/octet-stream");
-        });
-        EXPECT_TRUE(prices.start());
-        PointAt(prices.url("/v2/"));
+        EXPECT_TRUE(prices.Started());
+        PointAt(prices.CurrentUrl());
         Pricing::ResetForNewLaunch();
     }
     ~PricingRefreshTest() override { Pricing::ResetForNewLaunch(); }
@@ -66,28 +42,14 @@ protected:
         ProjectManager::ResetForNewLaunch();
     }
 
-    // The service's encoding: zlib, then raw AES-CBC bytes under the shared key.
     static std::string Encode(const std::string& json) {
-        const auto compressed = Util::CompressBytes(VXEncoding::ToBytes(json));
-        return Raw(std::string(VXEncoding::AsText(*compressed)));
+        return pricingtest::PriceListServer::CurrentReply(json);
     }
-    static std::string Raw(const std::string& plain) {
-        const VXPluginsSettings settings = VXPluginsSettings::Get();
-        const auto base64 =
-            CryptoUtil::EncryptData(plain, settings.serverCryptoKey, settings.serverIV, PaddingMode::PKCS7);
-        const auto bytes = VXEncoding::FromBase64(*base64);
-        return std::string(VXEncoding::AsText(*bytes));
-    }
+    static std::string Raw(const std::string& plain) { return pricingtest::PriceListServer::Raw(plain); }
     void Serve(int status, std::string body, double delay = 0) {
-        std::lock_guard lock(script.mutex);
-        script.status = status;
-        script.body = std::move(body);
-        script.delaySeconds = delay;
+        prices.Serve("getItemData2.0", status, std::move(body), delay);
     }
-    std::vector<std::string> Bodies() {
-        std::lock_guard lock(script.mutex);
-        return script.bodies;
-    }
+    std::vector<std::string> Bodies() { return prices.BodiesTo("getItemData2.0"); }
 
     fs::path CachePath() const {
         return fs::path(VXHostManager::GetVXPluginsDataFolderPath() + Pricing::CacheFileName);
@@ -116,8 +78,7 @@ protected:
         return list ? list->ToString() : "none";
     }
 
-    PriceServer script;
-    testsupport::TestHttpServer prices;
+    pricingtest::PriceListServer prices;
 };
 
 TEST_F(PricingRefreshTest, AValidReplyReplacesTheCacheAndItsVersionIsSentNext) {
@@ -134,9 +95,8 @@ TEST_F(PricingRefreshTest, AValidReplyReplacesTheCacheAndItsVersionIsSentNext) {
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(bodies[0], R"({"gameId":"runner-android-0001","serverItemVersion":1.0,"deviceId":"device-7"})");
     EXPECT_EQ(bodies[1], R"({"gameId":"runner-android-0001","serverItemVersion":3.0,"deviceId":"device-7"})");
-    std::lock_guard lock(script.mutex);
-    EXPECT_EQ(script.paths[0], "getItemData2.0");
-    EXPECT_EQ(script.contentTypes[0], "application/json");
+    EXPECT_EQ(prices.Requests()[0].path, "getItemData2.0");
+    EXPECT_EQ(prices.Requests()[0].contentType, "application/json");
     EXPECT_TRUE(logs.contains("Price list: current format, took the reply (1 items)")) << logs.text();
 }
 
@@ -215,7 +175,7 @@ TEST_F(PricingRefreshTest, WithNothingAnywhereTheCallbackStillArrives) {
     {
         SCOPED_TRACE("offline: nothing is sent");
         Pricing::ResetForNewLaunch();
-        PointAt(prices.url("/v2/"));
+        PointAt(prices.CurrentUrl());
         Launch();
         WriteCache(kCacheOneTwo);
         engine::Application::setInternetReachability(engine::NetworkReachability::NotReachable);

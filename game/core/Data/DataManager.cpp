@@ -17,6 +17,7 @@
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/MissionManager.h"
+#include "progression/MissionObjectives.h"
 #include "ui/GUIManager.h"
 
 using engine::Prefs;
@@ -25,7 +26,6 @@ using namespace SaveDataPrefs;
 namespace {
 
 constexpr int FirstCharacter = 0;
-constexpr int MissionUpgradeLevel = 10;
 // Slots of the Play Games ids of the two coin-spending achievements.
 constexpr size_t SpendCoins25000Slot = 1;
 constexpr size_t SpendCoins50000Slot = 9;
@@ -45,7 +45,7 @@ std::string characterKey(int character) {
 } // namespace
 
 std::string DataManager::encryptionKey() {
-    return DataManagerSettings::Get().encryptionKey;
+    return DataManagerSettings::EncryptionKey();
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------
@@ -84,10 +84,7 @@ void DataManager::start() {
     megaNaansinthisRun = 0;
     purchaseCharacter(FirstCharacter);
     InitMissionsData();
-    doubleCoinUpgradeLevelForMission = MissionUpgradeLevel;
-    speedUpgradeLevelForMission = MissionUpgradeLevel;
-    magnetUpgradeLevelForMission = MissionUpgradeLevel;
-    shieldUpgradeLevelForMission = MissionUpgradeLevel;
+    MissionObjectives::LoadUpgradeSnapshots(*this);
     if (GUIManager* gui = guiManager.get()) gui->setInGameCurrencyCount(levelCurrency);
     SecurePlayerprefToPlayerPref();
 }

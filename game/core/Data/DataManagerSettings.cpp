@@ -15,6 +15,11 @@ DataManagerSettings DataManagerSettings::Get() {
     return current();
 }
 
+std::string DataManagerSettings::EncryptionKey() {
+    std::lock_guard lock(settingsMutex);
+    return current().encryptionKey;
+}
+
 void DataManagerSettings::Set(DataManagerSettings settings) {
     std::lock_guard lock(settingsMutex);
     current() = std::move(settings);

@@ -19,6 +19,8 @@ struct DataManagerSettings {
     }
 
     static DataManagerSettings Get();
+    // The password alone, without copying the rest (it is read at every protected save write).
+    static std::string EncryptionKey();
     // Set at launch, before the save data starts.
     static void Set(DataManagerSettings settings);
 };

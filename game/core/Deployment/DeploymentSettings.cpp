@@ -8,12 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/DeleteAccount/DeleteAccountSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
-#include "progression/DailyChallengeTimerSettings.h"
 #include "online/ShareSettings.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
@@ -33,6 +34,7 @@ struct Values {
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
+    DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -42,6 +44,7 @@ struct Values {
         GPGSAchievement::AchievementArray = gamesServiceIds;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
+        DeleteAccountSettings::Set(deleteAccount);
     }
 };
 
@@ -159,12 +162,22 @@ const char* readShareImage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readDeleteAccountPage(const nlohmann::json& value, Values& values) {
+    // The record is appended as the query.
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
+        !value.get<std::string>().ends_with("/deactivateAccount/") ||
+        value.get<std::string>().find_first_of("?#") != std::string::npos)
+        return "must be an http:// or https:// address ending in /deactivateAccount/";
+    values.deleteAccount.deactivationPage = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 11> kKeys{{
+const std::array<Key, 12> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -176,6 +189,7 @@ const std::array<Key, 11> kKeys{{
     {DeploymentSettings::KEY_TIMER_GAME_ID, readTimerGameId},
     {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
     {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
+    {DeploymentSettings::KEY_DELETE_ACCOUNT_PAGE, readDeleteAccountPage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

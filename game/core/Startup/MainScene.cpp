@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
@@ -82,6 +83,9 @@ void Build() {
     engine::GameObject::create("StaticData")
         .addComponent<StaticData>()
         .setTables(DataTables::LoadStaticData());
+    // One for the whole run of the application: it survives scene loads.
+    if (!FacebookSDKManager::instance)
+        engine::GameObject::create("FacebookSDKManager").addComponent<FacebookSDKManager>();
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     // The token pickups' pictures, by character.
@@ -101,7 +105,8 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
-    engine::GameObject::create("MissionManager").addComponent<MissionManager>();
+    // Missions are tested up to the 50th set.
+    engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();

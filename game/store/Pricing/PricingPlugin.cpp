@@ -2,12 +2,11 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
-#include "services/MainThread/VXMainThreadHelper.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/Utils/Debug.h"
 #include "store/Pricing/Pricing.h"
+#include "store/Pricing/PricingTool.h"
 
 std::unique_ptr<PricingPlugin> PricingPlugin::instance;
 
@@ -58,9 +57,10 @@ void PricingPlugin::RefreshPricingItems(Callback callback, int timeoutInSec) {
         Pricing::Instance()->RefreshPricingItems(std::move(callback), timeoutInSec);
         return;
     }
-    // The older list is not read yet: the refresh ends at once, with nothing taken.
-    engine::Log::info("Price list: older format, no list taken (not available in this build)");
-    if (callback) VXMainThreadHelper::ExecuteActionOnMainThread(std::move(callback));
+    PricingTool::Instance()->Initialize([callback = std::move(callback)](PricingTool::Table table) {
+        PricingPlugin::Instance()->itemCollection_oldPlugin = std::move(table);
+        if (callback) callback();
+    });
 }
 
 std::shared_ptr<PricingItem> PricingPlugin::GetItem(std::optional<std::string_view> itemName) {
@@ -68,9 +68,37 @@ std::shared_ptr<PricingItem> PricingPlugin::GetItem(std::optional<std::string_vi
         Debug::Log("VXPricingPlugins.GetItem->>PricingPlugin is not initialized");
         return nullptr;
     }
-    return Pricing::Instance()->GetItem(itemName);
+    if (!ShouldUseOldPlugin()) return Pricing::Instance()->GetItem(itemName);
+    if (!itemName) return nullptr;
+    const auto item = ItemCollection::GetItem(*itemName);
+    return item ? ConvertOldItem(*item) : nullptr;
 }
 
 bool PricingPlugin::IsInitialized() {
-    return !ShouldUseOldPlugin() && Pricing::Instance()->IsInitialized();
+    if (ShouldUseOldPlugin()) return itemCollection_oldPlugin && itemCollection_oldPlugin->Count() > 0;
+    return Pricing::Instance()->IsInitialized();
+}
+
+std::shared_ptr<PricingItem> PricingPlugin::ConvertOldItem(const Item& item) {
+    auto converted = std::make_shared<PricingItem>();
+    converted->itemName = item.ItemName;
+    converted->categoryName = item.Category;
+    converted->discountAmount = item.Discount();
+    converted->isNewItem = item.IsNewItem();
+    converted->isHotSale = item.IsHotSelling();
+    converted->isOnSale = item.IsOnSale();
+    converted->isDiscounted = item.IsOnDiscount();
+    converted->quantity = item.Quantity;
+    converted->itemOrder = item.Order;
+    auto& extras = converted->extrasMap.emplace();
+    for (int n = 1; n <= Item::ExtraCount; ++n) extras.emplace("Extra_" + std::to_string(n), item.ExtraOf(n));
+    auto& amounts = converted->currencyMap.emplace();
+    for (int slot = 1; slot <= Item::SlotCount; ++slot) {
+        const std::string currency = item.CurrencyOf(slot);
+        if (currency.empty()) continue;
+        if (!amounts.emplace(currency, static_cast<double>(item.PriceOf(slot))).second)
+            Debug::Log("PricingPlugin->>ConvertOldItem->>" + item.ItemName.value_or("") + " names " +
+                       currency + " again in slot " + std::to_string(slot) + "; the first slot kept");
+    }
+    return converted;
 }

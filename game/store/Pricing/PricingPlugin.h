@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "store/Pricing/ItemCollection.h"
 #include "store/Pricing/PricingItem.h"
 
 class PricingPlugin {
@@ -18,6 +19,8 @@ public:
     // Forgets the facade and its format choice, as a new process does.
     static void ResetForNewLaunch();
 
+    // The older format's table, as its last refresh delivered it (main thread).
+    std::shared_ptr<const ItemCollection> itemCollection_oldPlugin;
     bool isPluginVersionDecided = false;
     bool shouldUseOldPlugin = true;
 
@@ -25,6 +28,10 @@ public:
     std::shared_ptr<PricingItem> GetItem(std::optional<std::string_view> itemName);
     bool IsInitialized();
     bool ShouldUseOldPlugin();
+
+    // A new item of the current format made from an older one; a currency named in two slots keeps
+    // the first (logged).
+    static std::shared_ptr<PricingItem> ConvertOldItem(const Item& item);
 
 private:
     static std::unique_ptr<PricingPlugin> instance;

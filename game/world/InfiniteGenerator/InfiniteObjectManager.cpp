@@ -352,6 +352,9 @@ InfiniteObject* InfiniteObjectManager::newCopy(const engine::Template& source, i
             if (auto* collidable = dynamic_cast<CollidableObject*>(copy))
                 generator->collidableList.emplace_back(collidable);
     assignParent(*copy, objectType);
+    if (engine::GameObject* holder = holderOf(objectType); holder && objectType < ObjectType::Last)
+        holder->transform().reserveChildren(holder->transform().childCount() +
+                                            ++copiesMade_[static_cast<size_t>(objectType)]);
     copy->setLocalIndex(localIndex);
     return copy;
 }

@@ -135,4 +135,6 @@ private:
     std::array<std::vector<InfiniteObject*>, 9> byKind_;
     std::vector<InfiniteObject*> none_;
     std::vector<ObjectType> typeOfIndex_;
+    // Copies made of each kind: its holder keeps room for all of them coming back at once.
+    std::array<size_t, static_cast<size_t>(ObjectType::Last)> copiesMade_{};
 };

@@ -44,6 +44,15 @@ engine::Material* EffectMaterial(engine::Component& effect) {
 
 // ---- sprite sheet ----------------------------------------------------------------------------------
 
+// The renderer's own copy of its material, with the sheet's slot, is made with the object, not on
+// its first frame on the track.
+void TileAnimation::awake() {
+    if (engine::Material* material = EffectMaterial(*this)) {
+        material->setTextureOffset("_MainTex", material->getTextureOffset("_MainTex"));
+        material->setTextureScale("_MainTex", material->getTextureScale("_MainTex"));
+    }
+}
+
 void TileAnimation::update() {
     SetSpriteAnimation(colCount, rowCount, rowNumber, colNumber, totalCells, fps);
 }
@@ -74,6 +83,11 @@ void TileAnimation::defineKind(engine::ComponentKinds& kinds) {
 }
 
 // ---- scrolling texture -----------------------------------------------------------------------------
+
+void ScrollTexture::awake() {
+    if (engine::Material* material = EffectMaterial(*this))
+        material->setMainTextureOffset(material->mainTextureOffset());
+}
 
 void ScrollTexture::start() {
     tempTime = engine::Time::time();

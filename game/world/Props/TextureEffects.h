@@ -20,6 +20,7 @@ public:
     int fps = 10;
     engine::Vector2 offset{};
 
+    void awake() override;
     void update() override;
     void SetSpriteAnimation(int colCount, int rowCount, int rowNumber, int colNumber, int totalCells,
                             int fps);
@@ -36,6 +37,7 @@ public:
     float tempTime = 0;
     engine::Vector2 offsetvector{};
 
+    void awake() override;
     void start() override;
     void update() override;
 
