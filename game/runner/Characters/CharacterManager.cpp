@@ -14,6 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "runner/Characters/CharacterTemplates.h"
+#include "runner/Player/PlayerController.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/PluginsManager.h"
 #include "ui/GUIManager.h"
@@ -184,8 +185,9 @@ bool CharacterManager::IsAllCharacterUnlocked() {
 int CharacterManager::GetCharacterUnlockAmount(CharacterType type) {
     const Character* entry = GetCharacterData(type);
     if (!entry) return 0;
-    return clampToInt(int64_t{entry->UnlockAmount} -
-                      int64_t{entry->CollectedTokens()} * CharacterInfo.CharTokenValueInGold);
+    // The store charges this: tokens worth more than the price must not pay the player.
+    return std::max(0, clampToInt(int64_t{entry->UnlockAmount} -
+                                  int64_t{entry->CollectedTokens()} * CharacterInfo.CharTokenValueInGold));
 }
 
 PowerUpTypes CharacterManager::GetLinkedPowerup(CharacterType type) {
@@ -270,9 +272,17 @@ CharacterType CharacterManager::CurrentSelChar() {
 }
 
 void CharacterManager::CurrentSelChar(CharacterType type) {
-    if (type == m_CurSelCharacter) return;
+    // Compared with the saved choice, so a first write of the same character keeps the hero.
+    if (type == CurrentSelChar()) return;
+    if (!GetCharacterData(type)) {
+        engine::Log::error("CharacterManager: no roster entry of type " +
+                           std::to_string(static_cast<int>(type)) + " to select");
+        return;
+    }
     m_CurSelCharacter = type;
     Prefs::setString(CurrentCharacterKey, CharacterTypeName(type));
+    // The run flow controller lays the new hero when the store closes; until then nothing holds one.
+    if (PlayerController* hero = PlayerController::instance.get()) hero->gameObject().destroy();
 }
 
 std::shared_ptr<const engine::Template> CharacterManager::GetSelectedCharacter() {
