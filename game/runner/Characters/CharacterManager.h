@@ -21,6 +21,7 @@ class Template;
 class DataManager;
 class GUIManager;
 class InfiniteObjectManager;
+class SpecialPowerUpPanel;
 
 class CharacterManager : public engine::Component {
 public:
@@ -32,6 +33,8 @@ public:
     std::vector<std::shared_ptr<const engine::Template>> characters;
     // Set in the scene; the world's manager is otherwise found when it is needed.
     engine::Handle<InfiniteObjectManager> infiniteObjectManager;
+    // The store's character and gear panel, set in the scene; else its published instance.
+    engine::Handle<SpecialPowerUpPanel> characterSelectionpPanel;
     engine::Handle<GUIManager> guiManager;
     engine::Handle<DataManager> dataManager;
     // NONE until the selection is first read.
