@@ -326,3 +326,74 @@ TEST_F(OlderLinePurchase, ADamagedCollectionListIsKeptAsideAndRebuiltByThePurcha
     EXPECT_EQ(list[0].count, 2) << "the shipped warrior's crown";
     EXPECT_EQ(dm().getCharacterCost(1), -1);
 }
+
+TEST_F(OlderLinePurchase, ACardsButtonShowsItsStatusAndEquippingSelectsAnOwnedCharacter) {
+    const engine::Color yellow{1, 1, 0, 1};
+    const engine::Color grey{0.32941177f, 0.32941177f, 0.32941177f, 1};
+    const engine::Color white = engine::Color::white();
+    // The heroine (4) is owned, the supreme variant (3) is not.
+    dm().purchaseCharacter(4);
+    const struct {
+        int card;
+        Status status;
+        const char* label;
+        engine::Color colour;
+        bool currency;
+        int selected;
+    } table[] = {{3, Status::NOTPURCHASED, "1", yellow, true, 0},
+                 {4, Status::PURCHASED, "Equip", yellow, false, 0},
+                 {3, Status::EQUIPPED, "Equipped", grey, false, 0},
+                 {4, Status::EQUIPPED, "Equipped", grey, false, 4}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::to_string(row.card) + " " + row.label);
+        CharacterEquip& card = *carousel.cards[static_cast<size_t>(row.card)];
+        card.m_status(row.status);
+        EXPECT_EQ(card.m_btntext->text(), row.label);
+        EXPECT_EQ(card.m_btntext->color(), row.colour);
+        const auto* buttonSprite = card.m_Button->gameObject().getComponent<engine::ui::Sprite>();
+        EXPECT_EQ(buttonSprite->color(), row.status == Status::EQUIPPED ? grey : white);
+        EXPECT_EQ(card.currency->enabled(), row.currency);
+        EXPECT_EQ(dm().getSelectedCharacter(), row.selected) << "only an owned character is selected";
+    }
+}
+
+// Stage 1 complete, then stage 2: each stage's reward is granted once, and the strip shows the
+// rewards of the highest complete stage over the first's.
+TEST_F(OlderLinePurchase, EachStageOfAVariantRewardsOnceAsItCompletes) {
+    CharacterEquip& card = *carousel.cards[1];
+    CharacterAdonsPanel* panel = carousel.addOnPanels[0];
+    const auto warrior = CharacterData::eCharacter::SOLVANI_WARRIOR;
+    const int headStarts = dm().GetHeadStartCount();
+    const int tokens = dm().GetReviveCount();
+    const auto strip = [this] {
+        std::vector<std::string> shown;
+        for (const auto* sprite : carousel.strip)
+            if (stripSlotShown(*sprite)) shown.push_back(stripLabel(*sprite));
+        return shown;
+    };
+
+    Prefs::setString("SOLVANI_WARRIORadons", "[1,2,4]");
+    for (int pass = 0; pass < 2; ++pass) {
+        carousel.panel->unlockRewardForCharacter("SOLVANI_WARRIORadons", warrior, &card, panel);
+        EXPECT_EQ(Prefs::getString("SOLVANI_WARRIORstate"), "STAGE1");
+        EXPECT_EQ(dm().GetHeadStartCount(), headStarts + 1) << "pass " << pass;
+        EXPECT_EQ(Prefs::getInt("S1Stage1Claim"), 1);
+    }
+    EXPECT_EQ(dm().getCharacterCost(1), -1) << "a complete stage owns the variant";
+    EXPECT_EQ(card.m_status(), Status::PURCHASED);
+    EXPECT_EQ(strip(), (std::vector<std::string>{"2s", "1"}));
+
+    Prefs::setString("SOLVANI_WARRIORadons", "[1,2,4,3,5,6,7]");
+    for (int pass = 0; pass < 2; ++pass) {
+        carousel.panel->unlockRewardForCharacter("SOLVANI_WARRIORadons", warrior, &card, panel);
+        EXPECT_EQ(Prefs::getString("SOLVANI_WARRIORstate"), "STAGE2");
+        EXPECT_EQ(dm().GetHeadStartCount(), headStarts + 3) << "pass " << pass;
+        EXPECT_EQ(dm().GetReviveCount(), tokens + 2) << "pass " << pass;
+    }
+    EXPECT_EQ(strip(), (std::vector<std::string>{"4s", "1s", "2", "2"}));
+
+    // The base hero's card never shows the strip, owned or not.
+    dm().purchaseCharacter(0);
+    carousel.cards[0]->m_status(Status::PURCHASED);
+    EXPECT_TRUE(strip().empty());
+}
