@@ -308,6 +308,13 @@ TEST_F(RosterTest, TheSelectionIsReadOnFirstUseAndSavedByName) {
     Prefs::deleteKey("CUR_CHAR");
     roster.CurrentSelChar(CharacterType::CHARACTER_4);
     EXPECT_FALSE(Prefs::hasKey("CUR_CHAR")) << "writing the same value does nothing";
+    for (const CharacterType unknown : {CharacterType::NONE, CharacterType::MAX}) {
+        engine::LogCapture log;
+        roster.CurrentSelChar(unknown);
+        EXPECT_EQ(roster.CurrentSelChar(), CharacterType::CHARACTER_4);
+        EXPECT_TRUE(log.contains("to select")) << log.text();
+    }
+    EXPECT_FALSE(Prefs::hasKey("CUR_CHAR")) << "a type the roster does not hold is refused";
     EXPECT_EQ(roster.GetSelectedCharacter(), nullptr) << "no character templates in this scene";
 
     // A saved name that is no character of the roster plays the first and keeps what was saved.
