@@ -22,6 +22,7 @@
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Characters/CharacterManager.h"
+#include "runner/LittleSolvaniManager.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ChaseController.h"
 #include "runner/Player/InputController.h"
@@ -119,6 +120,7 @@ void GameManager::start() {
 
     engine::Application::setRunInBackground(runInBackground);
     activeCharacter = -1;
+    if (LittleSolvaniManager* olderLine = LittleSolvaniManager::Instance()) olderLine->Init();
 
     SpawnCharacter();
     spawnChaseObject();

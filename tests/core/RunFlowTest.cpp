@@ -278,6 +278,50 @@ TEST_F(RunFlowTest, SpawnCharacterKeepsTheHeroForTheSameSelection) {
         << "the camera follows the hero spawned for the new selection";
 }
 
+// Choosing another character in the store takes the hero away at once, in the menu or from a paused
+// run; the store's closing lays the new one and everything that follows the hero finds it.
+TEST_F(RunFlowTest, ChoosingAnotherCharacterDestroysTheHeroUntilTheStoreCloses) {
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "paused run" : "menu");
+        GameManager& game = *s.game;
+        if (inRun) {
+            game.restartGame(true);
+            ASSERT_TRUE(runStartEnds());
+            step(5);
+            game.pauseGame(true, true, false);
+            ASSERT_TRUE(game.gamePaused);
+        }
+        const engine::Handle<GameObject> old = game.character;
+        ASSERT_NE(old.get(), nullptr);
+        const auto other = s.roster->CurrentSelChar() == CharacterType::CHARACTER_1
+                               ? CharacterType::CHARACTER_2
+                               : CharacterType::CHARACTER_1;
+        s.roster->CurrentSelChar(other);
+        step();
+        EXPECT_EQ(old.get(), nullptr);
+        EXPECT_EQ(PlayerController::instance.get(), nullptr);
+        EXPECT_EQ(game.playerController.get(), nullptr);
+        EXPECT_EQ(CameraController::instance->player.get(), nullptr);
+        EXPECT_EQ(InputController::instance->playerController.get(), nullptr);
+        step(10); // frames without a hero
+
+        game.showStore(false);
+        step();
+        ASSERT_NE(hero(), nullptr);
+        EXPECT_EQ(hero()->name(), other == CharacterType::CHARACTER_2 ? "Heroine(Clone)" : "Hero(Clone)");
+        EXPECT_EQ(PlayerController::instance.get(), hero()->getComponent<PlayerController>());
+        EXPECT_EQ(game.playerController.get(), PlayerController::instance.get());
+        EXPECT_EQ(CameraController::instance->player.get(), PlayerController::instance.get());
+        if (inRun) game.backToMainMenu(false);
+        step(10);
+    }
+    // Choosing the selected character again keeps the hero.
+    const engine::Handle<GameObject> kept = s.game->character;
+    s.roster->CurrentSelChar(s.roster->CurrentSelChar());
+    step();
+    EXPECT_NE(kept.get(), nullptr);
+}
+
 TEST(RunFlowOffer, FrequencyRule) {
     const struct {
         int shown, frequency;

@@ -116,7 +116,8 @@ TEST_F(MissionSets, AFreshInstallThroughASetItsRestartAndTheNextSet) {
     EXPECT_EQ(missions->MissionProgressionList.size(), 1u);
 
     // A restart in the middle of a set keeps it, with what was done of it.
-    active()[1]->CurrentProgress = 4;
+    ASSERT_EQ(active()[1]->id.find("_Middle") != std::string::npos, true) << "the set's middle-lane coins";
+    data->SetCentreCoins(4);
     missions->UpdateData();
     restart();
     expectSet(1);

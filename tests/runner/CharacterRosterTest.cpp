@@ -237,7 +237,25 @@ TEST_F(RosterTest, TokensUnlockTheCharacterOnceEnoughAreCollectedAndTakeTheirVal
     roster.ReadPrefsData();
     roster.SetCharCollectedTokens(CharacterType::CHARACTER_3, 5);
     EXPECT_EQ(roster.CharacterInfo.CharacterInfoList[2].CollectedTokens(), std::numeric_limits<int>::max());
-    EXPECT_EQ(roster.GetCharacterUnlockAmount(CharacterType::CHARACTER_3), std::numeric_limits<int>::min());
+    EXPECT_EQ(roster.GetCharacterUnlockAmount(CharacterType::CHARACTER_3), 0);
+}
+
+// The store charges what is left: tokens worth the price or more leave nothing to pay, never a credit.
+TEST_F(RosterTest, TheUnlockRemainderIsNeverBelowNothing) {
+    Ship(rosterFile({{0}, {1, 100, 2, 500, 1}}));
+    Start();
+    CharacterManager& roster = AddRoster();
+    const auto second = CharacterType::CHARACTER_2;
+    const struct {
+        int collected; // in total, value 10 each
+        int left;
+    } table[] = {{49, 10}, {50, 0}, {51, 0}, {99, 0}};
+    int held = 0;
+    for (const auto& row : table) {
+        roster.SetCharCollectedTokens(second, row.collected - held);
+        held = row.collected;
+        EXPECT_EQ(roster.GetCharacterUnlockAmount(second), row.left) << row.collected << " tokens";
+    }
 }
 
 TEST_F(RosterTest, TheNextTokenIsDrawnByWeightAmongTheLockedCharactersThatAreNotComingSoon) {
@@ -290,6 +308,13 @@ TEST_F(RosterTest, TheSelectionIsReadOnFirstUseAndSavedByName) {
     Prefs::deleteKey("CUR_CHAR");
     roster.CurrentSelChar(CharacterType::CHARACTER_4);
     EXPECT_FALSE(Prefs::hasKey("CUR_CHAR")) << "writing the same value does nothing";
+    for (const CharacterType unknown : {CharacterType::NONE, CharacterType::MAX}) {
+        engine::LogCapture log;
+        roster.CurrentSelChar(unknown);
+        EXPECT_EQ(roster.CurrentSelChar(), CharacterType::CHARACTER_4);
+        EXPECT_TRUE(log.contains("to select")) << log.text();
+    }
+    EXPECT_FALSE(Prefs::hasKey("CUR_CHAR")) << "a type the roster does not hold is refused";
     EXPECT_EQ(roster.GetSelectedCharacter(), nullptr) << "no character templates in this scene";
 
     // A saved name that is no character of the roster plays the first and keeps what was saved.

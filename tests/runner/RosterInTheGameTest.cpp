@@ -15,6 +15,8 @@
 #include "engine/ui/ProgressBar.h"
 #include "progression/CharacterTokenNotification.h"
 #include "savedata/SaveDataTestSupport.h"
+#include "store/CharactersUI.h"
+#include "store/SpecialPowerUpPanel.h"
 #include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
@@ -123,9 +125,19 @@ TEST_F(RosterTest, TheOlderLinesAddOnsBecomeTokensOfTheRoster) {
     EXPECT_EQ(Prefs::getString("CharacterAdonsCollectionList"),
               R"([{"m_Character":1,"m_adons":1,"count":"7"}])");
 
-    // Characters owned in the older line are unlocked; its heroine leaves the roster unless owned.
+    // Characters owned in the older line are unlocked; its heroine leaves the roster, and her card the
+    // store's character panel, unless owned.
+    auto addPanel = [] {
+        auto& panel = engine::GameObject::create("SpecialPowerUpPanel").addComponent<SpecialPowerUpPanel>();
+        for (int i = 0; i < 5; ++i)
+            panel.charactersUI.emplace_back(
+                &engine::GameObject::create("Card" + std::to_string(i)).addComponent<CharactersUI>());
+        return &panel;
+    };
+    roster.characterSelectionpPanel = addPanel();
     data.purchaseCharacter(2);
     roster.RetainOldCharacterData();
+    EXPECT_EQ(roster.characterSelectionpPanel->charactersUI.size(), 4u);
     EXPECT_TRUE(roster.IsCharacterUnlocked(CharacterType::CHARACTER_3));
     EXPECT_FALSE(roster.IsCharacterUnlocked(CharacterType::CHARACTER_4));
     EXPECT_EQ(roster.GetCharacterData(CharacterType::CHARACTER_5), nullptr);
@@ -135,9 +147,11 @@ TEST_F(RosterTest, TheOlderLinesAddOnsBecomeTokensOfTheRoster) {
     engine::GameObject& again = engine::GameObject::create("DataManager");
     again.addComponent<DataManager>().purchaseCharacter(4);
     CharacterManager& kept = again.addComponent<CharacterManager>();
+    const SpecialPowerUpPanel* published = addPanel(); // found through its instance
     kept.RetainOldCharacterData();
     EXPECT_TRUE(kept.IsCharacterUnlocked(CharacterType::CHARACTER_5));
     EXPECT_EQ(kept.CharacterInfo.CharacterInfoList.size(), 5u);
+    EXPECT_EQ(published->charactersUI.size(), 5u);
 }
 
 TEST_F(RosterInTheMainScene, ATokenShowsItsToastOnlyDuringARunWithTheCharactersProgress) {

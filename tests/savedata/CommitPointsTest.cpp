@@ -68,6 +68,8 @@ TEST_F(CommitPoints, EveryKindOfPurchaseCommits) {
 
 TEST_F(CommitPoints, SettersAloneNeverCommit) {
     DataManager& d = dm();
+    // A first start may already have saved a counter at 0 (a mission's activation zeroes its own).
+    const int jumpsBefore = OnDisk().getInt("JumpCount", -1);
     d.setMusicState(false);
     d.SetJumpCount(12);
     d.addToCoins(30);
@@ -75,7 +77,7 @@ TEST_F(CommitPoints, SettersAloneNeverCommit) {
     Step(5);
     const engine::PrefsStore disk = OnDisk();
     EXPECT_FALSE(disk.hasKey("music"));
-    EXPECT_FALSE(disk.hasKey("JumpCount"));
+    EXPECT_EQ(disk.getInt("JumpCount", -1), jumpsBefore);
 }
 
 TEST_F(CommitPoints, PauseAndFocusLossCommit) {
@@ -84,9 +86,10 @@ TEST_F(CommitPoints, PauseAndFocusLossCommit) {
     EXPECT_EQ(OnDisk().getInt("music", 1), 0);
     rt->setApplicationPause(false);
 
+    const int jumpsBefore = OnDisk().getInt("JumpCount", -1);
     dm().SetJumpCount(7);
     rt->setApplicationFocus(true);
-    EXPECT_FALSE(OnDisk().hasKey("JumpCount")) << "regaining focus is no commit point";
+    EXPECT_EQ(OnDisk().getInt("JumpCount", -1), jumpsBefore) << "regaining focus is no commit point";
     rt->setApplicationFocus(false);
     EXPECT_EQ(OnDisk().getInt("JumpCount"), 7);
 }

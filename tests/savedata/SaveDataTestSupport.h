@@ -14,6 +14,7 @@
 
 #include "core/Data/DataManager.h"
 #include "core/Startup/MainScene.h"
+#include "progression/MissionManager.h"
 #include "core/Startup/StartupScenes.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -42,6 +43,7 @@ protected:
 
     // A launch into the main scene (or into `scene`, registered by `extra`) over the shipped data or
     // dataFolder, stepped until the main scene's managers have started.
+    static constexpr const char* QuietMissionsScene = "MainWithoutMissionTests";
     void Launch(const std::string& scene = StartupScenes::MAIN,
                 const std::function<void(engine::Runtime&)>& extra = nullptr, std::string dataFolder = "") {
         rt.reset();
@@ -52,7 +54,14 @@ protected:
         rt = std::make_unique<engine::Runtime>(settings);
         StartupScenes::Register(*rt);
         if (extra) extra(*rt);
-        rt->loadScene(scene);
+        // These tests set the store's counters by hand: missions tested on them would complete,
+        // zero them and save.
+        rt->registerScene(QuietMissionsScene, [](engine::Scene&) {
+            MainScene::Build();
+            if (engine::GameObject* o = engine::GameObject::find("MissionManager"))
+                if (auto* missions = o->getComponent<MissionManager>()) missions->maxLevel = 0;
+        });
+        rt->loadScene(scene == StartupScenes::MAIN ? QuietMissionsScene : scene);
         Step(3);
     }
     void Step(int frames = 1) {

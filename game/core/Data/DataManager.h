@@ -9,6 +9,7 @@
 // never commit: the hero changes several values every frame.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -456,6 +457,15 @@ public:
                                  const std::vector<Add_On_Rewards::eAddOns>& b);
     int GetExtraRewardInfo(LittleSolvaniManager::Character character,
                            PowerUpDataManager::eRewardType kind) const;
+    // Writes m_characteradonscollected under the key; a damaged saved text is kept aside first.
+    void StoreAdonsCollection(std::string_view key);
+    // The saved "CharacterAdonsCollectionList": empty when missing or empty, nothing (logged) when
+    // it does not read back.
+    static std::optional<std::vector<MileStoneRewards>> SavedAdonsCollectionList();
+    // Writes CharacterAdonsCollectionList, keeping a damaged saved text aside first.
+    void StoreAdonsCollectionList();
+    // Writes m_mileStone_AdonsDataList as "MileStoneData".
+    void StoreMileStoneData();
     void UpdateWords() {}
 
     // Loads the statistics fields from the store.
@@ -464,7 +474,6 @@ public:
 private:
     void LoadMilestoneLists();
     void PassMilestone();
-    void StoreAdonsCollection(std::string_view key);
     void CommitIfRequested();
     const DataHandler* handler() const { return m_datahandler.get(); }
 

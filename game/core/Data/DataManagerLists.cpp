@@ -25,6 +25,7 @@ constexpr const char* MileStoneKey = "MileStone";
 constexpr const char* LastMileStoneKey = "LastMileStone";
 constexpr const char* ClearedKey = "TotalMilestoneCleared";
 constexpr const char* MileStoneDataKey = "MileStoneData";
+constexpr const char* AdonsCollectionListKey = "CharacterAdonsCollectionList";
 constexpr const char* AdonsSuffix = "adons";
 constexpr const char* StateSuffix = "state";
 
@@ -96,6 +97,26 @@ std::optional<std::vector<AddOn>> readAddOns(const json& doc) {
     return list;
 }
 
+constexpr int LastOlderLineCharacter = static_cast<int>(LittleSolvaniManager::Character::DEFAULT);
+
+std::optional<std::vector<DataManager::MileStoneRewards>> readCollectionList(const json& doc) {
+    if (!doc.is_array()) return std::nullopt;
+    std::vector<DataManager::MileStoneRewards> list;
+    for (const json& item : doc) {
+        int character = 0;
+        int addOn = 0;
+        int count = 0;
+        // Every member is required: a record without its character or add-on means nothing.
+        if (!item.is_object() || !item.contains("m_Character") || !item.contains("m_adons") ||
+            !item.contains("count") || !readInt(item, "m_Character", 0, LastOlderLineCharacter, character) ||
+            !readInt(item, "m_adons", 0, LastAddOn, addOn) || !readInt(item, "count", IntLow, IntHigh, count))
+            return std::nullopt;
+        list.emplace_back(static_cast<LittleSolvaniManager::Character>(character), static_cast<AddOn>(addOn),
+                          count);
+    }
+    return list;
+}
+
 // Members in declaration order, enumerations as numbers.
 using ordered = nlohmann::ordered_json;
 
@@ -118,6 +139,15 @@ std::string milestonesJson(const std::vector<DataManager::MileStone_AdonsData>& 
 std::string addOnsJson(const std::vector<AddOn>& list) {
     ordered doc = ordered::array();
     for (AddOn addOn : list) doc.push_back(static_cast<int>(addOn));
+    return doc.dump();
+}
+
+std::string collectionListJson(const std::vector<DataManager::MileStoneRewards>& list) {
+    ordered doc = ordered::array();
+    for (const auto& record : list)
+        doc.push_back({{"m_Character", static_cast<int>(record.m_Character)},
+                       {"m_adons", static_cast<int>(record.m_adons)},
+                       {"count", record.count}});
     return doc.dump();
 }
 
@@ -232,6 +262,20 @@ std::vector<AddOn> DataManager::GetadonsCollection(std::string_view key) const {
 void DataManager::StoreAdonsCollection(std::string_view key) {
     if (Prefs::hasKey(key) && !readSaved(key, readAddOns)) keepDamagedAside(key);
     Prefs::setString(key, addOnsJson(m_characteradonscollected));
+}
+
+std::optional<std::vector<DataManager::MileStoneRewards>> DataManager::SavedAdonsCollectionList() {
+    if (Prefs::getString(AdonsCollectionListKey).empty()) return std::vector<MileStoneRewards>{};
+    return readSaved(AdonsCollectionListKey, readCollectionList);
+}
+
+void DataManager::StoreAdonsCollectionList() {
+    if (!SavedAdonsCollectionList()) keepDamagedAside(AdonsCollectionListKey);
+    Prefs::setString(AdonsCollectionListKey, collectionListJson(CharacterAdonsCollectionList));
+}
+
+void DataManager::StoreMileStoneData() {
+    Prefs::setString(MileStoneDataKey, milestonesJson(m_mileStone_AdonsDataList));
 }
 
 void DataManager::SaveCollectedAdons(const Add_On_Rewards& reward) {

@@ -1,21 +1,21 @@
 #include "runner/Characters/CharacterManager.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "core/Data/DataManager.h"
-#include "core/Data/SaveDataJson.h"
 #include "core/Utils/Globals.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "runner/Characters/CharacterTemplates.h"
+#include "runner/Player/PlayerController.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/PluginsManager.h"
+#include "store/SpecialPowerUpPanel.h"
 #include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectManager.h"
 
@@ -43,36 +43,10 @@ int clampToInt(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The older line's character names, by number.
-constexpr std::array<std::string_view, 7> OlderLineNames{
-    "SOLVANI", "SOLVANI_WARRIOR", "SOLVANI_MIGHTY", "SOLVANI_SUPREME", "YELNA", "WARRIOR_SOLVANI", "DEFAULT"};
-constexpr int LastAddOn = static_cast<int>(Add_On_Rewards::eAddOns::ANKLET);
-
 // The saved add-on collection list; empty (logged) when it does not read back. The saved text itself
 // is left as it is.
 std::vector<DataManager::MileStoneRewards> savedAddOnsCollection() {
-    const std::string text = Prefs::getString(AddOnsCollectionKey);
-    if (text.empty()) return {};
-    const auto doc = SaveDataJson::Parse(text, std::string("the saved ") + AddOnsCollectionKey);
-    if (!doc) return {};
-    auto wholeIn = [](const nlohmann::json& item, const char* name, int64_t low, int64_t high) {
-        const auto it = item.find(name);
-        return it != item.end() && it->is_number_integer() && it->get<int64_t>() >= low &&
-               it->get<int64_t>() <= high;
-    };
-    std::vector<DataManager::MileStoneRewards> list;
-    bool sound = doc->is_array();
-    for (size_t i = 0; sound && i < doc->size(); ++i) {
-        const nlohmann::json& item = (*doc)[i];
-        sound = item.is_object() && wholeIn(item, "m_Character", 0, OlderLineNames.size() - 1) &&
-                wholeIn(item, "m_adons", 0, LastAddOn) &&
-                wholeIn(item, "count", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-        if (sound)
-            list.emplace_back(static_cast<LittleSolvaniManager::Character>(item.at("m_Character").get<int>()),
-                              static_cast<Add_On_Rewards::eAddOns>(item.at("m_adons").get<int>()),
-                              item.at("count").get<int>());
-    }
-    if (sound) return list;
+    if (auto list = DataManager::SavedAdonsCollectionList()) return std::move(*list);
     engine::Log::error(std::string("CharacterManager: the saved ") + AddOnsCollectionKey +
                        " is not the list it should be; no add-ons are counted");
     return {};
@@ -184,8 +158,9 @@ bool CharacterManager::IsAllCharacterUnlocked() {
 int CharacterManager::GetCharacterUnlockAmount(CharacterType type) {
     const Character* entry = GetCharacterData(type);
     if (!entry) return 0;
-    return clampToInt(int64_t{entry->UnlockAmount} -
-                      int64_t{entry->CollectedTokens()} * CharacterInfo.CharTokenValueInGold);
+    // The store charges this: tokens worth more than the price must not pay the player.
+    return std::max(0, clampToInt(int64_t{entry->UnlockAmount} -
+                                  int64_t{entry->CollectedTokens()} * CharacterInfo.CharTokenValueInGold));
 }
 
 PowerUpTypes CharacterManager::GetLinkedPowerup(CharacterType type) {
@@ -270,9 +245,17 @@ CharacterType CharacterManager::CurrentSelChar() {
 }
 
 void CharacterManager::CurrentSelChar(CharacterType type) {
-    if (type == m_CurSelCharacter) return;
+    // Compared with the saved choice, so a first write of the same character keeps the hero.
+    if (type == CurrentSelChar()) return;
+    if (!GetCharacterData(type)) {
+        engine::Log::error("CharacterManager: no roster entry of type " +
+                           std::to_string(static_cast<int>(type)) + " to select");
+        return;
+    }
     m_CurSelCharacter = type;
     Prefs::setString(CurrentCharacterKey, CharacterTypeName(type));
+    // The run flow controller lays the new hero when the store closes; until then nothing holds one.
+    if (PlayerController* hero = PlayerController::instance.get()) hero->gameObject().destroy();
 }
 
 std::shared_ptr<const engine::Template> CharacterManager::GetSelectedCharacter() {
@@ -302,6 +285,12 @@ void CharacterManager::RetainOldCharacterData() {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [](const Character& c) { return c.type == CharacterType::CHARACTER_5; }),
                list.end());
+    SpecialPowerUpPanel* panel =
+        characterSelectionpPanel ? characterSelectionpPanel.get() : SpecialPowerUpPanel::instance.get();
+    if (panel)
+        panel->DeleteYelnaCharacterUI();
+    else
+        engine::Log::warning("CharacterManager: no character panel to drop the fifth card from");
 }
 
 void CharacterManager::RetainItemProgression() {
@@ -319,7 +308,7 @@ void CharacterManager::ConvertOlderItemsToToken(CharacterType type) {
         CharacterData::Name(static_cast<CharacterData::eCharacter>(static_cast<int>(type) + 1));
     int64_t sum = 0;
     for (const DataManager::MileStoneRewards& record : collection)
-        if (OlderLineNames[static_cast<size_t>(record.m_Character)] == variant) sum += record.count;
+        if (LittleSolvaniManager::Name(record.m_Character) == variant) sum += record.count;
     const float tokens =
         std::ceil(static_cast<float>(entry->ReqCharToken) / OlderLineAddOnTotal * static_cast<float>(sum));
     if (DataManager* store = data()) store->CharacterAdonsCollectionList = std::move(collection);

@@ -4,9 +4,7 @@
 // The roster is read once when the manager wakes; the player's state lives in the save data, one
 // key per value, and reaches the disk at the save data's commit points.
 //
-// Still to come with the classes they reach: the hero's replacement when the selection changes,
-// the in-run token toast, the spin wheel's and free-coins offer's token prizes, and the store's
-// fifth card when the older line's heroine is dropped.
+// Still to come with the classes they reach: the spin wheel's and free-coins offer's token prizes.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +21,7 @@ class Template;
 class DataManager;
 class GUIManager;
 class InfiniteObjectManager;
+class SpecialPowerUpPanel;
 
 class CharacterManager : public engine::Component {
 public:
@@ -34,6 +33,8 @@ public:
     std::vector<std::shared_ptr<const engine::Template>> characters;
     // Set in the scene; the world's manager is otherwise found when it is needed.
     engine::Handle<InfiniteObjectManager> infiniteObjectManager;
+    // The store's character and gear panel, set in the scene; else its published instance.
+    engine::Handle<SpecialPowerUpPanel> characterSelectionpPanel;
     engine::Handle<GUIManager> guiManager;
     engine::Handle<DataManager> dataManager;
     // NONE until the selection is first read.
@@ -57,7 +58,7 @@ public:
     bool IsAllCharacterUnlocked();
     void SetCharacterUnlocked(CharacterType type);
     void SetCharCollectedTokens(CharacterType type, int count);
-    // The price left once the collected tokens are taken off; negative when they are worth more.
+    // The price left once the collected tokens are taken off; 0 once they are worth it all.
     int GetCharacterUnlockAmount(CharacterType type);
     // The type whose token comes next, drawn by weight among the locked characters after the first
     // that are not coming soon; 0 when there is none.
@@ -65,7 +66,8 @@ public:
     PowerUpTypes GetLinkedPowerup(CharacterType type);
     int GetPowerupFrequency(CharacterType type);
 
-    // The selected character, "CUR_CHAR" read on first use.
+    // The selected character, "CUR_CHAR" read on first use. Choosing another destroys the hero's
+    // object; a type without a roster entry is refused.
     CharacterType CurrentSelChar();
     void CurrentSelChar(CharacterType type);
     // Null when the scene has no template for the selected character.

@@ -16,7 +16,7 @@ void MovingObjectController::awake() {
 
 void MovingObjectController::start() {
     thisTransform = &transform();
-    if (PlayerController* hero = PlayerController::instance.get()) playerTransform = &hero->transform();
+    if (PlayerController* hero = PlayerController::instance.get()) playerTransform = &hero->gameObject();
     moving = false;
 }
 

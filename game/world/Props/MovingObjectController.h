@@ -17,7 +17,8 @@ class MovingObjectController : public engine::Component {
 public:
     engine::Handle<engine::Animator> animator;
     engine::Transform* thisTransform = nullptr;
-    engine::Transform* playerTransform = nullptr;
+    // A handle: the hero is destroyed when the player picks another character.
+    engine::Handle<engine::GameObject> playerTransform;
     engine::Handle<engine::GameObject> effectsParent;
     std::vector<engine::Handle<engine::ParticleSystem>> alertEffects;
     bool moving = false;
