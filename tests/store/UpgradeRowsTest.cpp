@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "online/GPGSAchievement.h"
 #include "online/GPGSManager.h"
+#include "progression/Mission.h"
+#include "progression/MissionManager.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/UpgradeData.h"
 #include "ui/Localization/LocalizationXML.h"
@@ -267,6 +269,26 @@ TEST_F(UpgradeRows, TheMessagePopupClosesThroughItsOkButtonAndItsTimerShowsTheFr
     EXPECT_EQ(popupText(), popup->m_basetext + "0:00:00");
     EXPECT_EQ(engine::ui::press(*at("FullyUpgraded/Close")), engine::ui::PressResult::Pressed);
     EXPECT_FALSE(shown("FullyUpgraded"));
+}
+
+TEST_F(UpgradeRows, AnUpgradeMissionCompletesOnceItsItemIsBoughtAboveItsSnapshot) {
+    MissionManager& missions = GameObject::create("MissionManager").addComponent<MissionManager>();
+    step();
+    for (auto& slot : *missions.activeMissions) slot.reset();
+    setLevel(2, 1);
+    auto shield = std::make_shared<Mission>();
+    shield->id = "Upgrade_Shield";
+    shield->missionGoal = 1;
+    (*missions.activeMissions)[0] = shield;
+    missions.MissionIngameStatus[0] = false;
+    missions.ActivateMission(*shield);
+    coins(100000);
+    buy(1);
+    missions.checkForCompletedMissions();
+    EXPECT_FALSE(shield->IsCompleted()) << "another row's purchase";
+    buy(2);
+    missions.checkForCompletedMissions();
+    EXPECT_TRUE(shield->IsCompleted());
 }
 
 } // namespace
