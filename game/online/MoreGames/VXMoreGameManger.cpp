@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "online/MoreGames/MoreGameScreen.h"
 #include "services/NewsFeed/NewsFeedManager.h"
 #include "services/PluginsManager.h"
 #include "services/Utils/Debug.h"
@@ -71,26 +72,6 @@ bool VXMoreGameManger::IsPlainPictureName(const std::string& name) {
 bool VXMoreGameManger::IsOpenableStoreLink(const std::string& url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
            StartsWithNoCase(url, "market:");
-}
-
-void VXMoreGameManger::DefineKinds() {
-    static const bool defined = [] {
-        auto readScreen = [](std::shared_ptr<const engine::Template> VXMoreGameManger::*member) {
-            return [member](const engine::TemplateJson& j) {
-                auto screen = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
-                return std::function<void(VXMoreGameManger&, const engine::TemplateCopy&)>(
-                    [member, screen](VXMoreGameManger& m, const engine::TemplateCopy&) {
-                        m.*member = screen;
-                    });
-            };
-        };
-        engine::ComponentKinds::instance()
-            .define<VXMoreGameManger>("VXMoreGameManger")
-            .custom("m_objMoreGamesVPrefab", readScreen(&VXMoreGameManger::m_objMoreGamesVPrefab))
-            .custom("m_objMoreGamesHPrefab", readScreen(&VXMoreGameManger::m_objMoreGamesHPrefab));
-        return true;
-    }();
-    (void)defined;
 }
 
 VXMoreGameManger* VXMoreGameManger::Instance() {
@@ -340,6 +321,10 @@ void VXMoreGameManger::Reinitialise() {
 void VXMoreGameManger::OpenScreen() {
     bIsMoreGamePopupOn = true;
     m_ObjMoreGames->setActive(true);
+    if (auto* screen = m_ObjMoreGames->getComponentInChildren<MoreGameScreen>(true))
+        screen->ShowMoreGames(CurrentSelMoreGameIndex);
+    else
+        Log(": Error - the screen template has no MoreGameScreen");
     SetMoreGameShown(CurrentSelMoreGameIndex);
 }
 
