@@ -293,6 +293,40 @@ TEST_F(MoreGameScreenTest, AFastFlickCoastsUntilTheSpeedSteadiesThenCentresTheNe
     ExpectGlidedTo(c, c.CentredPosition(nearest));
 }
 
+TEST_F(MoreGameScreenTest, SnappingStepsThePanelTwoHundredAFrameAndThenAsksForTheNearestPage) {
+    MoreGameScreen& s = Open(Manager(Games(3)));
+    SnapController& c = Carousel(s);
+    auto* target = c.m_gobArr[2]->getComponent<engine::ui::RectTransform>();
+    const float x = target->anchoredPosition().x - target->width() / 2; // 2160
+    ASSERT_FLOAT_EQ(x, 2160);
+    SetPanel(c, 0);
+    std::vector<float> seen;
+    c.SnapToHorzontail(target, false);
+    seen.push_back(c.PanelX());
+    while (c.isRoutineRunning("Snap") && seen.size() < 50) {
+        Step(1, Frame);
+        seen.push_back(c.PanelX());
+    }
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), -2000) << "it stops before s would pass X";
+    EXPECT_EQ(seen[1], -200);
+    EXPECT_TRUE(c.m_isFindMin);
+    EXPECT_FALSE(c.m_isDragging);
+    EXPECT_FALSE(c.m_isFirstTime);
+
+    // From the side it comes from, 200 short of X; in time: equal steps over the time.
+    SetPanel(c, 0);
+    c.SnapToHorzontail(target, true);
+    EXPECT_EQ(c.PanelX(), -1960);
+    Step(1, Frame);
+    EXPECT_EQ(c.PanelX(), -2160);
+    EXPECT_TRUE(c.m_isFirstTime);
+    SetPanel(c, 0);
+    c.SnapToHorzontailInTime(target, 0.5f);
+    Step(1, Frame);
+    EXPECT_NEAR(c.PanelX(), -2160.0f / 30, 0.5f);
+}
+
 TEST_F(MoreGameScreenTest, TheBackKeyClosesAfterAFifthOfASecondAndAReopeningReloadsTheBanners) {
     VXMoreGameManger& m = Manager(Games(3));
     engine::GameObject& cameraObject = engine::GameObject::create("UICamera");

@@ -90,7 +90,49 @@ TEST(MoreGameLinks, OnlyPlainPictureNamesAndWebOrStoreLinksPass) {
         EXPECT_EQ(VXMoreGameManger::IsOpenableStoreLink(l.url), l.opens) << l.url;
 }
 
+TEST(MoreGameReaders, RefuseDeepAndMalformedDocumentsAndReadLargeOnes) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    std::string error;
+    EXPECT_FALSE(VXMoreGameConfig::FromJson(deep, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(StructGameInfo::FromJson(deep, error));
+    EXPECT_FALSE(StructGameInfo::FromJson("{\"m_GameName\": \"A\", \"m_ArrowColor\": " + deep + "}", error));
+    // Unknown members are carried past, however many.
+    std::string large = "{\"m_GameName\": \"Big\"";
+    for (int i = 0; i < 50000; ++i) large += ",\"extra" + std::to_string(i) + "\": " + std::to_string(i);
+    large += "}";
+    const auto big = StructGameInfo::FromJson(large, error);
+    ASSERT_TRUE(big) << error;
+    EXPECT_EQ(big->m_GameName, "Big");
+}
+
 using MoreGamesManager = MoreGamesTest;
+
+TEST_F(MoreGamesManager, PictureChecksLookForTheDownloadOrTheShippedFileWithoutDecodingIt) {
+    VXMoreGameManger& m = Manager();
+    StructGameInfo shipped;
+    shipped.m_BannerImageName = "banner_02";
+    shipped.m_IconImageName = "icon_09";
+    Feed feed = Entry("MR_P", 0, Game("P"));
+    EXPECT_TRUE(m.IsBannerImageDownloaded(shipped, feed));
+    EXPECT_FALSE(m.IsIconImageDownloaded(shipped, feed));
+    shipped.m_BannerImageName = "../banner_images/banner_02";
+    EXPECT_FALSE(m.IsBannerImageDownloaded(shipped, feed));
+
+    StructGameInfo overridden;
+    overridden.m_bOverrideBannerImage = true;
+    overridden.m_bOverrideIconImage = true;
+    feed.urlBanner = "https://pictures.example.test/p_banner.png";
+    feed.urlPreview = "https://pictures.example.test/p_icon.png";
+    EXPECT_FALSE(m.IsBannerImageDownloaded(overridden, feed));
+    EXPECT_TRUE(logs.contains("NewsFeed.DownloadImages()->>No routine host, downloads not started"))
+        << "a missing download is asked for";
+    const fs::path saved = Feed::GetFilePath(feed.urlBanner);
+    fs::create_directories(saved.parent_path());
+    std::ofstream(saved) << "any bytes";
+    EXPECT_TRUE(m.IsBannerImageDownloaded(overridden, feed));
+    EXPECT_FALSE(m.IsIconImageDownloaded(overridden, feed));
+}
 
 TEST_F(MoreGamesManager, IsOneSurvivingObjectMadeFromItsTemplate) {
     VXMoreGameManger& m = Manager();

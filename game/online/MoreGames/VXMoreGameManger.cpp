@@ -54,6 +54,12 @@ std::shared_ptr<engine::Texture2D> LoadShippedPicture(const std::string& folder,
     return nullptr;
 }
 
+bool ShippedPictureExists(const std::string& folder, const std::string& name) {
+    for (const char* ext : {"", ".png", ".jpg"})
+        if (engine::Resources::resolvePath(folder + name + ext)) return true;
+    return false;
+}
+
 struct PictureKind {
     const char* label;  // "Banner" or "Icon"
     const char* folder; // BANNER_IMAGES_PATH or ICON_IMAGES_PATH
@@ -231,7 +237,7 @@ bool VXMoreGameManger::IsBannerImageDownloaded(const StructGameInfo& game, const
         return false;
     }
     return IsPlainPictureName(game.m_BannerImageName) &&
-           LoadShippedPicture(BANNER_IMAGES_PATH, game.m_BannerImageName) != nullptr;
+           ShippedPictureExists(BANNER_IMAGES_PATH, game.m_BannerImageName);
 }
 
 bool VXMoreGameManger::IsIconImageDownloaded(const StructGameInfo& game, const NewsFeed& feed) const {
@@ -241,7 +247,7 @@ bool VXMoreGameManger::IsIconImageDownloaded(const StructGameInfo& game, const N
         return false;
     }
     return IsPlainPictureName(game.m_IconImageName) &&
-           LoadShippedPicture(ICON_IMAGES_PATH, game.m_IconImageName) != nullptr;
+           ShippedPictureExists(ICON_IMAGES_PATH, game.m_IconImageName);
 }
 
 bool VXMoreGameManger::bIsMoreGameInitilized() {
