@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UIRoot.h"
 #include "online/MoreGames/InfinitScritp.h"
 #include "online/MoreGames/MoreGameScreen.h"
 #include "online/MoreGames/MoreGameUIItem.h"
@@ -331,8 +332,11 @@ TEST_F(MoreGameScreenTest, TheBackKeyClosesAfterAFifthOfASecondAndAReopeningRelo
     VXMoreGameManger& m = Manager(Games(3));
     engine::GameObject& cameraObject = engine::GameObject::create("UICamera");
     m.SetGUICamera(&cameraObject.addComponent<engine::Camera>());
-    int closed = 0;
+    int closed = 0, menuBacks = 0;
     const auto token = VXMoreGameManger::OnMoreGameClose.Add([&] { ++closed; });
+    // The interface underneath, whose back key would open its own popups.
+    auto& ui = engine::GameObject::create("UI").addComponent<engine::ui::UIRoot>();
+    ui.setBackHandler([&] { ++menuBacks; });
     Open(m);
     auto source = std::make_shared<engine::ScriptedTouchSource>();
     rt->input().setSource(source);
@@ -345,8 +349,12 @@ TEST_F(MoreGameScreenTest, TheBackKeyClosesAfterAFifthOfASecondAndAReopeningRelo
     EXPECT_FALSE(m.bIsMoreGamePopupOn);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(cameraObject.activeSelf());
+    EXPECT_EQ(menuBacks, 0) << "the open screen takes the key";
     Step(1, Frame);
     EXPECT_FALSE(m.m_ObjMoreGames);
+    source->key(engine::KeyCode::Escape);
+    Step(1, Frame);
+    EXPECT_EQ(menuBacks, 1) << "once closed, the interface hears the key again";
     EXPECT_FALSE(engine::GameObject::find("MoreGamesCanvasV"));
     for (const auto& g : m.m_MoreGameInfo->GameInfoList) {
         EXPECT_FALSE(g.m_Image) << "banners dropped";

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/BackKey.h"
 #include "online/MoreGames/MoreGameUIItem.h"
 #include "online/MoreGames/VXMoreGameManger.h"
 #include "services/Utils/Debug.h"
@@ -16,11 +17,14 @@ void MoreGameScreen::start() {
 }
 
 void MoreGameScreen::onEnable() {
+    engine::ui::BackKey::claim(*this);
+    if (hooked_) return;
     hooked_ = m_ScrollController;
     if (hooked_) centerToken_ = hooked_->OnCenterIndex.add([this](int i) { OnCenterIndex(i); });
 }
 
 void MoreGameScreen::onDisable() {
+    engine::ui::BackKey::release(*this);
     if (hooked_) hooked_->OnCenterIndex.remove(centerToken_);
     hooked_.reset();
 }
@@ -33,7 +37,7 @@ void MoreGameScreen::update() {
 
 void MoreGameScreen::ShowMoreGames(int index) {
     // The screen is shown by the manager before its own first frame: listen from here on.
-    if (!hooked_) onEnable();
+    onEnable();
     Init();
     if (!m_ScrollController) return;
     m_ScrollController->Setup();
