@@ -40,14 +40,14 @@ void ScrollController::start() {
 }
 
 void ScrollController::Setup(engine::Transform* parent) {
-    (void)parent; // the pages are always the panel's children here
     m_viewPortWidth = m_viewPort ? m_viewPort->width() : 0;
     m_gobArr.clear();
     m_distance.clear();
-    if (m_panel) {
-        if (auto* layout = m_panel->gameObject().getComponent<engine::ui::HorizontalLayout>())
+    if (!parent && m_panel) parent = &m_panel->transform();
+    if (parent) {
+        if (auto* layout = parent->gameObject().getComponent<engine::ui::HorizontalLayout>())
             layout->rebuild();
-        for (engine::Transform* child : m_panel->transform().children()) {
+        for (engine::Transform* child : parent->children()) {
             engine::GameObject& page = child->gameObject();
             if (!page.activeSelf() || page.isBeingDestroyed()) continue;
             m_gobArr.emplace_back(&page);

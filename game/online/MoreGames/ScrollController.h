@@ -50,6 +50,7 @@ public:
     void start() override;
     void update() override;
 
+    // The pages are the active children of parent, or of the panel without one.
     void Setup(engine::Transform* parent = nullptr);
     void Init();
     void scrollToIndex(int index);

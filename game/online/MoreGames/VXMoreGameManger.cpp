@@ -80,20 +80,25 @@ bool VXMoreGameManger::IsOpenableStoreLink(const std::string& url) {
            StartsWithNoCase(url, "market:");
 }
 
+std::optional<engine::Template> VXMoreGameManger::ReadTemplate(std::string_view text, std::string& error) {
+    DefineKinds();
+    try {
+        const auto tree = engine::parseJson<engine::TemplateJson>(text, &error);
+        if (tree.is_discarded()) return std::nullopt;
+        return engine::Template::fromJson(tree);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
 VXMoreGameManger* VXMoreGameManger::Instance() {
     if (instance_) return instance_.get();
-    DefineKinds();
     engine::GameObject* object = nullptr;
     std::string error = "missing";
-    if (const auto text = engine::Resources::loadText(TEMPLATE_RESOURCE)) {
-        try {
-            const auto tree = engine::parseJson<engine::TemplateJson>(*text, &error);
-            if (!tree.is_discarded())
-                object = &engine::instantiate(engine::Template::fromJson(tree), nullptr, false);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
+    if (const auto text = engine::Resources::loadText(TEMPLATE_RESOURCE))
+        if (const auto read = ReadTemplate(*text, error))
+            object = &engine::instantiate(*read, nullptr, false);
     if (!object || !object->getComponent<VXMoreGameManger>()) {
         // Without its template the manager still reads the games; it only has no screen to open.
         Log(": Error - template " + std::string(TEMPLATE_RESOURCE) + " refused: " + error);

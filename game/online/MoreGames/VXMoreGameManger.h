@@ -61,6 +61,8 @@ public:
     static void Initialize(MOREGAMES_ORIENTATION orientation);
     // The component kinds of the manager's template and its screens; idempotent.
     static void DefineKinds();
+    // The manager's template from its text; nothing, with the reason in error, when it is refused.
+    static std::optional<engine::Template> ReadTemplate(std::string_view text, std::string& error);
 
     void awake() override;
     void start() override;
