@@ -68,6 +68,54 @@ TEST(MoreGameInfo, MissingKeysKeepTheirDefaultsAndWrongTypesRefuseTheRecord) {
     }
 }
 
+TEST(MoreGameAuthoring, SavedAssetsReadBackAsTheyWere) {
+    StructGameInfo g;
+    g.m_GameName = "Racer";
+    g.m_bOverrideIconImage = true;
+    g.m_IconImageName = "icon_02";
+    g.m_bOverrideBannerImage = true;
+    g.m_BannerImageName = "banner_02";
+    g.m_bShowAd = true;
+    g.m_AppleStoreLink = "https://a.test";
+    g.m_GooglePlayStoreLink = "market://details?id=r";
+    g.m_AmazonStoreLink = "https://z.test";
+    g.m_SamsungStoreLink = "https://s.test";
+    g.m_GameId = 42;
+    g.m_DownloadBtnTxt = "Play";
+    g.m_DownloadBtnColor = {0.1f, 0.2f, 0.3f, 0.4f};
+    g.m_DownloadBtnTxtColor = {1, 1, 1, 1};
+    g.m_ArrowColor = {0.5f, 0, 0, 1};
+    g.m_DotSelectedColor = {0, 0.5f, 0, 1};
+    g.m_DotUnSelectedColor = {0, 0, 0.5f, 1};
+    g.m_CloseBtnColor = {0.25f, 0.25f, 0.25f, 0.75f};
+    std::string error;
+    const auto back = StructGameInfo::FromJson(g.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->ToJson(), g.ToJson());
+    EXPECT_EQ(back->GameId(), 42);
+    EXPECT_EQ(back->CloseBtnColor(), g.m_CloseBtnColor);
+    EXPECT_TRUE(back->bOverrideIconImage());
+
+    const fs::path folder = fs::temp_directory_path() / ("runner-moregames-" + std::to_string(::getpid()));
+    VXMoreGames::GameInfoSo list;
+    list.GameInfoList = {g, StructGameInfo{}};
+    ASSERT_TRUE(list.SaveToJson(folder.string()));
+    VXMoreGameConfig config;
+    config.m_ThumbnailLogic = MOREGAMES_THUMBNAIL_LOGIC::STATIC;
+    config.m_MoreGameOnLaunchSessionCnt = 3;
+    ASSERT_TRUE(config.SaveToJson(folder.string()));
+    const auto info = Json::parse(std::ifstream(folder / "MoreGames" / "MoreGameInfo.txt"));
+    ASSERT_EQ(info["GameInfoList"].size(), 2u);
+    EXPECT_EQ(StructGameInfo::FromJson(info["GameInfoList"][0].dump(), error)->ToJson(), g.ToJson());
+    std::ifstream savedConfig(folder / "MoreGames" / "MoreGameConfig.txt");
+    const std::string text((std::istreambuf_iterator<char>(savedConfig)), std::istreambuf_iterator<char>());
+    const auto read = VXMoreGameConfig::FromJson(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->m_ThumbnailLogic, MOREGAMES_THUMBNAIL_LOGIC::STATIC);
+    EXPECT_EQ(read->m_MoreGameOnLaunchSessionCnt, 3);
+    fs::remove_all(folder);
+}
+
 TEST(MoreGameLinks, OnlyPlainPictureNamesAndWebOrStoreLinksPass) {
     struct Name {
         const char* name;

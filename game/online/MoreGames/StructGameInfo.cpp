@@ -1,8 +1,12 @@
 #include "online/MoreGames/StructGameInfo.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
+#include "online/MoreGames/GameInfoSo.h"
 
 namespace VXMoreGames {
 
@@ -89,6 +93,54 @@ std::optional<StructGameInfo> StructGameInfo::FromJson(std::string_view text, st
         return std::nullopt;
     }
     return g;
+}
+
+namespace {
+
+nlohmann::ordered_json ColorJson(engine::Color c) {
+    return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+}
+
+nlohmann::ordered_json GameJson(const StructGameInfo& g) {
+    return {{"m_GameName", g.m_GameName},
+            {"m_bOverrideIconImage", g.m_bOverrideIconImage},
+            {"m_IconImageName", g.m_IconImageName},
+            {"m_bOverrideBannerImage", g.m_bOverrideBannerImage},
+            {"m_BannerImageName", g.m_BannerImageName},
+            {"m_bShowAd", g.m_bShowAd},
+            {"m_AppleStoreLink", g.m_AppleStoreLink},
+            {"m_GooglePlayStoreLink", g.m_GooglePlayStoreLink},
+            {"m_AmazonStoreLink", g.m_AmazonStoreLink},
+            {"m_SamsungStoreLink", g.m_SamsungStoreLink},
+            {"m_GameId", g.m_GameId},
+            {"m_DownloadBtnTxt", g.m_DownloadBtnTxt},
+            {"m_DownloadBtnColor", ColorJson(g.m_DownloadBtnColor)},
+            {"m_DownloadBtnTxtColor", ColorJson(g.m_DownloadBtnTxtColor)},
+            {"m_ArrowColor", ColorJson(g.m_ArrowColor)},
+            {"m_DotSelectedColor", ColorJson(g.m_DotSelectedColor)},
+            {"m_DotUnSelectedColor", ColorJson(g.m_DotUnSelectedColor)},
+            {"m_CloseBtnColor", ColorJson(g.m_CloseBtnColor)}};
+}
+
+} // namespace
+
+std::string StructGameInfo::ToJson() const {
+    return GameJson(*this).dump();
+}
+
+bool WriteAuthoredFile(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+bool GameInfoSo::SaveToJson(const std::string& configFolder) const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const StructGameInfo& g : GameInfoList) list.push_back(GameJson(g));
+    const nlohmann::ordered_json doc = {{"GameInfoList", list}};
+    return WriteAuthoredFile(configFolder + "/MoreGames/MoreGameInfo.txt", doc.dump(2));
 }
 
 } // namespace VXMoreGames

@@ -54,6 +54,11 @@ public:
     // Nothing, with the reason in error, when the text is not a JSON object or a known key holds the
     // wrong type.
     static std::optional<StructGameInfo> FromJson(std::string_view text, std::string& error);
+    // The record's JSON form, as FromJson reads it (the pictures and Index are not part of it).
+    std::string ToJson() const;
 };
+
+// Writes text to path, making its folders; false when it cannot. For the authoring commands.
+bool WriteAuthoredFile(const std::string& path, const std::string& text);
 
 } // namespace VXMoreGames

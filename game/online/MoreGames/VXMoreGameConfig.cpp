@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
+#include "online/MoreGames/StructGameInfo.h"
 
 namespace VXMoreGames {
 
@@ -45,6 +46,16 @@ std::optional<VXMoreGameConfig> VXMoreGameConfig::FromJson(std::string_view text
     config.m_ThumbnailLogic = static_cast<MOREGAMES_THUMBNAIL_LOGIC>(*logic);
     config.m_MoreGameOnLaunchSessionCnt = static_cast<int>(*count);
     return config;
+}
+
+std::string VXMoreGameConfig::ToJson() const {
+    const nlohmann::ordered_json doc = {{"m_ThumbnailLogic", static_cast<int>(m_ThumbnailLogic)},
+                                        {"m_MoreGameOnLaunchSessionCnt", m_MoreGameOnLaunchSessionCnt}};
+    return doc.dump();
+}
+
+bool VXMoreGameConfig::SaveToJson(const std::string& configFolder) const {
+    return WriteAuthoredFile(configFolder + "/MoreGames/MoreGameConfig.txt", ToJson());
 }
 
 } // namespace VXMoreGames

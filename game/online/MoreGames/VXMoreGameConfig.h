@@ -17,6 +17,10 @@ public:
     // A missing key keeps 0. Refused (nothing, reason in error): not an object, a logic other than
     // 0 or 1, a negative count, or a value of the wrong type.
     static std::optional<VXMoreGameConfig> FromJson(std::string_view text, std::string& error);
+    std::string ToJson() const;
+    // Authoring command: writes "MoreGames/MoreGameConfig.txt" under the folder of shipped
+    // configuration files. Never runs in the game.
+    bool SaveToJson(const std::string& configFolder) const;
 };
 
 } // namespace VXMoreGames
