@@ -16,6 +16,7 @@
 #include "online/MoreGames/ScrollController.h"
 #include "online/MoreGames/VXMoreGameManger.h"
 #include "ui/InterfaceLayout.h"
+#include "ui/TemplateRefs.h"
 
 namespace VXMoreGames {
 
@@ -40,25 +41,6 @@ void Vector2Setter(engine::ComponentKindBuilder<C>& kind, const std::string& key
     });
 }
 
-// A component of the same copy, by path; a path to nothing is logged and left unset.
-template <class C, class W>
-void ComponentRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-                  engine::Handle<W> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::string path;
-        engine::readTemplateValue(j, path);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, path](C& c, const TemplateCopy& copy) {
-                engine::GameObject* object = copy.find(path);
-                W* component = object ? object->getComponent<W>() : nullptr;
-                if (!component)
-                    engine::Log::warning("MoreGames template: " + key + " names \"" + path +
-                                         "\", which lacks it");
-                c.*member = component;
-            });
-    });
-}
-
 template <class C>
 void NestedTemplate(engine::ComponentKindBuilder<C>& kind, const std::string& key,
                     std::shared_ptr<const engine::Template> C::*member) {
@@ -70,9 +52,9 @@ void NestedTemplate(engine::ComponentKindBuilder<C>& kind, const std::string& ke
 }
 
 template <class C> void CarouselFields(engine::ComponentKindBuilder<C>& kind) {
-    ComponentRef<C, engine::ui::RectTransform>(kind, "m_panel", &C::m_panel);
-    ComponentRef<C, engine::ui::RectTransform>(kind, "m_viewPort", &C::m_viewPort);
-    ComponentRef<C, engine::ui::ScrollRect>(kind, "m_scrollrect", &C::m_scrollrect);
+    ui::refs::componentRef<C, engine::ui::RectTransform>(kind, "m_panel", &C::m_panel);
+    ui::refs::componentRef<C, engine::ui::RectTransform>(kind, "m_viewPort", &C::m_viewPort);
+    ui::refs::componentRef<C, engine::ui::ScrollRect>(kind, "m_scrollrect", &C::m_scrollrect);
     kind.field("m_OffSetX", &C::m_OffSetX).field("m_lerp", &C::m_lerp);
 }
 
@@ -89,8 +71,8 @@ void DefineEngineParts(engine::ComponentKinds& kinds) {
         .field("paddingLeft", &HorizontalLayout::paddingLeft);
     kinds.define<LayoutElement>("LayoutElement").field("minWidth", &LayoutElement::minWidth);
     auto scroll = kinds.define<ScrollRect>("ScrollRect");
-    ComponentRef<ScrollRect, RectTransform>(scroll, "content", &ScrollRect::content);
-    ComponentRef<ScrollRect, RectTransform>(scroll, "viewport", &ScrollRect::viewport);
+    ui::refs::componentRef<ScrollRect, RectTransform>(scroll, "content", &ScrollRect::content);
+    ui::refs::componentRef<ScrollRect, RectTransform>(scroll, "viewport", &ScrollRect::viewport);
     scroll.field("horizontal", &ScrollRect::horizontal)
         .field("vertical", &ScrollRect::vertical)
         .field("inertia", &ScrollRect::inertia)
@@ -100,8 +82,8 @@ void DefineEngineParts(engine::ComponentKinds& kinds) {
         r.setSize(static_cast<int>(v.x), static_cast<int>(v.y));
     });
     auto toggle = kinds.define<Toggle>("Toggle");
-    ComponentRef<Toggle, Widget>(toggle, "graphic", &Toggle::graphic);
-    ComponentRef<Toggle, Widget>(toggle, "targetGraphic", &Toggle::targetGraphic);
+    ui::refs::componentRef<Toggle, Widget>(toggle, "graphic", &Toggle::graphic);
+    ui::refs::componentRef<Toggle, Widget>(toggle, "targetGraphic", &Toggle::targetGraphic);
 }
 
 } // namespace
@@ -125,20 +107,22 @@ void VXMoreGameManger::DefineKinds() {
         screen.objectRef("m_MoreGameCanvas", &S::m_MoreGameCanvas)
             .objectRef("m_ScrollViewParent", &S::m_ScrollViewParent)
             .objectRef("m_dotTrasform", &S::m_dotTrasform);
-        ComponentRef<S, engine::ui::Button>(screen, "m_btnClose", &S::m_btnClose);
-        ComponentRef<S, engine::ui::Button>(screen, "m_btnLeft", &S::m_btnLeft);
-        ComponentRef<S, engine::ui::Button>(screen, "m_btnRight", &S::m_btnRight);
-        ComponentRef<S, engine::ui::RectTransform>(screen, "m_viewPort", &S::m_viewPort);
-        ComponentRef<S, SnapController>(screen, "m_snapCont", &S::m_snapCont);
-        ComponentRef<S, ScrollController>(screen, "m_ScrollController", &S::m_ScrollController);
-        ComponentRef<S, engine::ui::Sprite>(screen, "m_AdImage", &S::m_AdImage);
+        ui::refs::componentRef<S, engine::ui::Button>(screen, "m_btnClose", &S::m_btnClose);
+        ui::refs::componentRef<S, engine::ui::Button>(screen, "m_btnLeft", &S::m_btnLeft);
+        ui::refs::componentRef<S, engine::ui::Button>(screen, "m_btnRight", &S::m_btnRight);
+        ui::refs::componentRef<S, engine::ui::RectTransform>(screen, "m_viewPort", &S::m_viewPort);
+        ui::refs::componentRef<S, SnapController>(screen, "m_snapCont", &S::m_snapCont);
+        ui::refs::componentRef<S, ScrollController>(screen, "m_ScrollController", &S::m_ScrollController);
+        ui::refs::componentRef<S, engine::ui::Sprite>(screen, "m_AdImage", &S::m_AdImage);
         NestedTemplate<S>(screen, "m_objMoreGaMePrefab", &S::m_objMoreGaMePrefab);
         NestedTemplate<S>(screen, "m_ToggleObj", &S::m_ToggleObj);
 
         auto item = kinds.define<MoreGameUIItem>("MoreGameUIItem");
-        ComponentRef<MoreGameUIItem, engine::ui::RawImage>(item, "_image", &MoreGameUIItem::_image);
-        ComponentRef<MoreGameUIItem, engine::ui::Button>(item, "_openURLBtn", &MoreGameUIItem::_openURLBtn);
-        ComponentRef<MoreGameUIItem, engine::ui::Button>(item, "_downloadBtn", &MoreGameUIItem::_downloadBtn);
+        ui::refs::componentRef<MoreGameUIItem, engine::ui::RawImage>(item, "_image", &MoreGameUIItem::_image);
+        ui::refs::componentRef<MoreGameUIItem, engine::ui::Button>(item, "_openURLBtn",
+                                                                   &MoreGameUIItem::_openURLBtn);
+        ui::refs::componentRef<MoreGameUIItem, engine::ui::Button>(item, "_downloadBtn",
+                                                                   &MoreGameUIItem::_downloadBtn);
 
         auto scroll = kinds.define<ScrollController>("ScrollController");
         CarouselFields(scroll);
@@ -147,14 +131,14 @@ void VXMoreGameManger::DefineKinds() {
         snap.field("DiffX", &SnapController::DiffX).field("m_findMin", &SnapController::m_findMin);
 
         auto loop = kinds.define<InfinitScritp>("InfinitScritp");
-        ComponentRef<InfinitScritp, engine::ui::ScrollRect>(loop, "SRect", &InfinitScritp::SRect);
-        ComponentRef<InfinitScritp, engine::ui::RectTransform>(loop, "m_container",
-                                                               &InfinitScritp::m_container);
+        ui::refs::componentRef<InfinitScritp, engine::ui::ScrollRect>(loop, "SRect", &InfinitScritp::SRect);
+        ui::refs::componentRef<InfinitScritp, engine::ui::RectTransform>(loop, "m_container",
+                                                                         &InfinitScritp::m_container);
         loop.field("_objSize", &InfinitScritp::_objSize);
 
         auto demo = kinds.define<DemoUI>("DemoUI");
-        ComponentRef<DemoUI, engine::ui::Button>(demo, "m_btnMoreGames", &DemoUI::m_btnMoreGames);
-        ComponentRef<DemoUI, engine::ui::RawImage>(demo, "m_btnImage", &DemoUI::m_btnImage);
+        ui::refs::componentRef<DemoUI, engine::ui::Button>(demo, "m_btnMoreGames", &DemoUI::m_btnMoreGames);
+        ui::refs::componentRef<DemoUI, engine::ui::RawImage>(demo, "m_btnImage", &DemoUI::m_btnImage);
         return true;
     }();
     (void)defined;
