@@ -36,7 +36,25 @@ void Button::setStateColors(Color normal, Color disabled) {
     applyStateColor();
 }
 
+void Button::setColors(const ColorBlock& colors) {
+    hasColorBlock_ = true;
+    colors_ = colors;
+    applyStateColor();
+}
+
+Color Button::currentStateColor() const {
+    const Color c = isEnabled_ ? colors_.normalColor : colors_.disabledColor;
+    const float m = colors_.colorMultiplier;
+    auto unit = [](float v) { return clampUnit(v); };
+    return {unit(c.r * m), unit(c.g * m), unit(c.b * m), unit(c.a * m)};
+}
+
 void Button::applyStateColor() {
+    if (hasColorBlock_) {
+        Widget* w = targetGraphic ? targetGraphic.get() : gameObject().getComponentInChildren<Widget>(true);
+        if (w) w->setColor(currentStateColor());
+        return;
+    }
     if (!stateColors_) return;
     if (Widget* w = gameObject().getComponentInChildren<Widget>(true))
         w->setColor(isEnabled_ ? defaultColor_ : disabledColor_);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class GameObject;
@@ -36,6 +38,18 @@ const char* toString(PressResult result);
 PressResult press(GameObject& target);
 PressResult press(GameObject* target);
 
+// A button's colours by state, as the engine's own interface components carry them.
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1;
+    float fadeDuration = 0.1f;
+    bool operator==(const ColorBlock&) const = default;
+};
+
 class Button : public Component {
 public:
     // The interactive flag: a button that is not enabled shows its disabled colour and ignores presses.
@@ -55,6 +69,14 @@ public:
     Color defaultColor() const { return defaultColor_; }
     Color disabledColor() const { return disabledColor_; }
 
+    // The widget the colour block tints (the first widget on or below the object when unset). Nothing
+    // is drawn or hovered here, so it shows the normal colour, or the disabled one.
+    Handle<Widget> targetGraphic;
+    const ColorBlock& colors() const { return colors_; }
+    void setColors(const ColorBlock& colors);
+    // The tint the target graphic has now.
+    Color currentStateColor() const;
+
 private:
     friend PressResult press(GameObject& target);
     void applyStateColor();
@@ -66,6 +88,8 @@ private:
     bool stateColors_ = false;
     Color defaultColor_ = Color::white();
     Color disabledColor_{0.5f, 0.5f, 0.5f, 1};
+    bool hasColorBlock_ = false;
+    ColorBlock colors_;
 };
 
 } // namespace engine::ui

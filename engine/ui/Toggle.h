@@ -2,7 +2,9 @@
 // An on/off switch. Toggles sharing a group number (not 0) are exclusive: switching one on switches
 // the other active toggles of the group off.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/ui/Event.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
@@ -20,6 +22,12 @@ public:
 
     // Called with the new value.
     Event<bool>& onChange() { return onChange_; }
+
+    // The mark, shown only while the toggle is on, and the background it sits on.
+    Handle<Widget> graphic;
+    Handle<Widget> targetGraphic;
+    // Shows or hides the mark to match the value (also when the mark is set after the value).
+    void refreshGraphic();
 
     // What a press does: flip the value (a grouped toggle that is on stays on unless it may be none).
     void press();

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/Toggle.h"
@@ -231,6 +232,18 @@ void describe(const GameObject& go, const Component& c, std::vector<Item>& items
         it.json["size"] = {t->width(), t->height()};
         if (t->flip() != Flip::Nothing) it.field("flip", flipName(t->flip()), flipName(t->flip()));
         it.color(t->color());
+        items.push_back(std::move(it));
+    } else if (auto* r = dynamic_cast<const RawImage*>(&c)) {
+        if (!r->enabled()) return;
+        Item it("picture");
+        const auto& pic = r->texture();
+        const std::string shown =
+            pic ? std::to_string(pic->width()) + "x" + std::to_string(pic->height()) : "none";
+        it.word(shown);
+        it.json["picture"] = shown;
+        it.word(size(*r));
+        it.json["size"] = {r->width(), r->height()};
+        it.color(r->color());
         items.push_back(std::move(it));
     } else if (auto* p = dynamic_cast<const Panel*>(&c)) {
         if (!p->enabled()) return;

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/UIDump.h"
 
 namespace engine::ui {
@@ -88,7 +89,7 @@ UIRoot* UIRoot::find() {
 }
 
 void UIRoot::update() {
-    if (Input::getKeyDown(KeyCode::Escape)) pressBack();
+    if (Input::getKeyDown(KeyCode::Escape) && !BackKey::claimed()) pressBack();
 }
 
 } // namespace engine::ui

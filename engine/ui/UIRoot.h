@@ -31,7 +31,8 @@ public:
     void clearState(std::string_view key);
     const std::vector<std::pair<std::string, std::string>>& states() const { return states_; }
 
-    // The device back key (Escape) calls this once per key press.
+    // The device back key (Escape) calls this once per key press, unless a screen claims the key
+    // (BackKey).
     void setBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     // As if the back key had been pressed; false when no handler is set.
     bool pressBack();

@@ -18,15 +18,7 @@ bool readText(const json& object, const char* name, std::string& out) {
     return true;
 }
 
-bool readInt(const json& object, const char* name, int low, int high, int& out) {
-    const auto it = object.find(name);
-    if (it == object.end()) return true;
-    if (!it->is_number_integer()) return false;
-    const auto value = it->get<long long>();
-    if (value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+using SaveDataJson::ReadInt;
 
 constexpr int IntLow = std::numeric_limits<int>::min();
 constexpr int IntHigh = std::numeric_limits<int>::max();
@@ -38,18 +30,18 @@ std::shared_ptr<Mission> readMission(const json& object) {
     const bool read =
         readText(object, "id", mission->id) && !mission->id.empty() &&
         readText(object, "missionName", mission->missionName) &&
-        readInt(object, "missionGoal", IntLow, IntHigh, mission->missionGoal) &&
+        ReadInt(object, "missionGoal", IntLow, IntHigh, mission->missionGoal) &&
         readText(object, "missionDescription", mission->missionDescription) &&
         readText(object, "MissionDes_NonConcatinate", mission->MissionDes_NonConcatinate) &&
-        readInt(object, "numOfStars", IntLow, IntHigh, mission->numOfStars) &&
-        readInt(object, "difficulty", 0, static_cast<int>(MissionDifficulty::None), difficulty) &&
+        ReadInt(object, "numOfStars", IntLow, IntHigh, mission->numOfStars) &&
+        ReadInt(object, "difficulty", 0, static_cast<int>(MissionDifficulty::None), difficulty) &&
         readText(object, "missionConcatDes", mission->missionConcatDes) &&
         readText(object, "completeMissionDescription", mission->completeMissionDescription) &&
-        readInt(object, "missionType", IntLow, IntHigh, mission->missionType) &&
-        readInt(object, "skipCost", IntLow, IntHigh, mission->skipCost) &&
+        ReadInt(object, "missionType", IntLow, IntHigh, mission->missionType) &&
+        ReadInt(object, "skipCost", IntLow, IntHigh, mission->skipCost) &&
         readText(object, "iconBaseImage", mission->iconBaseImage) &&
         readText(object, "iconImage", mission->iconImage) &&
-        readInt(object, "CurrentProgress", IntLow, IntHigh, mission->CurrentProgress);
+        ReadInt(object, "CurrentProgress", IntLow, IntHigh, mission->CurrentProgress);
     if (!read) return nullptr;
     mission->difficulty = static_cast<MissionDifficulty>(difficulty);
     return mission;

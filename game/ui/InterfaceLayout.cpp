@@ -34,66 +34,18 @@
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
 #include "ui/Panel/TopLeftPanel.h"
+#include "ui/TemplateRefs.h"
 
 using engine::TemplateCopy;
 using engine::TemplateJson;
 
 namespace {
 
-engine::GameObject* lookUp(const TemplateCopy& copy, const std::string& path, const std::string& key) {
-    engine::GameObject* object = copy.find(path);
-    if (!object)
-        engine::Log::warning("Interface: " + key + " names \"" + path + "\", which is not in the tree");
-    return object;
-}
-
-template <class W> W* componentAt(const TemplateCopy& copy, const std::string& path, const std::string& key) {
-    engine::GameObject* object = lookUp(copy, path, key);
-    if (!object) return nullptr;
-    W* component = object->getComponent<W>();
-    if (!component)
-        engine::Log::warning("Interface: " + key + " names \"" + path + "\", which lacks the widget");
-    return component;
-}
-
-template <class C>
-void objectRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-               engine::Handle<engine::GameObject> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::string path;
-        engine::readTemplateValue(j, path);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, path](C& c, const TemplateCopy& copy) { c.*member = lookUp(copy, path, key); });
-    });
-}
-
-template <class C, class W>
-void componentRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-                  engine::Handle<W> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::string path;
-        engine::readTemplateValue(j, path);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, path](C& c, const TemplateCopy& copy) {
-                c.*member = componentAt<W>(copy, path, key);
-            });
-    });
-}
-
-template <class C>
-void objectRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-                   std::vector<engine::Handle<engine::GameObject>> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::vector<std::string> paths;
-        engine::readTemplateValue(j, paths);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, paths](C& c, const TemplateCopy& copy) {
-                auto& list = c.*member;
-                list.clear();
-                for (const std::string& path : paths) list.emplace_back(lookUp(copy, path, key));
-            });
-    });
-}
+using ui::refs::componentAt;
+using ui::refs::componentRef;
+using ui::refs::lookUp;
+using ui::refs::objectRef;
+using ui::refs::objectRefList;
 
 void readSize(const TemplateJson& j, int& w, int& h) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "online/MoreGames/VXMoreGameManger.h"
 #include "platform/GamesService.h"
 #include "progression/DailyChallengeData.h"
 #include "progression/FestivalsConfigData.h"
@@ -88,6 +89,20 @@ const std::vector<Reader>& readers() {
          [](const std::string& text, const Data& data) {
              data.write(NarrativeScene::FileName, text);
              return NarrativeScene::Build(nullptr, nullptr) == nullptr;
+         }},
+        {"cross-promotion template",
+         [](const std::string& text, const Data& data) {
+             data.write("MoreGames/VXMoreGamesManger.json", text);
+             return VXMoreGames::VXMoreGameManger::Instance()->m_objMoreGamesVPrefab == nullptr;
+         }},
+        {"cross-promotion configuration",
+         [](const std::string& text, const Data& data) {
+             data.write("MorvantaGamesData/game_variable_api_files/cdn_files/MoreGames/MoreGameConfig.txt",
+                        text);
+             auto* manager = VXMoreGames::VXMoreGameManger::Instance();
+             manager->m_MoreGameConfig.m_MoreGameOnLaunchSessionCnt = 77;
+             manager->ReadConfigFile();
+             return manager->m_MoreGameConfig.m_MoreGameOnLaunchSessionCnt == 77;
          }},
         {"popup texts",
          [](const std::string& text, const Data& data) {

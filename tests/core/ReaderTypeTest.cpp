@@ -16,6 +16,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "online/MoreGames/VXMoreGameConfig.h"
+#include "online/MoreGames/VXMoreGameManger.h"
 #include "progression/DailyChallengeData.h"
 #include "progression/FestivalsConfigData.h"
 #include "progression/LetterTemplates.h"
@@ -154,6 +156,14 @@ std::vector<Reader> readers() {
          record<SpecialPowerUpSaveData>(checkSpecialPowerUps)},
         {"DailyWords", Downloads + DailyChallengeData::FileName,
          record<DailyChallengeWordData>(DailyChallengeData::Check)},
+        {"MoreGamesTemplate", "MoreGames/VXMoreGamesManger.json",
+         [](const std::string& t, std::string& why) {
+             return VXMoreGames::VXMoreGameManger::ReadTemplate(t, why).has_value();
+         }},
+        {"MoreGameConfig", Downloads + "MoreGames/MoreGameConfig.txt",
+         [](const std::string& t, std::string& why) {
+             return VXMoreGames::VXMoreGameConfig::FromJson(t, why).has_value();
+         }},
     };
 }
 

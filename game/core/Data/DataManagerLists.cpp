@@ -32,16 +32,7 @@ constexpr const char* StateSuffix = "state";
 constexpr int LastAddOn = static_cast<int>(AddOn::ANKLET);
 constexpr int LastCatalogueCharacter = static_cast<int>(CharacterData::eCharacter::YELNA);
 
-// An optional member: absent keeps the default; present it must be a whole number in range.
-bool readInt(const json& object, const char* name, int low, int high, int& out) {
-    const auto it = object.find(name);
-    if (it == object.end()) return true;
-    if (!it->is_number_integer()) return false;
-    const auto value = it->get<long long>();
-    if (value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+using SaveDataJson::ReadInt;
 
 bool readBool(const json& object, const char* name, bool& out) {
     const auto it = object.find(name);
@@ -59,7 +50,7 @@ std::optional<std::vector<DataManager::TotalMileStoneCleared>> readCleared(const
     std::vector<DataManager::TotalMileStoneCleared> list;
     for (const json& item : doc) {
         DataManager::TotalMileStoneCleared record;
-        if (!item.is_object() || !readInt(item, "milestoneindex", 0, IntHigh, record.milestoneindex))
+        if (!item.is_object() || !ReadInt(item, "milestoneindex", 0, IntHigh, record.milestoneindex))
             return std::nullopt;
         list.push_back(record);
     }
@@ -73,10 +64,10 @@ std::optional<std::vector<DataManager::MileStone_AdonsData>> readMilestones(cons
         DataManager::MileStone_AdonsData record;
         int character = 0;
         int addOn = 0;
-        if (!item.is_object() || !readInt(item, "milestone", IntLow, IntHigh, record.milestone) ||
+        if (!item.is_object() || !ReadInt(item, "milestone", IntLow, IntHigh, record.milestone) ||
             !readBool(item, "IsClaimed", record.IsClaimed) ||
-            !readInt(item, "m_character", 0, LastCatalogueCharacter, character) ||
-            !readInt(item, "m_adons", 0, LastAddOn, addOn))
+            !ReadInt(item, "m_character", 0, LastCatalogueCharacter, character) ||
+            !ReadInt(item, "m_adons", 0, LastAddOn, addOn))
             return std::nullopt;
         record.m_character = static_cast<CharacterData::eCharacter>(character);
         record.m_adons = static_cast<AddOn>(addOn);
@@ -108,8 +99,8 @@ std::optional<std::vector<DataManager::MileStoneRewards>> readCollectionList(con
         int count = 0;
         // Every member is required: a record without its character or add-on means nothing.
         if (!item.is_object() || !item.contains("m_Character") || !item.contains("m_adons") ||
-            !item.contains("count") || !readInt(item, "m_Character", 0, LastOlderLineCharacter, character) ||
-            !readInt(item, "m_adons", 0, LastAddOn, addOn) || !readInt(item, "count", IntLow, IntHigh, count))
+            !item.contains("count") || !ReadInt(item, "m_Character", 0, LastOlderLineCharacter, character) ||
+            !ReadInt(item, "m_adons", 0, LastAddOn, addOn) || !ReadInt(item, "count", IntLow, IntHigh, count))
             return std::nullopt;
         list.emplace_back(static_cast<LittleSolvaniManager::Character>(character), static_cast<AddOn>(addOn),
                           count);

@@ -11,4 +11,8 @@ namespace SaveDataJson {
 
 std::optional<nlohmann::json> Parse(std::string_view text, std::string_view what);
 
+// An optional member of a saved record: absent keeps `out`; present it must be a whole number within
+// [low, high], else false.
+bool ReadInt(const nlohmann::json& object, const char* name, int low, int high, int& out);
+
 } // namespace SaveDataJson
