@@ -340,6 +340,8 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
 
     if (placement == "Coin_multiplier") {
         Coin_multiplier_count(Coin_multiplier_count() - 1);
+        // The event's amount is what the video added, not the run's doubled total.
+        const int added = data ? data->levelCoins : 0;
         if (data) {
             data->adjustTotalCoins(data->levelCoins);
             data->levelCoins *= 2;
@@ -353,7 +355,7 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
             }
         }
         ++EndGamePanel::FreeCoinCount;
-        watchAdEvent(data, placement, "", "Source", "1", std::to_string(data ? data->levelCoins : 0),
+        watchAdEvent(data, placement, "", "Source", "1", std::to_string(added),
                      std::to_string(data ? data->GetTotalCoins() : 0));
     } else if (placement == "Boost") {
         Boost_count(Boost_count() - 1);

@@ -32,4 +32,6 @@ public:
 
     void _estore(eStore value);
     void ActivatePanel();
+    // Restarts the coin counter from what it shows toward the coin balance.
+    void CoinUpdate();
 };

@@ -39,6 +39,9 @@ public:
     void GotoSpecificPanel();
     // The exit interstitial has ended: the music goes on and the quit popup opens.
     void OnExitAd();
+    // Hides the main menu and opens the games service's panel, unless a run has started or a
+    // screen that keeps the panel away is up; also what a sign-in asked for by the panel runs.
+    void OpenGPGSPanel();
     // What follows the mission-set screen: a badge, the rate-us offer, the level-up, the result or
     // the menu.
     void OnMissionCompletionNextButtonEvent();
@@ -72,6 +75,12 @@ private:
     void popupClose();
     void buttonBackSound();
     void notBuiltYet();
+
+    // The store family's steps: buys the next level of upgrade row 0 to 4.
+    void upgradePurchase(int row);
+
+    // The social family's steps.
+    void gamesServicePanelOpen();
 
     // The run family's steps.
     void returnToRunOrMenu();

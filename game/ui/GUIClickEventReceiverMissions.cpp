@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/Analytics/VXAnalyticsManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
@@ -174,4 +175,5 @@ void GUIClickEventReceiver::BuyMission(int index) {
     VXAnalyticsManager::SendEvent_LittleDuravek(
         "Mission_Skip", std::to_string(data->GetProgressionLevel() + 1), id, "", "", "", "", "", "", "", "",
         "Sink", "1", std::to_string(cost), std::to_string(data->GetTotalCoins()));
+    FirebaseAnalyticsManager::SendAnalyticsEvent_MissionSkip(index, "missions");
 }

@@ -288,7 +288,7 @@ void GUIClickEventReceiver::revive() {
     VXAnalyticsManager::SendEvent_LittleDuravek("Revive_Popup", "Revive", "", std::to_string(balance), "", "",
                                                 "", std::to_string(GameManager::TotalGamesPlayed), "", "", "",
                                                 "Sink", "3", std::to_string(game->ReviveNeedCount),
-                                                std::to_string(used));
+                                                std::to_string(data->GetReviveCount()));
     if (used > 24)
         if (GPGSManager* social = GPGSManager::Instance()) social->UnlockAchievement(ReviveAchievementId);
 }

@@ -278,6 +278,8 @@ public:
     // Count the shown coin or token balance toward the saved one, on the result screen or the store.
     void CoinUpdate();
     void TokenUpdate();
+    // Counts the label to the coin (token) balance by the counting rule; any screen's counter.
+    static engine::Routine CountBalance(engine::Handle<engine::ui::Label> label, bool tokens);
     void activatePowerUp(PowerUpTypes powerUpType, bool active, float length);
     void gamePaused(bool paused);
     engine::Routine enableComponents(float length, std::vector<engine::Handle<engine::Component>> components);

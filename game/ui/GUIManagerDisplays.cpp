@@ -81,9 +81,7 @@ engine::Routine GUIManager::TokenUpdateAnimation() {
     return countBalance(true);
 }
 
-// Ten steps for a large change, one by one for a small one, either way, every 0.1 s.
 engine::Routine GUIManager::countBalance(bool tokens) {
-    const char* what = tokens ? "CurrentPremiumCoins" : "CurrentCoins";
     engine::Handle<engine::ui::Label> label;
     if (guiState == GUIState::EndGame) {
         if (EndGamePanel* screen = EndGamePanel::instance.get())
@@ -91,6 +89,12 @@ engine::Routine GUIManager::countBalance(bool tokens) {
     } else if (StorePanel* store = StorePanel::instance.get()) {
         label = tokens ? store->CurrentPremiumCoins : store->CurrentCoins;
     }
+    return CountBalance(label, tokens);
+}
+
+// Ten steps for a large change, one by one for a small one, either way, every 0.1 s.
+engine::Routine GUIManager::CountBalance(engine::Handle<engine::ui::Label> label, bool tokens) {
+    const char* what = tokens ? "CurrentPremiumCoins" : "CurrentCoins";
     DataManager* data = DataManager::instance.get();
     if (!label || !data) {
         engine::Log::error(std::string("GUIManager: no ") + what + " label or save data to count on");

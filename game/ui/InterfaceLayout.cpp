@@ -15,12 +15,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
+#include "online/GPGSPanel.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "runner/LapPercentage.h"
+#include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
+#include "store/UpgradeData.h"
+#include "store/UpgradeLevelUI.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
@@ -64,10 +69,10 @@ template <class Row> struct RowField {
     std::function<void(Row&, const TemplateCopy&, const std::string& path)> set;
 };
 
-template <class Row>
-std::function<void(GUIManager&, const TemplateCopy&)>
-readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields,
-         std::vector<Row> GUIManager::*member, const std::string& listKey) {
+template <class Row, class Owner>
+std::function<void(Owner&, const TemplateCopy&)>
+readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields, std::vector<Row> Owner::*member,
+         const std::string& listKey) {
     if (!j.is_array()) throw engine::TemplateError("expected a list of rows");
     std::vector<std::vector<std::pair<size_t, std::string>>> rows;
     for (const TemplateJson& row : j) {
@@ -83,8 +88,8 @@ readRows(const TemplateJson& j, const std::vector<RowField<Row>>& fields,
         }
         rows.push_back(std::move(paths));
     }
-    return [rows, fields, member, listKey](GUIManager& gui, const TemplateCopy& copy) {
-        auto& list = gui.*member;
+    return [rows, fields, member, listKey](Owner& owner, const TemplateCopy& copy) {
+        auto& list = owner.*member;
         list.assign(rows.size(), Row{});
         for (size_t r = 0; r < rows.size(); ++r)
             for (const auto& [index, path] : rows[r]) fields[index].set(list[r], copy, path);
@@ -95,6 +100,44 @@ template <class Row, class W> RowField<Row> rowRef(const char* key, engine::Hand
     return {key, [member, key](Row& row, const TemplateCopy& copy, const std::string& path) {
                 row.*member = componentAt<W>(copy, path, key);
             }};
+}
+
+template <class Row>
+RowField<Row> rowObjectRef(const char* key, engine::Handle<engine::GameObject> Row::*member) {
+    return {key, [member, key](Row& row, const TemplateCopy& copy, const std::string& path) {
+                row.*member = lookUp(copy, path, key);
+            }};
+}
+
+template <class C, class W>
+void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+                      std::vector<engine::Handle<W>> C::*member) {
+    kind.custom(key, [member, key](const TemplateJson& j) {
+        std::vector<std::string> paths;
+        engine::readTemplateValue(j, paths);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, key, paths](C& c, const TemplateCopy& copy) {
+                auto& list = c.*member;
+                list.clear();
+                for (const std::string& path : paths) list.emplace_back(componentAt<W>(copy, path, key));
+            });
+    });
+}
+
+// [r, g, b, a], each 0 to 1.
+template <class C>
+void colour(engine::ComponentKindBuilder<C>& kind, const std::string& key, engine::Color C::*member) {
+    kind.custom(key, [member](const TemplateJson& j) {
+        if (!j.is_array() || j.size() != 4) throw engine::TemplateError("expected a colour [r, g, b, a]");
+        float v[4] = {};
+        for (size_t i = 0; i < 4; ++i) {
+            if (!j[i].is_number()) throw engine::TemplateError("expected a colour [r, g, b, a]");
+            v[i] = j[i].template get<float>();
+        }
+        const engine::Color c(v[0], v[1], v[2], v[3]);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, c](C& owner, const TemplateCopy&) { owner.*member = c; });
+    });
 }
 
 void defineWidgets(engine::ComponentKinds& kinds) {
@@ -113,6 +156,7 @@ void defineWidgets(engine::ComponentKinds& kinds) {
         .setter<float>("fillAmount", [](engine::ui::Sprite& s, const float& f) { s.setFillAmount(f); });
     widgetSize(sprite);
     kinds.define<engine::ui::Button>("Button");
+    kinds.define<engine::ui::Toggle>("Toggle");
     kinds.define<engine::ui::ProgressBar>("ProgressBar");
     kinds.define<engine::ui::Grid>("Grid")
         .setter<int>("maxPerLine", [](engine::ui::Grid& g, const int& n) { g.setMaxPerLine(n); })
@@ -195,6 +239,11 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(token, "progressLabel", &CharacterTokenNotification::progressLabel);
     componentRef(token, "progress", &CharacterTokenNotification::progress);
     objectRefList(token, "characterImages", &CharacterTokenNotification::characterImages);
+    auto games = kinds.define<GPGSPanel>("GPGSPanel");
+    componentRef(games, "Achievements", &GPGSPanel::Achievements);
+    componentRef(games, "LeaderBoard", &GPGSPanel::LeaderBoard);
+    componentRef(games, "SignOut", &GPGSPanel::SignOut);
+    componentRef(games, "BackFromGPGS", &GPGSPanel::BackFromGPGS);
     auto lap = kinds.define<LapPercentage>("LapPercentage");
     componentRef(lap, "Filler_Sprite", &LapPercentage::Filler_Sprite);
     componentRef(lap, "Percentage", &LapPercentage::Percentage);
@@ -351,6 +400,31 @@ void defineScreens(engine::ComponentKinds& kinds) {
                                                    rowRef<C>("baseIcon", &C::baseIcon),
                                                    rowRef<C>("SkipButton", &C::SkipButton),
                                                    rowRef<C>("SkipButtonCost", &C::SkipButtonCost)};
+    // The upgrade rows and the shared message popup.
+    auto levels = kinds.define<UpgradeLevelUI>("UpgradeLevelUI");
+    componentRefList(levels, "levelLabels", &UpgradeLevelUI::levelLabels);
+    componentRefList(levels, "checkmarkSprites", &UpgradeLevelUI::checkmarkSprites);
+    auto upgrades = kinds.define<UpgradeData>("UpgradeData");
+    colour(upgrades, "completedTint", &UpgradeData::completedTint);
+    colour(upgrades, "nextTint", &UpgradeData::nextTint);
+    colour(upgrades, "labelTint", &UpgradeData::labelTint);
+    componentRef(upgrades, "currentCoins", &UpgradeData::currentCoins);
+    using U = UpgradeData::UpgradeItemDisplay;
+    const std::vector<RowField<U>> upgradeRow = {rowRef<U>("Title", &U::Title),
+                                                 rowRef<U>("Description", &U::Description),
+                                                 rowRef<U>("Price", &U::Price),
+                                                 rowRef<U>("Grid", &U::Grid),
+                                                 rowRef<U>("buyButton", &U::buyButton),
+                                                 rowObjectRef<U>("checkMark", &U::checkMark),
+                                                 rowRef<U>("upgradeLevelUI", &U::upgradeLevelUI)};
+    upgrades.custom("upgradeItemDisplay", [upgradeRow](const TemplateJson& j) {
+        return readRows(j, upgradeRow, &UpgradeData::upgradeItemDisplay, "upgradeItemDisplay");
+    });
+    auto message = kinds.define<FullyUpgradePopUp>("FullyUpgradePopUp");
+    componentRef(message, "Ok_btn", &FullyUpgradePopUp::Ok_btn);
+    componentRef(message, "m_desc", &FullyUpgradePopUp::m_desc);
+    message.field("m_basetext", &FullyUpgradePopUp::m_basetext);
+
     gui.custom("pauseMenuActiveMissions", [activeRow](const TemplateJson& j) {
         return readRows(j, activeRow, &G::pauseMenuActiveMissions, "pauseMenuActiveMissions");
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Analytics/VXAnalyticsManager.h"
 #include "ads/Mediation/AdMediationConfig.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Country/VXCountryUtil.h"
@@ -17,6 +18,8 @@
 #include "engine/Runtime.h"
 #include "online/FacebookSDKManager.h"
 #include "platform/Services.h"
+#include "services/Analytics/VXPluginsNative.h"
+#include "services/Permissions/AndroidPermissionUtil.h"
 #include "support/NtpResponder.h"
 
 namespace {
@@ -108,6 +111,27 @@ TEST_F(StartupChainTest, AnAdultWhoAcceptedReachesTheMainSceneBehindTheProgressB
     EXPECT_GE(platform::Services::current().desktopSocial().calls().count("activateApp"), 1u);
 }
 
+TEST_F(StartupChainTest, TheMakersAnalyticsStartOnceWhenTheConfigurationHasAnswered) {
+    AgeGate::AgeGateManager::Age(20);
+    engine::Prefs::setInt("EULA_ACCEPTED", 1);
+    VXPluginsNative::ClearCalls();
+    rt.loadScene(StartupScenes::BOOT);
+    for (int i = 0; i < 30; ++i) rt.step(0.1);
+    EXPECT_EQ(VXPluginsNative::CallCount("_InitializeVXA"), 0u) << "the logo is still up, nothing asked yet";
+    std::string scene;
+    for (int i = 0; i < 200 && scene != StartupScenes::MAIN; ++i) {
+        rt.step(0.1);
+        scene = rt.activeScene().name();
+        if (scene == "QualityCheck") {
+            EXPECT_EQ(VXPluginsNative::CallCount("_InitializeVXA"), 1u);
+        }
+    }
+    ASSERT_EQ(scene, StartupScenes::MAIN);
+    for (int i = 0; i < 20; ++i) rt.step(0.1);
+    EXPECT_EQ(VXPluginsNative::CallCount("_InitializeVXA"), 1u);
+    EXPECT_EQ(rt.findObjectsOfType<VXAnalyticsManager>(true).size(), 1u) << "one object across the scenes";
+}
+
 TEST_F(StartupChainTest, ASecondRunningReportDoesNotStartASecondChain) {
     rt.loadScene(StartupScenes::BOOT);
     for (int i = 0; i < 20; ++i) rt.step(0.1);
@@ -150,6 +174,9 @@ TEST_F(StartupPermissionTest, TheChainWaitsForThePlayersAnswerHoweverLongItTakes
     // The prompt shows a dialog that the player answers only after 40 s.
     DesktopAndroidPlugin::Install().optionalPermissions = {"android.permission.READ_PHONE_STATE"};
     platform::Services::current().desktopPermissions().setTiming(platform::AnswerTiming::afterFrames(400));
+    // The push prompt of the analytics start was answered on an earlier launch: only this one waits.
+    platform::Services::current().desktopPermissions().setGranted(AndroidPermissionUtil::PERMISSION_PUSH_NOTIFICATION,
+                                                                  true);
     auto changes = Run(60);
     EXPECT_EQ(Names(changes), (std::vector<std::string>{"Boot", "QualityCheck", "Splash", StartupScenes::MAIN}));
     EXPECT_NEAR(At(changes, "Splash") - At(changes, "QualityCheck"), 40.1 + 0.3, 0.31);

@@ -16,6 +16,7 @@
 #include "progression/FreePowerUpPopUp.h"
 #include "runner/LittleSolvaniManager.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "services/Analytics/VXPluginsNative.h"
 #include "ui/GUIManager.h"
 #include "ui/Panel/EndGamePanel.h"
 
@@ -99,6 +100,7 @@ TEST_F(VideoRewardTest, TheCoinDoublingVideoBanksTheRunsCoinsAndTokensASecondTim
     data->levelPremiumCoins = 3;
     const int coins = data->GetTotalCoins();
     const int tokens = data->GetReviveCount();
+    VXPluginsNative::ClearCalls();
     game->OnIronSourceVideoGratified("Coin_multiplier", true);
     EXPECT_EQ(data->GetTotalCoins(), coins + 120);
     EXPECT_EQ(data->GetReviveCount(), tokens + 3);
@@ -109,6 +111,15 @@ TEST_F(VideoRewardTest, TheCoinDoublingVideoBanksTheRunsCoinsAndTokensASecondTim
     ASSERT_TRUE(GUIManager::instance->endGameCoins && GUIManager::instance->endGamePremiumCoins);
     EXPECT_EQ(GUIManager::instance->endGameCoins->text(), "240");
     EXPECT_EQ(GUIManager::instance->endGamePremiumCoins->text(), "6");
+    // The maker event carries what the video added and the balance after it.
+    const auto sent = VXPluginsNative::LastCall("_SendEvent");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->args.size(), 5u);
+    EXPECT_EQ(sent->args[0], "Watch_Ad");
+    EXPECT_NE(sent->args[1].value_or("").find(";Source;"), std::string::npos);
+    EXPECT_EQ(sent->args[2], "1");
+    EXPECT_EQ(sent->args[3], "120");
+    EXPECT_EQ(sent->args[4], std::to_string(coins + 120));
 }
 
 TEST_F(VideoRewardTest, ARevivePaysOnlyWhileItsOfferIsOpen) {

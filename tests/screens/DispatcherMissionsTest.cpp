@@ -240,6 +240,11 @@ TEST_F(DispatcherMissionSets, ASkipCostsItsPriceAndOneCoinShortOpensTheCoinOffer
     EXPECT_EQ(event[26], "1");
     EXPECT_EQ(event[27], std::to_string(cost));
     EXPECT_EQ(event[28], "0");
+    const auto* skip = platform::Services::current().desktopAnalytics().last("Mission_Skip");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->params["MissionNum"], 0);
+    EXPECT_EQ(skip->params["PanelAccess"], "missions");
+    EXPECT_EQ(platform::Services::current().desktopAnalytics().count("Mission_Skip"), 1u);
 
     // A finished mission has nothing left to skip.
     setCoins(cost);

@@ -171,7 +171,10 @@ TEST_F(RunCommands, AReviveWithEnoughTokensSpendsThemAndTheRunGoesOn) {
     ASSERT_EQ(revives.size(), 1u);
     EXPECT_EQ(revives[0][1], "Revive");
     EXPECT_EQ(revives[0][3], std::to_string(need)) << "the balance before the spend";
-    EXPECT_EQ(revives[0][14], "1") << "the lifetime count after it";
+    EXPECT_EQ(revives[0][11], "Sink");
+    EXPECT_EQ(revives[0][12], "3");
+    EXPECT_EQ(revives[0][13], std::to_string(need));
+    EXPECT_EQ(revives[0][14], "0") << "the token balance after the spend, not the lifetime count";
     EXPECT_EQ(events("Run_Obstacle_Revives").size(), 1u);
 }
 

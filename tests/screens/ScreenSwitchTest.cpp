@@ -18,12 +18,15 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/Services.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "progression/MysteryBox.h"
 #include "runner/LittleSolvaniManager.h"
 #include "services/Analytics/VXPluginsNative.h"
+#include "services/AndroidPlugin/DesktopAndroidPlugin.h"
+#include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -98,6 +101,9 @@ struct Screens : ::testing::Test {
         GameObject* object = at(path);
         auto* label = object ? object->getComponent<engine::ui::Label>() : nullptr;
         return label ? label->text() : "<none>";
+    }
+    size_t analyticsEvents(const std::string& name) const {
+        return platform::Services::current().desktopAnalytics().count(name);
     }
     size_t events(const std::string& name) const {
         size_t n = 0;
@@ -250,6 +256,14 @@ TEST_F(Screens, TheEndOfARunWithBoxesCollectedShowsTheBoxScreen) {
 }
 
 TEST_F(Screens, TheResultScreenIsFilledAndTheRunCompleteEventGoesOutOnce) {
+    // The analytics service's events travel over the phone bridge.
+    struct Bridge {
+        Bridge() {
+            DesktopAndroidPlugin::Install();
+            VXAndroidNativeManager::Initilize();
+        }
+        ~Bridge() { VXAndroidNativeManager::ResetForNewLaunch(); }
+    } bridge;
     data->levelCoins = 40;
     data->levelPremiumCoins = 2;
     LittleSolvaniManager::Revive_Count = 2;
@@ -261,15 +275,31 @@ TEST_F(Screens, TheResultScreenIsFilledAndTheRunCompleteEventGoesOutOnce) {
     EXPECT_EQ(text("EndGame/TotalCoins"), std::to_string(data->GetTotalCoinsFromPref()));
     EXPECT_FALSE(shown("EndGame/Highscore"));
     EXPECT_EQ(events("Run_Complete"), 1u);
+    EXPECT_EQ(analyticsEvents("Run_Complete"), 1u);
+    const auto maker = VXPluginsNative::LastCall("_SendEvent");
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(maker->args[0], "Run_Complete");
+    EXPECT_NE(maker->args[1].value_or("").find(";Source;"), std::string::npos);
+    EXPECT_EQ(maker->args[2], "1");
+    EXPECT_EQ(maker->args[3], "40");
+    EXPECT_EQ(maker->args[4], std::to_string(data->GetTotalCoins()));
     EXPECT_EQ(LittleSolvaniManager::Revive_Count, 0);
     EXPECT_EQ(gui->guiState, GUIState::EndGame);
 
-    // To the store and back: the result screen again, no second event.
+    // To the store and back: the result screen again, no second event of either kind.
     gui->showGUI(GUIState::Store);
     EXPECT_FALSE(shown("EndGame"));
     gui->showGUI(GUIState::EndGame);
     EXPECT_TRUE(shown("EndGame"));
     EXPECT_EQ(events("Run_Complete"), 1u);
+    EXPECT_EQ(analyticsEvents("Run_Complete"), 1u);
+
+    // The next run's result screen sends both again.
+    GUIManager::bStoreFromEndGameScreen = false;
+    gui->showGUI(GUIState::InGame);
+    gui->showGUI(GUIState::EndGame);
+    EXPECT_EQ(events("Run_Complete"), 2u);
+    EXPECT_EQ(analyticsEvents("Run_Complete"), 2u);
 }
 
 TEST_F(Screens, TheBoxesCollectedSurviveAStoreVisit) {

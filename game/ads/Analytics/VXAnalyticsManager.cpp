@@ -1,7 +1,17 @@
 #include "ads/Analytics/VXAnalyticsManager.h"
 
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "services/Analytics/VXAEvent.h"
 #include "services/VXPluginsManager.h"
+
+void VXAnalyticsManager::CreateOnce() {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    if (!rt || rt->findObjectOfType<VXAnalyticsManager>(true)) return;
+    engine::GameObject& object = engine::GameObject::create(OBJECT_NAME);
+    object.dontDestroyOnLoad();
+    object.addComponent<VXAnalyticsManager>();
+}
 
 void VXAnalyticsManager::awake() {
     VXPluginsManager::InitializeVXAnalytics();

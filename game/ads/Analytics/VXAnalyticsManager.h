@@ -1,6 +1,7 @@
 #pragma once
 // The maker's analytics events: a name, a sub-event, ten text parameters and three money fields,
-// sent through the service layer's event record.
+// sent through the service layer's event record. Waking starts the maker's native analytics and the
+// push registration, so one object lives per launch, made once the remote configuration has answered.
 #include <string>
 
 #include "engine/Component.h"
@@ -9,6 +10,11 @@ class VXAnalyticsManager : public engine::Component {
 public:
     // The last obstacle the hero ran into, for the run-end and revive events.
     static inline std::string LastCollidedObstacleName;
+
+    static constexpr const char* OBJECT_NAME = "VXAnalyticsManager";
+
+    // Makes the launch's object unless one exists; it lives across scene loads.
+    static void CreateOnce();
 
     void awake() override;
 

@@ -110,7 +110,9 @@ void Build() {
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
     engine::GameObject::create("StoreData").addComponent<StoreData>();
-    engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
+    // The interface carries the upgrade table with its rows; without it the table stands alone.
+    if (!ui || !ui->getComponent<UpgradeData>())
+        engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
     engine::GameObject::create("SpecialPowerUpManager")
         .addComponent<SpecialPowerUpManager>()
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/Analytics/VXAnalyticsManager.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "services/BGImage/BGImageManager.h"
@@ -57,5 +58,7 @@ engine::Routine VXPermissionPlugin::LoadScene() {
                                     false);
     // The configuration request's own time-out ends this wait.
     while (!*completed) co_await engine::waitRealSeconds(0.1f);
+    // The native analytics read their configuration from the game variables just answered.
+    VXAnalyticsManager::CreateOnce();
     invoke("LoadNextScene", [this] { LoadNextScene(); }, 5.0f);
 }

@@ -7,6 +7,8 @@
 #include "ui/GUIManager.h"
 
 void EndGamePanel::onEnable() {
+    // A return from a screen opened from here is the same run: its event went out already.
+    if (!GUIManager::bStoreFromEndGameScreen) FirebaseAnalyticsManager::SendAnalyticsEvent_Run_Complete();
     GUIManager* gui = GUIManager::instance.get();
     const DataManager* data = DataManager::instance.get();
     const bool adsRemoved = data && data->getAdRemoval() != 0;
