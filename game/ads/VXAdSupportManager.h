@@ -14,7 +14,9 @@ public:
     static constexpr const char* DAILY_CHALLENGE_REWARD_DOUBLE = "Daily_Challenge_Reward_Double";
     static constexpr const char* SAFE_BOX_REWARD_DOUBLE = "Safe_Box_Reward_Double";
     static constexpr const char* FREE_TOKENS_STORE = "Free_Gems_Store";
-    static constexpr const char* SPEED_UP_MYSTERY_BOX = "Speed_Up_MysteryBox";
+    static constexpr const char* SPEED_UP_MYSTERYBOX = "Speed_Up_MysteryBox";
+    static constexpr const char* DOUBLE_FREE_SPIN_REWARD = "Free_Spin_Doubler";
+    static constexpr const char* DOUBLE_FREE_COINS_REWARD = "Free_Coins_Doubler";
     static constexpr const char* MAIN_MENU = "Main_Menu";
     static constexpr const char* STORE = "Store";
     static constexpr const char* EXIT = "Exit";
