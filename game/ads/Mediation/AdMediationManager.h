@@ -9,6 +9,8 @@
 
 #include "ads/Mediation/AdSdk.h"
 
+class VXAdRequest;
+
 class AdMediationManager {
 public:
     static constexpr const char* KEY_CURRENT_AGE = "VX_AD_MEDIATION_CURRENT_AGE";
@@ -22,6 +24,12 @@ public:
     static float GetCurrentAgeFromPref();
     // The started manager, or null before the first start.
     static AdMediationManager* instance();
+
+    // The tier rules, then the interstitial spacing, then the placement's daily cap; each runs only
+    // when the ones before it hold.
+    static bool CheckAllMonetizationCondition(const VXAdRequest& adRequest, int spendAmount, int userXP);
+    static bool CheckTierWiseAdMonetization(AdType adType, int spendAmount, int userXP);
+    static bool CheckAdMonetizationConditions(AdType adType);
 
     // "VXAdMediation->" followed by the message, with {n} filled from the arguments when there are any.
     static void Log(std::string_view message, const std::vector<std::string>& args = {});
