@@ -6,7 +6,7 @@
 #include "ads/Mediation/AdMediationConfig.h"
 #include "ads/Mediation/AdRequestInfo.h"
 
-class VXAdRequest {
+class VXAdRequest : public std::enable_shared_from_this<VXAdRequest> {
 public:
     // A placement without an order gets the configuration's default order for the record's ad type.
     VXAdRequest(std::shared_ptr<AdRequestInfo> adReqInfo, std::shared_ptr<VXAdPlacement> placementInfo,
