@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Data/DataTables.h"
 #include "core/Data/StaticData.h"
@@ -42,6 +43,7 @@
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
+#include "support/AdsOnline.h"
 #include "support/RunScene.h"
 #include "support/ShippedData.h"
 #include "ui/ClickType.h"
@@ -406,22 +408,68 @@ TEST_F(NavigationRows, LeavingTheCoinStoreForTheReviveOfferPausesThenReopensIt) 
     game->onPauseGame.Remove(token);
 }
 
+TEST_F(NavigationRows, RunRowsTakeTheInRunBannerDownAndBackUnlessAdsAreRemoved) {
+    auto& banners = platform::Services::current().desktopBanners();
+    const std::string ingame = VXAdmobManager::AdUnitFor("Banner_Ingame");
+    const auto current = [&banners]() -> std::string {
+        return banners.banners().empty() ? "none" : banners.banners().begin()->second.adUnitId;
+    };
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "ads removed" : "ads on");
+        data->SetAdRemoval(removed ? 1 : 0);
+        VXAdmobManager::Instance().DestroyBannerAd();
+        banners.calls().clear();
+        const std::string shownBanner = removed ? "none" : ingame;
+
+        startRun();
+        EXPECT_EQ(current(), shownBanner) << "the in-run display shows it";
+        if (!removed) {
+            EXPECT_EQ(banners.calls().last("showBanner")->args[2], "top");
+        }
+        press(ClickType::Pause);
+        EXPECT_EQ(current(), "none");
+        press(ClickType::Resume);
+        EXPECT_EQ(current(), shownBanner);
+        step(40);
+
+        game->gameOver(GameOverType::Wall, false, {}, true);
+        step(12);
+        ASSERT_TRUE(game->IsReviveOfferOpen());
+        VXAdmobManager::Instance().DestroyBannerAd();
+        data->UpdateReviveCount(10);
+        ASSERT_EQ(engine::ui::press(at("Revive/Revive")), engine::ui::PressResult::Pressed);
+        EXPECT_EQ(current(), shownBanner) << "after the revive";
+        step(40);
+        game->gameOver(GameOverType::Wall, false, {}, true);
+        step(80);
+
+        gui->ShowLeaderboards();
+        if (!removed)
+            VXAdmobManager::Instance().ShowAdMobBanner("Banner_Leaderboard",
+                                                       platform::BannerPosition::Bottom);
+        press(ClickType::BackFromLeaderboard);
+        EXPECT_EQ(current(), "none");
+        if (removed) {
+            EXPECT_EQ(banners.calls().count("showBanner") + banners.calls().count("destroyBanner"), 0u)
+                << "no banner call at all";
+        }
+    }
+}
+
 // ---- quitting and the hover-board offer ------------------------------------------------------------
 
-TEST_F(NavigationRows, TheBackKeyShowsTheExitAdAndTheQuitPopupFollows) {
-    engine::LogCapture logs;
+TEST_F(NavigationRows, TheBackKeyShowsTheExitAdAndTheQuitPopupFollowsItsResult) {
     auto& ads = platform::Services::current().desktopAds();
-    ads.init("app");
-    ads.loadInterstitial();
-    step();
+    testsupport::AdsOnline online;
+    step(3);
     ASSERT_TRUE(ads.isInterstitialReady());
     press(ClickType::QuitMenuPopUp);
     EXPECT_EQ(ads.calls().count("showInterstitial"), 1u);
-    EXPECT_TRUE(shown("QuitPopUp"));
-    EXPECT_TRUE(logs.contains("the exit ad gives no result yet"));
+    EXPECT_FALSE(shown("QuitPopUp")) << "the popup waits for the ad";
     EXPECT_NE(analytics().last("Watch_Ad"), nullptr);
+    step();
+    EXPECT_TRUE(shown("QuitPopUp")) << "once the ad has closed";
 
-    ads.loadInterstitial();
     step();
     ASSERT_TRUE(ads.isInterstitialReady());
     data->SetAdRemoval(1);

@@ -27,7 +27,7 @@ public:
 
     // Now on the device's local clock.
     static Util::DateTime LocalNow();
-    // Tests fix the launch's local clock; nothing returns to the device's clock.
+    // Tests fix the launch's local clock; nothing gives the device's clock back.
     static void SetLocalNow(std::optional<Util::DateTime> now);
 
     // The player's country for the tier rules and the daily cap, in lower case: the game variable
