@@ -13,13 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdmobSettings.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
-#include "progression/DailyChallengeTimerSettings.h"
 #include "online/ShareSettings.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
@@ -38,6 +40,7 @@ struct Snapshot {
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
+    AdmobSettings admob = AdmobSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -47,6 +50,7 @@ struct Snapshot {
         GPGSAchievement::AchievementArray = ids;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
+        AdmobSettings::Set(admob);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -55,7 +59,8 @@ struct Snapshot {
                saveData.signatureKey == o.saveData.signatureKey && timeServers == o.timeServers &&
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
-               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage;
+               share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
+               admob.applicationId == o.admob.applicationId && admob.bannerUnitIds == o.admob.bannerUnitIds;
     }
 };
 
@@ -99,7 +104,10 @@ protected:
                 {"timerApiBaseUrl", "https://timer.deployed.invalid/"},
                 {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
                 {"shareLink", "https://store.deployed.invalid/app/runner"},
-                {"shareImage", "https://content.deployed.invalid/share/runner.png"}};
+                {"shareImage", "https://content.deployed.invalid/share/runner.png"},
+                {"bannerApplicationId", "deployed-banner-application"},
+                {"bannerAdUnitIds",
+                 {{"Banner_Ingame", "deployed-unit-ingame"}, {"Banner_Result", "deployed-unit-result"}}}};
     }
 
     // No value of the file shows in the log.
@@ -124,12 +132,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 11u);
-    EXPECT_TRUE(
-        log.contains("read " + path +
-                     "; set serverCryptoKey, serverIV, defaultTimeServers, "
-                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId, shareLink, shareImage"))
+    EXPECT_EQ(set.size(), 13u);
+    EXPECT_TRUE(log.contains(
+        "read " + path +
+        "; set serverCryptoKey, serverIV, defaultTimeServers, "
+        "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
+        "timerApiBaseUrl, timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -154,6 +162,11 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DailyChallengeTimerSettings::Get().gameId, "0123456789abcdef0123456789abcdef01234567");
     EXPECT_EQ(ShareSettings::Get().shareLink, "https://store.deployed.invalid/app/runner");
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
+    EXPECT_EQ(AdmobSettings::Get().applicationId, "deployed-banner-application");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Ingame"), "deployed-unit-ingame");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Result"), "deployed-unit-result");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_PopUps"), builtIn.admob.bannerUnitIds[3].second)
+        << "a unit the file leaves out keeps its built-in value";
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -163,7 +176,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage"));
+                             "timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -255,6 +268,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"shareLink", "\"\""},
              Case{"shareLink", "\"market-page-without-scheme\""},
              Case{"shareImage", "42"},
+             Case{"bannerApplicationId", "\"\""},
+             Case{"bannerAdUnitIds", "{\"Banner_Elsewhere\": \"unit-x\"}"},
+             Case{"bannerAdUnitIds", "{\"Banner_Ingame\": 5}"},
+             Case{"bannerAdUnitIds", "[\"unit-x\"]"},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

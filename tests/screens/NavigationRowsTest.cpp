@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Mediation/AdMonetizationManager.h"
+#include "ads/VXAdSupportManager.h"
 #include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Data/DataTables.h"
@@ -406,6 +408,68 @@ TEST_F(NavigationRows, LeavingTheCoinStoreForTheReviveOfferPausesThenReopensIt) 
     step(40);
     EXPECT_TRUE(game->IsRunOver()) << "its countdown runs";
     game->onPauseGame.Remove(token);
+}
+
+// The shipped mediation with a known country: the placements' interstitials and a rewarded video go
+// through the mediation, the adapter and the stand-in, spaced by the shipped delays, up to a cap.
+TEST_F(NavigationRows, PlacementsShowThroughTheMediationUpToTheirDailyCap) {
+    auto& ads = platform::Services::current().desktopAds();
+    testsupport::AdsOnline online;
+    step(3);
+    ASSERT_TRUE(ads.isInitialized());
+    Util::DateTime now = AdMonetizationManager::LocalNow();
+    const auto later = [&now] {
+        // Past the shipped spacing after any ad.
+        now += std::chrono::seconds(61);
+        AdMonetizationManager::SetLocalNow(now);
+    };
+    const auto shownFor = [&ads](const std::string& placement) {
+        size_t n = 0;
+        for (const auto& entry : ads.calls().entries())
+            n += entry.operation == "showInterstitial" && entry.args[0] == placement ? 1 : 0;
+        return n;
+    };
+
+    later();
+    GameManager::m_freepowerupCount = 1; // no free power-up offer holds this run up
+    startRun();
+    step(40);
+    game->gameOver(GameOverType::Wall, false, {}, true);
+    step(100);
+    ASSERT_TRUE(game->IsRunOver());
+    EXPECT_EQ(shownFor(VXAdSupportManager::RESULT_SCREEN), 1u);
+    step(2);
+
+    later();
+    gui->showGUI(GUIState::Store);
+    step(2);
+    EXPECT_EQ(shownFor(VXAdSupportManager::STORE), 1u);
+    gui->showGUI(GUIState::MainMenu);
+    EXPECT_EQ(shownFor(VXAdSupportManager::MAIN_MENU), 0u) << "within the spacing after the store's ad";
+    step(2);
+
+    std::vector<AdRequestInfo> videos;
+    for (int i = 0; i < 4; ++i) {
+        later();
+        VXAdSupportManager::ShowVideoRewardAd(
+            VXAdSupportManager::FREE_SPIN, [&videos](const AdRequestInfo& info) { videos.push_back(info); });
+        step(3);
+    }
+    ASSERT_EQ(videos.size(), 3u) << "the shipped cap of 3 a day; the fourth is not offered";
+    for (const AdRequestInfo& info : videos)
+        EXPECT_TRUE(info.ShouldReleaseReward() && info.IsRequestSuccessfull());
+    EXPECT_FALSE(VXAdSupportManager::IsVideoAvailable(VXAdSupportManager::FREE_SPIN));
+
+    later();
+    gui->showGUI(GUIState::MainMenu);
+    step(2);
+    later();
+    press(ClickType::QuitMenuPopUp);
+    step(2);
+    EXPECT_EQ(shownFor(VXAdSupportManager::EXIT), 1u);
+    EXPECT_TRUE(shown("QuitPopUp"));
+    AdMonetizationManager::SetLocalNow(std::nullopt);
+    GameManager::m_freepowerupCount = 0;
 }
 
 TEST_F(NavigationRows, RunRowsTakeTheInRunBannerDownAndBackUnlessAdsAreRemoved) {

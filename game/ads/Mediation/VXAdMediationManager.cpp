@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/IronSource/VXIronSourceManager.h"
+#include "engine/Log.h"
 
 #include "services/Utils/VXFormat.h"
 
@@ -15,5 +16,10 @@ void VXAdMediationManager::InitializeAdSdks() {
     Log("VXAdMediationManager.InitializeAdSdks()->>Current Age: {0}", {VXFormat::ToText(age)});
     if (IsSDkEnabled(AdSdk::IRONSOURCE, age)) {
         VXIronSourceManager::Initialize();
+        return;
     }
+    // Headless, the country lookup answers nothing, so this is where the ads stop.
+    engine::Log::info(
+        "VXAdMediationManager.InitializeAdSdks()->>the ad network is not enabled for this player "
+        "(age, country or configuration): no video is offered and no interstitial shown");
 }

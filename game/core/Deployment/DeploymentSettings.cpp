@@ -1,5 +1,6 @@
 #include "core/Deployment/DeploymentSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -8,12 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdmobSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
-#include "progression/DailyChallengeTimerSettings.h"
 #include "online/ShareSettings.h"
+#include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
@@ -33,6 +35,7 @@ struct Values {
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
+    AdmobSettings admob = AdmobSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -42,6 +45,7 @@ struct Values {
         GPGSAchievement::AchievementArray = gamesServiceIds;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
+        AdmobSettings::Set(admob);
     }
 };
 
@@ -159,12 +163,33 @@ const char* readShareImage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readBannerApplicationId(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isPrintableAscii(value.get<std::string>())) return "must be a text";
+    return readText(value, values.admob.applicationId);
+}
+
+const char* readBannerAdUnitIds(const nlohmann::json& value, Values& values) {
+    constexpr const char* why = "must map banner placement names to ad unit ids (texts that are not empty)";
+    if (!value.is_object()) return why;
+    AdmobSettings admob = values.admob;
+    for (const auto& [name, id] : value.items()) {
+        auto slot = std::find_if(admob.bannerUnitIds.begin(), admob.bannerUnitIds.end(),
+                                 [&name](const auto& entry) { return entry.first == name; });
+        if (slot == admob.bannerUnitIds.end() || !id.is_string() || id.get<std::string>().empty() ||
+            !isPrintableAscii(id.get<std::string>()))
+            return why;
+        slot->second = id.get<std::string>();
+    }
+    values.admob = std::move(admob);
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 11> kKeys{{
+const std::array<Key, 13> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -176,6 +201,8 @@ const std::array<Key, 11> kKeys{{
     {DeploymentSettings::KEY_TIMER_GAME_ID, readTimerGameId},
     {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
     {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
+    {DeploymentSettings::KEY_BANNER_APPLICATION_ID, readBannerApplicationId},
+    {DeploymentSettings::KEY_BANNER_AD_UNIT_IDS, readBannerAdUnitIds},
 }};
 
 std::string joined(const std::vector<std::string>& names) {
