@@ -88,7 +88,8 @@ TEST_F(AdNetworkAdapter, StartsTheSdkOnceInOrderWithOneUserId) {
     EXPECT_EQ(sdk().calls().count("init"), 1u);
     EXPECT_EQ(rt->findObjectsOfType<VXIronSourceManager>().size(), 1u);
     VXIronsourceAdQuality::Initialize("other", "", true);
-    EXPECT_TRUE(logs.contains("VXIronsourceAdQuality is already initialized"));
+    EXPECT_EQ(quality.calls().count("init"), 1u) << "a second start is ignored";
+    EXPECT_EQ(VXIronsourceAdQuality::instance()->appKey, "app-key-7");
 
     // The next launch reads the stored id back.
     Launch();
