@@ -1,6 +1,6 @@
 #include "ads/VXAdmobManager.h"
 
-#include "ads/AdmobSettings.h"
+#include "ads/BannerSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/render/GraphicsSettings.h"
@@ -44,13 +44,13 @@ void VXAdmobManager::start() {
     Debug::Log("VXAdmobManager()->>Start");
     // Only iOS honours this option.
     sdk().setPauseAppDuringFullScreenAds(true);
-    sdk().initialize(AdmobSettings::Get().applicationId, [](const std::string& status) {
+    sdk().initialize(BannerSettings::Get().applicationId, [](const std::string& status) {
         Debug::Log("VXAdmobManager()->>Initialized, status: " + status);
     });
 }
 
 std::string VXAdmobManager::AdUnitFor(const std::string& placement) {
-    for (const auto& [name, unit] : AdmobSettings::Get().bannerUnitIds)
+    for (const auto& [name, unit] : BannerSettings::Get().bannerUnitIds)
         if (name == placement) return unit;
     return placement;
 }

@@ -23,9 +23,6 @@ public:
     void start() override;
     void onDestroy() override;
 
-    // The view of the current banner, if any.
-    const std::optional<std::string>& currentBanner() const { return bannerView; }
-
 private:
     std::optional<std::string> bannerView;
 };

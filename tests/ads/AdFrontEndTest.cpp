@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "ads/AdmobSettings.h"
+#include "ads/BannerSettings.h"
 #include "ads/Mediation/AdMediationConfig.h"
 #include "ads/Mediation/AdMediationManager.h"
 #include "ads/Mediation/AdMonetizationManager.h"
@@ -98,15 +98,15 @@ TEST_F(AdFrontEnd, DelayedInterstitialWaitsInGameTimeAndDropsOneGoneUnavailable)
 }
 
 TEST_F(AdFrontEnd, OneBannerAtATimeByPlacement) {
-    VXAdmobManager& admob = VXAdmobManager::Instance();
+    VXAdmobManager& bannerManager = VXAdmobManager::Instance();
     Step();
     EXPECT_EQ(banners().calls().last("setPauseAppDuringFullScreenAds")->args[0], "1");
-    EXPECT_EQ(banners().calls().last("initialize")->args[0], AdmobSettings::Get().applicationId);
-    EXPECT_EQ(&VXAdmobManager::Instance(), &admob) << "made once";
+    EXPECT_EQ(banners().calls().last("initialize")->args[0], BannerSettings::Get().applicationId);
+    EXPECT_EQ(&VXAdmobManager::Instance(), &bannerManager) << "made once";
 
     banners().calls().clear();
-    admob.ShowAdMobBanner("Banner_Ingame", platform::BannerPosition::Top);
-    admob.ShowAdMobBanner("Banner_Result", platform::BannerPosition::Top);
+    bannerManager.ShowAdMobBanner("Banner_Ingame", platform::BannerPosition::Top);
+    bannerManager.ShowAdMobBanner("Banner_Result", platform::BannerPosition::Top);
     Step();
     std::vector<std::string> operations;
     for (const auto& entry : banners().calls().entries())
@@ -119,12 +119,12 @@ TEST_F(AdFrontEnd, OneBannerAtATimeByPlacement) {
     EXPECT_EQ(banner.size.width, engine::Screen::width()) << "full-width adaptive banner";
     EXPECT_TRUE(logs.contains("Banner view loaded an ad with response : "));
 
-    admob.ShowAdMobBanner("custom-unit-9", platform::BannerPosition::Bottom);
+    bannerManager.ShowAdMobBanner("custom-unit-9", platform::BannerPosition::Bottom);
     EXPECT_EQ(banners().calls().last("showBanner")->args[1], "custom-unit-9") << "any other name is the unit";
     EXPECT_EQ(banners().calls().last("showBanner")->args[2], "bottom");
 
-    admob.DestroyBannerAd();
-    admob.DestroyBannerAd();
+    bannerManager.DestroyBannerAd();
+    bannerManager.DestroyBannerAd();
     EXPECT_TRUE(banners().banners().empty());
     EXPECT_EQ(banners().calls().count("destroyBanner"), 3u) << "a second destroy only logs";
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "ads/IronSource/VXIronSourceManager.h"
-#include "ads/IronSource/VXIronsourceAdQuality.h"
+#include "ads/AdNetwork/VXIronSourceManager.h"
+#include "ads/AdNetwork/VXIronsourceAdQuality.h"
 #include "ads/Mediation/AdMediationConfig.h"
 #include "ads/Mediation/AdMediationManager.h"
 #include "ads/Mediation/AdMonetizationManager.h"

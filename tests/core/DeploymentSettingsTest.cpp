@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdmobSettings.h"
+#include "ads/BannerSettings.h"
 #include "ads/VXAdmobManager.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
@@ -40,7 +40,7 @@ struct Snapshot {
     std::array<std::string, GPGSAchievement::COUNT> ids = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
-    AdmobSettings admob = AdmobSettings::Get();
+    BannerSettings banner = BannerSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -50,7 +50,7 @@ struct Snapshot {
         GPGSAchievement::AchievementArray = ids;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
-        AdmobSettings::Set(admob);
+        BannerSettings::Set(banner);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -60,7 +60,8 @@ struct Snapshot {
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
                share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
-               admob.applicationId == o.admob.applicationId && admob.bannerUnitIds == o.admob.bannerUnitIds;
+               banner.applicationId == o.banner.applicationId &&
+               banner.bannerUnitIds == o.banner.bannerUnitIds;
     }
 };
 
@@ -162,10 +163,10 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DailyChallengeTimerSettings::Get().gameId, "0123456789abcdef0123456789abcdef01234567");
     EXPECT_EQ(ShareSettings::Get().shareLink, "https://store.deployed.invalid/app/runner");
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
-    EXPECT_EQ(AdmobSettings::Get().applicationId, "deployed-banner-application");
+    EXPECT_EQ(BannerSettings::Get().applicationId, "deployed-banner-application");
     EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Ingame"), "deployed-unit-ingame");
     EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Result"), "deployed-unit-result");
-    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_PopUps"), builtIn.admob.bannerUnitIds[3].second)
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_PopUps"), builtIn.banner.bannerUnitIds[3].second)
         << "a unit the file leaves out keeps its built-in value";
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.

@@ -24,7 +24,7 @@ public:
     bool ShouldReleaseReward() const { return shouldReleaseReward; }
     void ShouldReleaseReward(bool value) { shouldReleaseReward = value; }
     void IsRequestFailed(bool value) { isRequestFailed = value; }
-    // Not a property of the record; the tests and the log lines read it.
+    // Not one of the record's properties: tests read it.
     bool RequestFailed() const { return isRequestFailed; }
 
     // The form every log line about a request uses.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ads/IronSource/VXIronSourceManager.h"
+#include "ads/AdNetwork/VXIronSourceManager.h"
 #include "engine/Log.h"
 
 #include "services/Utils/VXFormat.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdmobSettings.h"
+#include "ads/BannerSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -35,7 +35,7 @@ struct Values {
     std::array<std::string, GPGSAchievement::COUNT> gamesServiceIds = GPGSAchievement::AchievementArray;
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
-    AdmobSettings admob = AdmobSettings::Get();
+    BannerSettings banner = BannerSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -45,7 +45,7 @@ struct Values {
         GPGSAchievement::AchievementArray = gamesServiceIds;
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
-        AdmobSettings::Set(admob);
+        BannerSettings::Set(banner);
     }
 };
 
@@ -165,22 +165,22 @@ const char* readShareImage(const nlohmann::json& value, Values& values) {
 
 const char* readBannerApplicationId(const nlohmann::json& value, Values& values) {
     if (!value.is_string() || !isPrintableAscii(value.get<std::string>())) return "must be a text";
-    return readText(value, values.admob.applicationId);
+    return readText(value, values.banner.applicationId);
 }
 
 const char* readBannerAdUnitIds(const nlohmann::json& value, Values& values) {
     constexpr const char* why = "must map banner placement names to ad unit ids (texts that are not empty)";
     if (!value.is_object()) return why;
-    AdmobSettings admob = values.admob;
+    BannerSettings banner = values.banner;
     for (const auto& [name, id] : value.items()) {
-        auto slot = std::find_if(admob.bannerUnitIds.begin(), admob.bannerUnitIds.end(),
+        auto slot = std::find_if(banner.bannerUnitIds.begin(), banner.bannerUnitIds.end(),
                                  [&name](const auto& entry) { return entry.first == name; });
-        if (slot == admob.bannerUnitIds.end() || !id.is_string() || id.get<std::string>().empty() ||
+        if (slot == banner.bannerUnitIds.end() || !id.is_string() || id.get<std::string>().empty() ||
             !isPrintableAscii(id.get<std::string>()))
             return why;
         slot->second = id.get<std::string>();
     }
-    values.admob = std::move(admob);
+    values.banner = std::move(banner);
     return nullptr;
 }
 

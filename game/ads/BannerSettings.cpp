@@ -1,21 +1,21 @@
-#include "ads/AdmobSettings.h"
+#include "ads/BannerSettings.h"
 
 #include <mutex>
 
 namespace {
 std::mutex settingsMutex;
-AdmobSettings& stored() {
-    static AdmobSettings settings;
+BannerSettings& stored() {
+    static BannerSettings settings;
     return settings;
 }
 } // namespace
 
-AdmobSettings AdmobSettings::Get() {
+BannerSettings BannerSettings::Get() {
     std::lock_guard lock(settingsMutex);
     return stored();
 }
 
-void AdmobSettings::Set(AdmobSettings settings) {
+void BannerSettings::Set(BannerSettings settings) {
     std::lock_guard lock(settingsMutex);
     stored() = std::move(settings);
 }

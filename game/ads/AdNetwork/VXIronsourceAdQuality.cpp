@@ -1,4 +1,4 @@
-#include "ads/IronSource/VXIronsourceAdQuality.h"
+#include "ads/AdNetwork/VXIronsourceAdQuality.h"
 
 #include "engine/Application.h"
 #include "engine/Runtime.h"

@@ -1,9 +1,9 @@
-#include "ads/IronSource/VXIronSourceManager.h"
+#include "ads/AdNetwork/VXIronSourceManager.h"
 
 #include <cstdio>
 #include <random>
 
-#include "ads/IronSource/VXIronsourceAdQuality.h"
+#include "ads/AdNetwork/VXIronsourceAdQuality.h"
 #include "ads/Mediation/AdMediationConfig.h"
 #include "ads/Mediation/AdMediationManager.h"
 #include "engine/GameObject.h"

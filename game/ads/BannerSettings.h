@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-struct AdmobSettings {
+struct BannerSettings {
     std::string applicationId = "test-banner-application-id";
     // Banner placement name -> ad unit id, in the order placements are matched.
     std::array<std::pair<std::string, std::string>, 6> bannerUnitIds{{
@@ -17,7 +17,7 @@ struct AdmobSettings {
         {"Banner_Result", "test-banner-unit-result"},
     }};
 
-    static AdmobSettings Get();
+    static BannerSettings Get();
     // Set at launch, before the main scene loads.
-    static void Set(AdmobSettings settings);
+    static void Set(BannerSettings settings);
 };
