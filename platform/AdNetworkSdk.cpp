@@ -60,9 +60,13 @@ bool DesktopAdNetworkSdk::isPlacementCapped(const std::string& placement) const 
     return std::find(capped_.begin(), capped_.end(), placement) != capped_.end();
 }
 
-void DesktopAdNetworkSdk::setOfferwallCredits(int credits, int total) {
-    offerwallCredits_ = credits;
-    offerwallTotal_ = total;
+void DesktopAdNetworkSdk::setOfferwallCredits(std::map<std::string, std::string> credits) {
+    offerwallCredits_ = std::move(credits);
+}
+
+void DesktopAdNetworkSdk::loadBanner(const std::string& placement, AdNetworkBannerPosition position) {
+    calls_.record("loadBanner",
+                  {placement, "SMART", position == AdNetworkBannerPosition::Top ? "top" : "bottom"});
 }
 
 void DesktopAdNetworkSdk::showRewardedVideo(const std::string& placement) {
@@ -144,9 +148,9 @@ void DesktopAdNetworkSdk::requestOfferwallCredits() {
             if (listener_.offerwallCreditsFailed) listener_.offerwallCreditsFailed({510, "Not initialised"});
             return;
         }
-        if (offerwallCredits_ > 0 && listener_.offerwallCredited)
-            listener_.offerwallCredited(offerwallCredits_, offerwallTotal_);
-        offerwallCredits_ = 0; // credits are handed out once
+        if (!offerwallCredits_.empty() && listener_.offerwallCredited)
+            listener_.offerwallCredited(offerwallCredits_);
+        offerwallCredits_.clear(); // credits are handed out once
     });
 }
 

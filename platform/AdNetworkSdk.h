@@ -1,6 +1,7 @@
 #pragma once
 // The ad network SDK: rewarded videos, interstitials and the offerwall, with their events.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,19 @@ struct AdNetworkListener {
     std::function<void(bool)> offerwallAvailable;
     std::function<void()> offerwallOpened, offerwallClosed;
     std::function<void(const AdError&)> offerwallShowFailed, offerwallCreditsFailed;
-    std::function<void(int credits, int totalCredits)> offerwallCredited;
+    // The SDK's credit map: "credits" and "totalCredits" among its values.
+    std::function<void(const std::map<std::string, std::string>&)> offerwallCredited;
 
     std::function<void(const std::string&)> segmentReceived;
 };
 
+enum class AdNetworkBannerPosition { Top, Bottom };
+
 class AdNetworkSdk {
 public:
+    // The scene object the SDK's events are delivered to must carry this name.
+    static constexpr const char* eventReceiverName = "AdNetworkEvents";
+
     virtual ~AdNetworkSdk() = default;
     virtual void setListener(AdNetworkListener listener) = 0;
     virtual void setUserId(const std::string& userId) = 0;
@@ -66,6 +73,12 @@ public:
     virtual bool isOfferwallAvailable() const = 0;
     virtual void showOfferwall(const std::string& placement) = 0;
     virtual void requestOfferwallCredits() = 0;
+
+    // One banner of the SDK's adaptive size.
+    virtual void loadBanner(const std::string& placement, AdNetworkBannerPosition position) = 0;
+    virtual void displayBanner() = 0;
+    virtual void hideBanner() = 0;
+    virtual void destroyBanner() = 0;
 };
 
 // Fill, show failures and what the player does are scripted; events arrive through the answer queue.
@@ -103,6 +116,11 @@ public:
     void showOfferwall(const std::string& placement) override;
     void requestOfferwallCredits() override;
 
+    void loadBanner(const std::string& placement, AdNetworkBannerPosition position) override;
+    void displayBanner() override { calls_.record("displayBanner"); }
+    void hideBanner() override { calls_.record("hideBanner"); }
+    void destroyBanner() override { calls_.record("destroyBanner"); }
+
     // Scripting. Fill is on by default.
     void setRewardedFill(bool fill);
     void setInterstitialFill(bool fill) { interstitialFill_ = fill; }
@@ -113,7 +131,8 @@ public:
     void setWatchesToEnd(bool watches) { watchesToEnd_ = watches; }
     void setReward(std::string name, int amount);
     void setCappedPlacement(const std::string& placement, bool capped);
-    void setOfferwallCredits(int credits, int total);
+    // Handed out once, at the next credits request.
+    void setOfferwallCredits(std::map<std::string, std::string> credits);
     void setTiming(AnswerTiming timing) { timing_ = timing; }
     // The player taps the ad being shown.
     void clickRewarded(const std::string& placement);
@@ -140,8 +159,7 @@ private:
     std::string rewardName_ = "Virtual Item";
     int rewardAmount_ = 1;
     std::vector<std::string> capped_;
-    int offerwallCredits_ = 0;
-    int offerwallTotal_ = 0;
+    std::map<std::string, std::string> offerwallCredits_;
     CallLog calls_;
 };
 

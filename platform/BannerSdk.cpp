@@ -6,20 +6,29 @@ void DesktopBannerSdk::setPauseAppDuringFullScreenAds(bool pause) {
     calls_.record("setPauseAppDuringFullScreenAds", {pause ? "1" : "0"});
 }
 
-void DesktopBannerSdk::initialize(std::function<void(bool)> onInitialized) {
-    calls_.record("initialize");
+void DesktopBannerSdk::initialize(const std::string& applicationId,
+                                  std::function<void(const std::string& status)> onInitialized) {
+    calls_.record("initialize", {applicationId});
     answers_.deliver(timing_, [this, onInitialized = std::move(onInitialized)] {
         initialized_ = true;
-        if (onInitialized) onInitialized(true);
+        if (onInitialized) onInitialized("Ready");
     });
 }
 
+BannerSize DesktopBannerSdk::anchoredAdaptiveBannerSize(int width) {
+    calls_.record("anchoredAdaptiveBannerSize", {std::to_string(width)});
+    // A phone's portrait adaptive banner: about an eighth of the width, at least 50 high.
+    return {width, width / 8 < 50 ? 50 : width / 8};
+}
+
 void DesktopBannerSdk::showBanner(const std::string& placement, const std::string& adUnitId,
-                                  BannerPosition position) {
-    calls_.record("showBanner", {placement, adUnitId, position == BannerPosition::Top ? "top" : "bottom"});
+                                  BannerPosition position, BannerSize size) {
+    calls_.record("showBanner", {placement, adUnitId, position == BannerPosition::Top ? "top" : "bottom",
+                                 std::to_string(size.width) + "x" + std::to_string(size.height)});
     Banner& b = banners_[placement];
     b.adUnitId = adUnitId;
     b.position = position;
+    b.size = size;
     b.visible = true;
     bool fill = fill_;
     answers_.deliver(timing_, [this, placement, fill] {

@@ -12,6 +12,11 @@ namespace platform {
 
 enum class BannerPosition { Top, Bottom };
 
+struct BannerSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct BannerListener {
     std::function<void(const std::string&placement)> loaded, impression, clicked, opened, closed;
     std::function<void(const std::string& placement, const std::string& error)> loadFailed;
@@ -23,12 +28,16 @@ class BannerSdk {
 public:
     virtual ~BannerSdk() = default;
     virtual void setPauseAppDuringFullScreenAds(bool pause) = 0;
-    virtual void initialize(std::function<void(bool)> onInitialized) = 0;
+    // The application id of the maker's ad account; the status text reaches the callback.
+    virtual void initialize(const std::string& applicationId,
+                            std::function<void(const std::string& status)> onInitialized) = 0;
+    // The anchored adaptive banner size of the current orientation for that width.
+    virtual BannerSize anchoredAdaptiveBannerSize(int width) = 0;
     virtual bool isInitialized() const = 0;
     virtual void setListener(BannerListener listener) = 0;
     // Creates (or moves) the placement's banner view and loads an ad into it.
     virtual void showBanner(const std::string& placement, const std::string& adUnitId,
-                            BannerPosition position) = 0;
+                            BannerPosition position, BannerSize size) = 0;
     virtual void hideBanner(const std::string& placement) = 0;
     virtual void destroyBanner(const std::string& placement) = 0;
     virtual void destroyAllBanners() = 0;
@@ -40,17 +49,20 @@ public:
     struct Banner {
         std::string adUnitId;
         BannerPosition position = BannerPosition::Bottom;
+        BannerSize size;
         bool visible = false;
         bool loaded = false;
     };
 
     explicit DesktopBannerSdk(AnswerQueue& answers) : answers_(answers) {}
     void setPauseAppDuringFullScreenAds(bool pause) override;
-    void initialize(std::function<void(bool)> onInitialized) override;
+    void initialize(const std::string& applicationId,
+                    std::function<void(const std::string& status)> onInitialized) override;
+    BannerSize anchoredAdaptiveBannerSize(int width) override;
     bool isInitialized() const override { return initialized_; }
     void setListener(BannerListener listener) override { listener_ = std::move(listener); }
-    void showBanner(const std::string& placement, const std::string& adUnitId,
-                    BannerPosition position) override;
+    void showBanner(const std::string& placement, const std::string& adUnitId, BannerPosition position,
+                    BannerSize size) override;
     void hideBanner(const std::string& placement) override;
     void destroyBanner(const std::string& placement) override;
     void destroyAllBanners() override;

@@ -5,6 +5,7 @@
 // Commands whose screens are not built yet only play the sound and log the press.
 #include <string>
 
+#include "ads/Mediation/AdRequestInfo.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
@@ -37,8 +38,6 @@ public:
     // Leaves the store for the screen recorded in GUIManager::CallBack_Object (the main menu when
     // it names none of the detours' screens), and hides the store unless the store is that screen.
     void GotoSpecificPanel();
-    // The exit interstitial has ended: the music goes on and the quit popup opens.
-    void OnExitAd();
     // Hides the main menu and opens the games service's panel, unless a run has started or a
     // screen that keeps the panel away is up; also what a sign-in asked for by the panel runs.
     void OpenGPGSPanel();
@@ -47,6 +46,8 @@ public:
     void OnMissionCompletionNextButtonEvent();
     // Skips active mission 0, 1 or 2 for coins.
     void BuyMission(int index);
+    // The exit interstitial has ended: the music goes on and the quit popup opens.
+    void OnExitAd(const AdRequestInfo& request);
 
     // The share of the current lap, 0 to 99, of a lifetime distance plus the run's score.
     static int LapPercentage(int total, int distanceforlap);
@@ -72,6 +73,9 @@ private:
     static void runEvent(const std::string& event, const std::string& param3, const std::string& param4,
                          const std::string& param7);
     static void offlineMessage();
+    // The banner steps skip everything while ads are removed.
+    static bool adsRemoved();
+    static void showInGameTopBanner();
     void popupClose();
     void buttonBackSound();
     void notBuiltYet();

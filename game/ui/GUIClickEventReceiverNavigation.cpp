@@ -4,6 +4,7 @@
 
 #include "ads/AgeGate/AgeGateManager.h"
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/Application.h"
@@ -178,7 +179,7 @@ bool GUIClickEventReceiver::screenNavigation() {
         leaderboards();
         return true;
     case ClickType::BackFromLeaderboard:
-        // No banner layer yet, so no leaderboard banner to take down.
+        if (!adsRemoved()) VXAdmobManager::Instance().DestroyBannerAd();
         buttonBackSound();
         if (gui) {
             gui->ShowLeaderboardLoading(false, true);

@@ -4,6 +4,7 @@
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/Analytics/VXAnalyticsManager.h"
 #include "ads/VXAdSupportManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
@@ -23,6 +24,7 @@
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Panel/EndGamePanel.h"
+#include "ui/Panel/TopLeftPanel.h"
 
 bool GUIClickEventReceiver::runAndNavigation() {
     GUIManager* gui = GUIManager::instance.get();
@@ -88,6 +90,7 @@ bool GUIClickEventReceiver::runAndNavigation() {
             GUIManager::ispopupOn = false;
             return true;
         }
+        if (!adsRemoved()) VXAdmobManager::Instance().DestroyBannerAd();
         if (game) game->pauseGame(true, true, false);
         if (gui) gui->TogglePauseMenu(true);
         return true;
@@ -96,22 +99,25 @@ bool GUIClickEventReceiver::runAndNavigation() {
             for (engine::GameObject* digit :
                  {game->countdown1.get(), game->countdown2.get(), game->countdown3.get()})
                 if (digit) digit->setActive(false);
-        if (GUIManager::ispopupOn || !gui || !game) return true;
-        if (gui->isReviveUsed) {
-            // Back to the revive offer that was left for the pause menu.
-            liftPauseForOffer();
-            game->sRevivePanel_Show();
-            return true;
+        if (!GUIManager::ispopupOn && gui && game) {
+            if (gui->isReviveUsed) {
+                // Back to the revive offer that was left for the pause menu.
+                liftPauseForOffer();
+                game->sRevivePanel_Show();
+            } else {
+                gui->TogglePauseMenu(false);
+                game->pauseGame(false, true, true);
+                runEvent("Run_Pause", "", "", "Resume");
+            }
         }
-        gui->TogglePauseMenu(false);
-        game->pauseGame(false, true, true);
-        runEvent("Run_Pause", "", "", "Resume");
+        showInGameTopBanner();
         return true;
     case ClickType::ToggleTutorial:
         if (game) game->isTutorialPending = !game->showTutorial;
         return true;
     case ClickType::Revive:
         revive();
+        showInGameTopBanner();
         return true;
     case ClickType::ReviveYes:
         if (!gui) return true;
@@ -164,11 +170,11 @@ bool GUIClickEventReceiver::runAndNavigation() {
         if (!available || adsRemoved) {
             if (gui) gui->ShowQuitPopup();
         } else {
-            // The ad layer reports no result yet: the ad is shown and the popup follows at once.
-            VXAdSupportManager::ShowInterstitialAd(VXAdSupportManager::EXIT);
-            engine::Log::info(
-                "GUIClickEventReceiver: the exit ad gives no result yet; the quit popup follows");
-            OnExitAd();
+            engine::Handle<GUIClickEventReceiver> self(this);
+            VXAdSupportManager::ShowInterstitialAd(VXAdSupportManager::EXIT,
+                                                   [self](const AdRequestInfo& request) {
+                                                       if (self) self->OnExitAd(request);
+                                                   });
         }
         return true;
     }
@@ -249,7 +255,16 @@ bool GUIClickEventReceiver::runAndNavigation() {
     }
 }
 
-void GUIClickEventReceiver::OnExitAd() {
+bool GUIClickEventReceiver::adsRemoved() {
+    const DataManager* data = DataManager::instance.get();
+    return data && data->getAdRemoval() != 0;
+}
+
+void GUIClickEventReceiver::showInGameTopBanner() {
+    if (TopLeftPanel* panel = TopLeftPanel::instance.get()) panel->ShowInGameTopADBanner();
+}
+
+void GUIClickEventReceiver::OnExitAd(const AdRequestInfo&) {
     VXAdSupportManager::ResumeAudio();
     if (GUIManager* gui = GUIManager::instance.get()) gui->ShowQuitPopup();
 }

@@ -7,7 +7,9 @@
 #include "ads/Mediation/AdMediationManager.h"
 #include "ads/Mediation/AdMonetizationManager.h"
 #include "ads/Mediation/VXAdMediationManager.h"
+#include "ads/VXAdSupportManager.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
+#include "support/ShippedData.h"
 
 using adstest::AdsTest;
 using json = nlohmann::ordered_json;
@@ -294,4 +296,55 @@ TEST_F(AdMediation, OnlyADownloadOfItsOwnFileReloadsTheConfiguration) {
                       "server, Now Reinitialize again"));
     EXPECT_FALSE(AdMediationManager::IsSDkEnabled(AdSdk::KELM, 30));
     EXPECT_EQ(downloads.Count(), 1u) << "subscribed once per launch";
+}
+
+TEST_F(AdMediation, ShippedConfigurationServesEveryPlacementWithTheAdNetworkOnly) {
+    const auto shipped = Util::ReadFile(testsupport::shippedDataFolder() +
+                                            "/MorvantaGamesData/game_variable_api_files/cdn_files/" +
+                                            AdMediationConfig::FILE_NAME,
+                                        "test");
+    ASSERT_TRUE(shipped);
+    ShipFile(AdMediationConfig::FILE_NAME, *shipped);
+    SetCountry("India", "IN");
+    VXAdMediationManager::Initialize(30);
+    auto config = AdMediationConfig::GetInstance();
+    ASSERT_TRUE(config) << "the shipped copy reads";
+
+    EXPECT_EQ(*config->enabledAdSdk, std::vector<std::string>{"IRONSOURCE"});
+    EXPECT_TRUE(AdMediationManager::IsSDkEnabled(AdSdk::IRONSOURCE, 30));
+    EXPECT_FALSE(AdMediationManager::IsSDkEnabled(AdSdk::KELM, 30)) << "the partner's prompt stays off";
+    EXPECT_FALSE(AdMediationManager::IsSDkEnabled(AdSdk::IRONSOURCE, 12)) << "no ad network for a child";
+    EXPECT_FALSE(AdMediationConfig::GetConfigKeyForSDK("ironsourceAndroidKey", "").empty());
+    EXPECT_FALSE(config->defaultSdkOrderForVideoRewardAds->empty());
+    EXPECT_FALSE(config->defaultSdkOrderForInterstitialAds->empty());
+
+    ASSERT_TRUE(config->adMonetizationKeys);
+    EXPECT_GE(config->adMonetizationKeys->interstitialDelayOnConsecutiveLaunch, 1);
+    EXPECT_EQ(config->adMonetizationKeys->interstitialDelayAfterLaunchInSec, 60);
+    EXPECT_GT(config->adMonetizationKeys->interstitialDelayInSec, 0);
+    EXPECT_GT(config->adMonetizationKeys->interstitialDelayOnRewardedAdsInSec, 0);
+
+    const char* placements[] = {VXAdSupportManager::RETRY,
+                                VXAdSupportManager::COIN_MULTIPLIER,
+                                VXAdSupportManager::BOOST,
+                                VXAdSupportManager::FREE_COINS,
+                                VXAdSupportManager::FREE_SPIN,
+                                VXAdSupportManager::DAILY_CHALLENGE_REWARD_DOUBLE,
+                                VXAdSupportManager::SAFE_BOX_REWARD_DOUBLE,
+                                VXAdSupportManager::FREE_TOKENS_STORE,
+                                VXAdSupportManager::SPEED_UP_MYSTERYBOX,
+                                VXAdSupportManager::DOUBLE_FREE_SPIN_REWARD,
+                                VXAdSupportManager::DOUBLE_FREE_COINS_REWARD,
+                                VXAdSupportManager::MAIN_MENU,
+                                VXAdSupportManager::STORE,
+                                VXAdSupportManager::EXIT,
+                                VXAdSupportManager::RESULT_SCREEN};
+    EXPECT_EQ(config->placements->size(), std::size(placements));
+    for (const char* name : placements) {
+        auto placement = config->GetPlacementInfo(name);
+        ASSERT_TRUE(placement) << name;
+        EXPECT_EQ(placement->sdkOrder, std::vector<std::string>{"IRONSOURCE"}) << name;
+        ASSERT_TRUE(placement->frequencyPerDay && placement->frequencyPerDay->contains("others")) << name;
+        EXPECT_GT(placement->frequencyPerDay->at("others").get<int>(), 0) << name;
+    }
 }

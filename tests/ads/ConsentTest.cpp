@@ -150,3 +150,30 @@ TEST_F(Consent, AnswerReachesTheCallerOnceThroughTheMainThreadQueue) {
     sdk().setTiming(platform::AnswerTiming::never());
     EXPECT_TRUE(Ask(ChainParams(30), 20).empty());
 }
+
+TEST_F(Consent, OnlyTheConsentedIdsCountAndEachIsComparedWhole) {
+    struct Case {
+        const char* text;
+        bool consented;
+    };
+    const Case cases[] = {
+        {"2~1.2878.3~dv.", true},
+        {"2~2878~dv.", true},
+        {"2~2878", true},
+        {"1.2878", true},
+        {"2878", true},
+        {"2~12878.28780~dv.", false},
+        {"2~1.3~dv.2878", false},
+        {"2878~1.3~dv.", false},
+        {"2~~dv.2878.5", false},
+        {"2~1.2878~dv.~2878", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VXGoogleMobileAds::IsProviderConsented(c.text, "2878"), c.consented) << c.text;
+        // Through the whole flow too.
+        Launch();
+        sdk().setAdditionalConsent(c.text);
+        EXPECT_EQ(Ask(ChainParams(30)), std::vector<bool>{c.consented}) << c.text;
+    }
+}

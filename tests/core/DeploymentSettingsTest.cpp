@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/BannerSettings.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Deployment/ShippedDocuments.h"
@@ -40,6 +42,7 @@ struct Snapshot {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    BannerSettings banner = BannerSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -50,6 +53,7 @@ struct Snapshot {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        BannerSettings::Set(banner);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -59,7 +63,9 @@ struct Snapshot {
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
                share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
-               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage;
+               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage &&
+               banner.applicationId == o.banner.applicationId &&
+               banner.bannerUnitIds == o.banner.bannerUnitIds;
     }
 };
 
@@ -104,7 +110,10 @@ protected:
                 {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
                 {"shareLink", "https://store.deployed.invalid/app/runner"},
                 {"shareImage", "https://content.deployed.invalid/share/runner.png"},
-                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"}};
+                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"},
+                {"bannerApplicationId", "deployed-banner-application"},
+                {"bannerAdUnitIds",
+                 {{"Banner_Ingame", "deployed-unit-ingame"}, {"Banner_Result", "deployed-unit-result"}}}};
     }
 
     // No value of the file shows in the log.
@@ -135,6 +144,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
                      "; set serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
                      "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage"))
+    EXPECT_EQ(set.size(), 13u);
+    EXPECT_TRUE(log.contains(
+        "read " + path +
+        "; set serverCryptoKey, serverIV, defaultTimeServers, "
+        "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
+        "timerApiBaseUrl, timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -161,6 +176,11 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
     EXPECT_EQ(DeleteAccountSettings::Get().deactivationPage,
               "https://accounts.deployed.invalid/deactivateAccount/");
+    EXPECT_EQ(BannerSettings::Get().applicationId, "deployed-banner-application");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Ingame"), "deployed-unit-ingame");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Result"), "deployed-unit-result");
+    EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_PopUps"), builtIn.banner.bannerUnitIds[3].second)
+        << "a unit the file leaves out keeps its built-in value";
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -171,6 +191,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
                              "timerGameId, shareLink, shareImage, deleteAccountPage"));
+                             "timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -266,6 +287,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"deleteAccountPage",
                   "\"https://accounts.invalid/deactivateAccount/?data=x/deactivateAccount/\""},
              Case{"deleteAccountPage", "\"file:///tmp/deactivateAccount/\""},
+             Case{"bannerApplicationId", "\"\""},
+             Case{"bannerAdUnitIds", "{\"Banner_Elsewhere\": \"unit-x\"}"},
+             Case{"bannerAdUnitIds", "{\"Banner_Ingame\": 5}"},
+             Case{"bannerAdUnitIds", "[\"unit-x\"]"},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "runner/Player/InputController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "support/AdsOnline.h"
 #include "support/BareTemplates.h"
 #include "support/ShippedData.h"
 #include "ui/CoinGUICollection.h"
@@ -122,13 +124,13 @@ protected:
     }
     GameObject* hero() const { return s.game->character.get(); }
     void makeVideoAvailable() {
-        auto& ads = platform::Services::current().desktopAds();
-        ads.init("app");
-        step();
+        adsOnline.emplace();
+        step(3);
     }
 
     engine::Runtime rt{testsupport::shippedSettings()};
     Scene s;
+    std::optional<testsupport::AdsOnline> adsOnline;
 };
 
 TEST_F(RunFlowTest, LaunchPutsTheHeroAndPursuerBehindTheMenu) {
@@ -468,11 +470,10 @@ TEST(RunFlowQuality, PresetByMemoryUnlessTheQualityCheckClassedTheDevice) {
 // before the save data's start step copies it.
 TEST(RunFlowLaunchAd, AdRemovalIsReadFromTheStore) {
     for (bool paid : {false, true}) {
-        engine::Runtime rt;
+        engine::Runtime rt{testsupport::shippedSettings()};
         auto& ads = platform::Services::current().desktopAds();
-        ads.init("app");
-        ads.loadInterstitial();
-        rt.step(0.1);
+        testsupport::AdsOnline online;
+        for (int i = 0; i < 3; ++i) rt.step(0.1);
         ASSERT_TRUE(ads.isInterstitialReady());
         engine::Prefs::setInt("AdRemoval", paid ? 1 : 0);
         defineKinds();

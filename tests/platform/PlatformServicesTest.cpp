@@ -301,15 +301,15 @@ TEST(Banners, ShowHideDestroyByPlacementAndNoFill) {
     l.loaded = [&](const std::string& p) { events.push_back("loaded " + p); };
     l.loadFailed = [&](const std::string& p, const std::string&) { events.push_back("failed " + p); };
     banners.setListener(l);
-    banners.showBanner("Banner_Ingame", "unit-1", BannerPosition::Top);
-    banners.showBanner("Banner_Result", "unit-2", BannerPosition::Top);
+    banners.showBanner("Banner_Ingame", "unit-1", BannerPosition::Top, {320, 50});
+    banners.showBanner("Banner_Result", "unit-2", BannerPosition::Top, {320, 50});
     banners.destroyBanner("Banner_Result"); // before its ad came
     rt.step(0.1);
     EXPECT_TRUE(banners.isBannerVisible("Banner_Ingame"));
     banners.hideBanner("Banner_Ingame");
     EXPECT_FALSE(banners.isBannerVisible("Banner_Ingame"));
     banners.setFill(false);
-    banners.showBanner("Banner_Missions", "unit-3", BannerPosition::Bottom);
+    banners.showBanner("Banner_Missions", "unit-3", BannerPosition::Bottom, {320, 50});
     rt.step(0.1);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded Banner_Ingame", "failed Banner_Missions"}));
     EXPECT_EQ(banners.banners().count("Banner_Result"), 0u);

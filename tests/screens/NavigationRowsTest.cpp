@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Mediation/AdMonetizationManager.h"
+#include "ads/VXAdSupportManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Data/DataTables.h"
 #include "core/Data/StaticData.h"
@@ -42,6 +45,7 @@
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
 #include "store/StorePanel.h"
+#include "support/AdsOnline.h"
 #include "support/RunScene.h"
 #include "support/ShippedData.h"
 #include "ui/ClickType.h"
@@ -406,22 +410,130 @@ TEST_F(NavigationRows, LeavingTheCoinStoreForTheReviveOfferPausesThenReopensIt) 
     game->onPauseGame.Remove(token);
 }
 
+// The shipped mediation with a known country: the placements' interstitials and a rewarded video go
+// through the mediation, the adapter and the stand-in, spaced by the shipped delays, up to a cap.
+TEST_F(NavigationRows, PlacementsShowThroughTheMediationUpToTheirDailyCap) {
+    auto& ads = platform::Services::current().desktopAds();
+    testsupport::AdsOnline online;
+    step(3);
+    ASSERT_TRUE(ads.isInitialized());
+    Util::DateTime now = AdMonetizationManager::LocalNow();
+    const auto later = [&now] {
+        // Past the shipped spacing after any ad.
+        now += std::chrono::seconds(61);
+        AdMonetizationManager::SetLocalNow(now);
+    };
+    const auto shownFor = [&ads](const std::string& placement) {
+        size_t n = 0;
+        for (const auto& entry : ads.calls().entries())
+            n += entry.operation == "showInterstitial" && entry.args[0] == placement ? 1 : 0;
+        return n;
+    };
+
+    later();
+    GameManager::m_freepowerupCount = 1; // no free power-up offer holds this run up
+    startRun();
+    step(40);
+    game->gameOver(GameOverType::Wall, false, {}, true);
+    step(100);
+    ASSERT_TRUE(game->IsRunOver());
+    EXPECT_EQ(shownFor(VXAdSupportManager::RESULT_SCREEN), 1u);
+    step(2);
+
+    later();
+    gui->showGUI(GUIState::Store);
+    step(2);
+    EXPECT_EQ(shownFor(VXAdSupportManager::STORE), 1u);
+    gui->showGUI(GUIState::MainMenu);
+    EXPECT_EQ(shownFor(VXAdSupportManager::MAIN_MENU), 0u) << "within the spacing after the store's ad";
+    step(2);
+
+    std::vector<AdRequestInfo> videos;
+    for (int i = 0; i < 4; ++i) {
+        later();
+        VXAdSupportManager::ShowVideoRewardAd(
+            VXAdSupportManager::FREE_SPIN, [&videos](const AdRequestInfo& info) { videos.push_back(info); });
+        step(3);
+    }
+    ASSERT_EQ(videos.size(), 3u) << "the shipped cap of 3 a day; the fourth is not offered";
+    for (const AdRequestInfo& info : videos)
+        EXPECT_TRUE(info.ShouldReleaseReward() && info.IsRequestSuccessfull());
+    EXPECT_FALSE(VXAdSupportManager::IsVideoAvailable(VXAdSupportManager::FREE_SPIN));
+
+    later();
+    gui->showGUI(GUIState::MainMenu);
+    step(2);
+    later();
+    press(ClickType::QuitMenuPopUp);
+    step(2);
+    EXPECT_EQ(shownFor(VXAdSupportManager::EXIT), 1u);
+    EXPECT_TRUE(shown("QuitPopUp"));
+    AdMonetizationManager::SetLocalNow(std::nullopt);
+    GameManager::m_freepowerupCount = 0;
+}
+
+TEST_F(NavigationRows, RunRowsTakeTheInRunBannerDownAndBackUnlessAdsAreRemoved) {
+    auto& banners = platform::Services::current().desktopBanners();
+    const std::string ingame = VXAdmobManager::AdUnitFor("Banner_Ingame");
+    const auto current = [&banners]() -> std::string {
+        return banners.banners().empty() ? "none" : banners.banners().begin()->second.adUnitId;
+    };
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "ads removed" : "ads on");
+        data->SetAdRemoval(removed ? 1 : 0);
+        VXAdmobManager::Instance().DestroyBannerAd();
+        banners.calls().clear();
+        const std::string shownBanner = removed ? "none" : ingame;
+
+        startRun();
+        EXPECT_EQ(current(), shownBanner) << "the in-run display shows it";
+        if (!removed) {
+            EXPECT_EQ(banners.calls().last("showBanner")->args[2], "top");
+        }
+        press(ClickType::Pause);
+        EXPECT_EQ(current(), "none");
+        press(ClickType::Resume);
+        EXPECT_EQ(current(), shownBanner);
+        step(40);
+
+        game->gameOver(GameOverType::Wall, false, {}, true);
+        step(12);
+        ASSERT_TRUE(game->IsReviveOfferOpen());
+        VXAdmobManager::Instance().DestroyBannerAd();
+        data->UpdateReviveCount(10);
+        ASSERT_EQ(engine::ui::press(at("Revive/Revive")), engine::ui::PressResult::Pressed);
+        EXPECT_EQ(current(), shownBanner) << "after the revive";
+        step(40);
+        game->gameOver(GameOverType::Wall, false, {}, true);
+        step(80);
+
+        gui->ShowLeaderboards();
+        if (!removed)
+            VXAdmobManager::Instance().ShowAdMobBanner("Banner_Leaderboard",
+                                                       platform::BannerPosition::Bottom);
+        press(ClickType::BackFromLeaderboard);
+        EXPECT_EQ(current(), "none");
+        if (removed) {
+            EXPECT_EQ(banners.calls().count("showBanner") + banners.calls().count("destroyBanner"), 0u)
+                << "no banner call at all";
+        }
+    }
+}
+
 // ---- quitting and the hover-board offer ------------------------------------------------------------
 
-TEST_F(NavigationRows, TheBackKeyShowsTheExitAdAndTheQuitPopupFollows) {
-    engine::LogCapture logs;
+TEST_F(NavigationRows, TheBackKeyShowsTheExitAdAndTheQuitPopupFollowsItsResult) {
     auto& ads = platform::Services::current().desktopAds();
-    ads.init("app");
-    ads.loadInterstitial();
-    step();
+    testsupport::AdsOnline online;
+    step(3);
     ASSERT_TRUE(ads.isInterstitialReady());
     press(ClickType::QuitMenuPopUp);
     EXPECT_EQ(ads.calls().count("showInterstitial"), 1u);
-    EXPECT_TRUE(shown("QuitPopUp"));
-    EXPECT_TRUE(logs.contains("the exit ad gives no result yet"));
+    EXPECT_FALSE(shown("QuitPopUp")) << "the popup waits for the ad";
     EXPECT_NE(analytics().last("Watch_Ad"), nullptr);
+    step();
+    EXPECT_TRUE(shown("QuitPopUp")) << "once the ad has closed";
 
-    ads.loadInterstitial();
     step();
     ASSERT_TRUE(ads.isInterstitialReady());
     data->SetAdRemoval(1);

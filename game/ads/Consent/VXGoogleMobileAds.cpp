@@ -94,14 +94,31 @@ void VXGoogleMobileAds::OnConsentInfoUpdated(ADSDKGDPRIdentifier identifier,
                        "IABTCF_AddtlConsent:" +
                        consentText);
             const std::string identifierValue = Util::GetDescription(identifier).value_or("");
-            const bool provided = !consentText.empty() && !identifierValue.empty() &&
-                                  consentText.find(identifierValue) != std::string::npos;
+            const bool provided = IsProviderConsented(consentText, identifierValue);
             Debug::LogFormat(
                 "VXGoogleMobileAds->->LoadAndShowConsentFormIfRequired->>Consent has been provided?{0}, "
                 "identifierValue:{1}",
                 provided, identifierValue);
             if (callback) callback(provided);
         });
+}
+
+bool VXGoogleMobileAds::IsProviderConsented(std::string_view additionalConsent, std::string_view providerId) {
+    if (providerId.empty()) return false;
+    // "version~consented ids~dv.disclosed ids": only the consented ids count, each compared whole.
+    std::string_view consented = additionalConsent;
+    if (const size_t first = consented.find('~'); first != std::string_view::npos) {
+        consented.remove_prefix(first + 1);
+        if (const size_t second = consented.find('~'); second != std::string_view::npos)
+            consented = consented.substr(0, second);
+    }
+    while (!consented.empty()) {
+        const size_t dot = consented.find('.');
+        if (consented.substr(0, dot) == providerId) return true;
+        if (dot == std::string_view::npos) break;
+        consented.remove_prefix(dot + 1);
+    }
+    return false;
 }
 
 std::string VXGoogleMobileAds::ReadFromAndroidSharedPref() {

@@ -4,6 +4,7 @@
 // in the additional-consent text the form leaves in the device's default shared preferences.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ads/Consent/GoogleConsentParams.h"
 #include "services/Utils/Util.h"
@@ -23,6 +24,9 @@ public:
                                  std::function<void(bool)> callback);
     // The consent-information update; hands false to the callback on an error.
     void CheckForGoogleCMP(ADSDKGDPRIdentifier identifier, std::function<void(bool)> callback);
+
+    // The provider's id is among the consented ids of an additional-consent text.
+    static bool IsProviderConsented(std::string_view additionalConsent, std::string_view providerId);
 
     const GoogleConsentParams& ConsentParams() const { return consentParams; }
     bool IsConsentObtained() const { return isConsentObtained; }

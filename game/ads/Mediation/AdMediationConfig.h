@@ -54,6 +54,19 @@ struct TierWiseAdMonetizationConfig {
     std::optional<nlohmann::ordered_json> minUserXPToShowRewardedAds;
     std::optional<nlohmann::ordered_json> paidUserRangeToShowAds;
 
+    // All three gates of the player's tier for the ad type: minimum days, spend range, experience.
+    bool IsTierConditionsSatisfied(int spendAmount, AdType adType, int userXP) const;
+    // The first tier whose list holds the player's country; a match under OTHERS lets the search go on.
+    Tier GetUserTierBasedOnCountry(AdType adType) const;
+    bool IsMinDaysExpiredToShowAds(Tier countryTier, AdType adType) const;
+    bool CanShowAdToPaidUsers(AdType adType, Tier userTierForCountry, int spendAmount) const;
+    bool IsMinXPLevelExpiredToShowAds(Tier countryTier, AdType adType, int userXP) const;
+    // The tier's value, else the OTHERS value, else the empty value; a value of the wrong kind is logged
+    // and gives the empty value.
+    template <class T>
+    static T GetValueFromDictByTier(const std::optional<nlohmann::ordered_json>& dict,
+                                    Tier userTierForCountry, const std::string& logPrefix);
+
     // Stores now as the first-launch date when none is stored.
     static void SetFirstLaunchDate();
     // The stored first-launch date, or now when none is stored.
@@ -89,6 +102,14 @@ public:
     std::optional<std::map<std::string, std::string>> sdkPlacementKeys;
 
     void ChangeFrequencyDictKeysToLower();
+    // The daily cap for the lower-cased country (else "others") is reached today; a cap of 0 or less,
+    // or none, never is.
+    bool IsAdFrequencyReached(const std::string& userCountry) const;
+    // Counts a success: today's count plus one, or 1 on a new local calendar day.
+    void SetFrequencyValueForDays() const;
+    int GetFrequencyValueForDays() const;
+    static constexpr const char* KEY_FREQUENCY_COUNT_DATE = "VX_AD_FREQUENCY_COUNT_DATE_";
+    static constexpr const char* KEY_FREQUENCY_COUNT_FOR_DAYS = "VX_AD_FREQUENCY_COUNT_FOR_DAYS_";
     // The placement name to hand to an SDK: its alias under the SDK name as given, else upper-cased,
     // else the game's placement name.
     std::string GetPlacementKeyForSDK(const std::string& sdkEnum, const std::string& placementName) const;

@@ -1,13 +1,24 @@
 #include "ads/Mediation/AdMonetizationManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <string>
 
+#include "engine/Runtime.h"
+#include "services/Country/VXCountryUtil.h"
+#include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/Utils/Debug.h"
 #include "services/Utils/VXPlayerPref.h"
 
 namespace {
+
+// A clock fixed by a test, for the launch.
+struct LocalClock : engine::RuntimeModule {
+    explicit LocalClock(engine::Runtime&) {}
+    std::optional<Util::DateTime> fixed;
+};
 
 void StoreNow(const char* key) {
     const std::string now = std::to_string(Util::GetMilliSeconds(AdMonetizationManager::LocalNow()));
@@ -24,7 +35,22 @@ Util::DateTime ReadTime(const char* key) {
 
 } // namespace
 
+void AdMonetizationManager::SetLocalNow(std::optional<Util::DateTime> now) {
+    if (engine::Runtime* rt = engine::Runtime::currentOrNull()) rt->module<LocalClock>().fixed = now;
+}
+
+std::string AdMonetizationManager::GetUserCountry() {
+    std::string country =
+        VXPlugins::GameBalancing::GameBalancingPlugin::GetVariableValue(VARIABLE_COUNTRY_TEMP).value_or("");
+    if (country.empty()) country = VXCountryUtil::GetCountry();
+    std::transform(country.begin(), country.end(), country.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return country;
+}
+
 Util::DateTime AdMonetizationManager::LocalNow() {
+    if (engine::Runtime* rt = engine::Runtime::currentOrNull())
+        if (const auto& fixed = rt->module<LocalClock>().fixed) return *fixed;
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};

@@ -2,6 +2,8 @@
 // The launch counters and last-shown times that the monetization rules test, kept in the service
 // layer's key-value store. Times are stored as the text of milliseconds since 1970 on the local clock.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "services/Utils/Util.h"
 
@@ -25,4 +27,11 @@ public:
 
     // Now on the device's local clock.
     static Util::DateTime LocalNow();
+    // Tests fix the launch's local clock; nothing gives the device's clock back.
+    static void SetLocalNow(std::optional<Util::DateTime> now);
+
+    // The player's country for the tier rules and the daily cap, in lower case: the game variable
+    // "VX_AD_COUNTRY_TEMP" when set, else the looked-up country name.
+    static std::string GetUserCountry();
+    static constexpr const char* VARIABLE_COUNTRY_TEMP = "VX_AD_COUNTRY_TEMP";
 };

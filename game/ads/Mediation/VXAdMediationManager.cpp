@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "ads/AdNetwork/VXIronSourceManager.h"
+#include "engine/Log.h"
+
 #include "services/Utils/VXFormat.h"
 
 void VXAdMediationManager::Initialize(float currentAge) {
@@ -12,9 +15,11 @@ void VXAdMediationManager::InitializeAdSdks() {
     const float age = GetCurrentAgeFromPref();
     Log("VXAdMediationManager.InitializeAdSdks()->>Current Age: {0}", {VXFormat::ToText(age)});
     if (IsSDkEnabled(AdSdk::IRONSOURCE, age)) {
-        // NOT YET BUILT: the ad-network adapter's start (VXIronSourceManager::Initialize) goes here.
-        Log("VXAdMediationManager.InitializeAdSdks()->>IRONSOURCE is enabled, the ad network adapter is not "
-            "available "
-            "in this build");
+        VXIronSourceManager::Initialize();
+        return;
     }
+    // Headless, the country lookup answers nothing, so this is where the ads stop.
+    engine::Log::info(
+        "VXAdMediationManager.InitializeAdSdks()->>the ad network is not enabled for this player "
+        "(age, country or configuration): no video is offered and no interstitial shown");
 }

@@ -1,5 +1,6 @@
 #include "core/Deployment/DeploymentSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/BannerSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -35,6 +37,7 @@ struct Values {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    BannerSettings banner = BannerSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -45,6 +48,7 @@ struct Values {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        BannerSettings::Set(banner);
     }
 };
 
@@ -172,12 +176,33 @@ const char* readDeleteAccountPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readBannerApplicationId(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isPrintableAscii(value.get<std::string>())) return "must be a text";
+    return readText(value, values.banner.applicationId);
+}
+
+const char* readBannerAdUnitIds(const nlohmann::json& value, Values& values) {
+    constexpr const char* why = "must map banner placement names to ad unit ids (texts that are not empty)";
+    if (!value.is_object()) return why;
+    BannerSettings banner = values.banner;
+    for (const auto& [name, id] : value.items()) {
+        auto slot = std::find_if(banner.bannerUnitIds.begin(), banner.bannerUnitIds.end(),
+                                 [&name](const auto& entry) { return entry.first == name; });
+        if (slot == banner.bannerUnitIds.end() || !id.is_string() || id.get<std::string>().empty() ||
+            !isPrintableAscii(id.get<std::string>()))
+            return why;
+        slot->second = id.get<std::string>();
+    }
+    values.banner = std::move(banner);
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 12> kKeys{{
+const std::array<Key, 14> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -190,6 +215,8 @@ const std::array<Key, 12> kKeys{{
     {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
     {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
     {DeploymentSettings::KEY_DELETE_ACCOUNT_PAGE, readDeleteAccountPage},
+    {DeploymentSettings::KEY_BANNER_APPLICATION_ID, readBannerApplicationId},
+    {DeploymentSettings::KEY_BANNER_AD_UNIT_IDS, readBannerAdUnitIds},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

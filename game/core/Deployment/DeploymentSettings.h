@@ -28,6 +28,9 @@ public:
     static constexpr const char* KEY_SHARE_LINK = "shareLink";
     static constexpr const char* KEY_SHARE_IMAGE = "shareImage";
     static constexpr const char* KEY_DELETE_ACCOUNT_PAGE = "deleteAccountPage";
+    // The banner SDK's application id and the banner placements' ad units.
+    static constexpr const char* KEY_BANNER_APPLICATION_ID = "bannerApplicationId";
+    static constexpr const char* KEY_BANNER_AD_UNIT_IDS = "bannerAdUnitIds";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);

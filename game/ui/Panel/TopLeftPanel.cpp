@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
@@ -59,6 +60,13 @@ void TopLeftPanel::onEnable() {
     setActive(Timer_object, false);
     setActive(dovuvPowerUpIcon, false);
     InitializeFestivalCollection();
+    ShowInGameTopADBanner();
+}
+
+void TopLeftPanel::ShowInGameTopADBanner() {
+    const DataManager* data = DataManager::instance.get();
+    if (data && data->getAdRemoval() != 0) return;
+    VXAdmobManager::Instance().ShowAdMobBanner("Banner_Ingame", platform::BannerPosition::Top);
 }
 
 // The active festival's family sets the bar's step, duration and level.

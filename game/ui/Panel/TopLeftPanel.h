@@ -78,6 +78,8 @@ public:
     void ResetToTarget();
     // Shows "+" and the boss reward, paid into the run 2 s later.
     void DispenseBossFightReward();
+    // The in-run top banner, unless ads are removed.
+    void ShowInGameTopADBanner();
 
     // The multiplier shown for a score multiplier at a progression level.
     static float MultiplierValue(float scoreMult, int level);

@@ -1,0 +1,28 @@
+#pragma once
+// Banners, one at a time, by banner placement name, on the banner SDK. Banners do not pass through the
+// ad mediation. Lives on a persistent object of its own, made on first use.
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "platform/BannerSdk.h"
+
+class VXAdmobManager : public engine::Component {
+public:
+    static constexpr const char* OBJECT_NAME = "VXAdmobManager";
+
+    static void Initialize();
+    static VXAdmobManager& Instance();
+
+    // Replaces the current banner by one for the placement's ad unit (any other name is the unit id).
+    void ShowAdMobBanner(const std::string& placement, platform::BannerPosition position);
+    void DestroyBannerAd();
+    // The ad unit of a banner placement.
+    static std::string AdUnitFor(const std::string& placement);
+
+    void start() override;
+    void onDestroy() override;
+
+private:
+    std::optional<std::string> bannerView;
+};
