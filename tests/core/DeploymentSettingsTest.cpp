@@ -138,18 +138,13 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 12u);
-    EXPECT_TRUE(
-        log.contains("read " + path +
-                     "; set serverCryptoKey, serverIV, defaultTimeServers, "
-                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage"))
-    EXPECT_EQ(set.size(), 13u);
+    EXPECT_EQ(set.size(), 14u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-        "timerApiBaseUrl, timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"))
+        "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
+        "bannerAdUnitIds"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -190,8 +185,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage, deleteAccountPage"));
-                             "timerGameId, shareLink, shareImage, bannerApplicationId, bannerAdUnitIds"));
+                             "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
+                             "bannerAdUnitIds"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
