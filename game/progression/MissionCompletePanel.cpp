@@ -90,7 +90,8 @@ void MissionCompletePanel::onEnable() {
     }
     const int p = data->GetProgressionLevel();
     if (p + 2 < missions->maxLevel) {
-        if (engine::ui::Label* over = MissionOverLabel.get()) over->gameObject().setActive(false);
+        // The label itself, not its object: showing the panel again switches every object back on.
+        if (engine::ui::Label* over = MissionOverLabel.get()) over->setEnabled(false);
         UpdateData();
         EnableSkipButtons(_Source == eSourceType::MAINMENU);
         GoToLevelUp();
@@ -114,8 +115,7 @@ void MissionCompletePanel::onEnable() {
 }
 
 void MissionCompletePanel::onDisable() {
-    // The banner of this placement is destroyed here once the banner manager exists.
-    if (adsRemoved()) return;
+    // The banner manager, once built, destroys this placement's banner here unless ads are removed.
 }
 
 engine::Routine MissionCompletePanel::EnableAnimation() {
@@ -196,7 +196,10 @@ void MissionCompletePanel::EnableSkipButtons(bool activate) {
 void MissionCompletePanel::ShowAfterLevelLimitPanel() {
     for (const auto& object : DisableObjects)
         if (engine::GameObject* o = object.get()) o->transform().setLocalScale(engine::Vector3(0, 0, 0));
-    if (engine::ui::Label* over = MissionOverLabel.get()) over->gameObject().setActive(true);
+    if (engine::ui::Label* over = MissionOverLabel.get()) {
+        over->gameObject().setActive(true);
+        over->setEnabled(true);
+    }
 }
 
 void MissionCompletePanel::CoinUpdate() {

@@ -65,6 +65,10 @@ protected:
                               ->spriteName() == "Indian-patch");
         return lit;
     }
+    bool endShown() {
+        return shown("MissionComplete/MissionOver") &&
+               widget<engine::ui::Label>("MissionComplete/MissionOver")->enabled();
+    }
     bool levelUpLayout() {
         return panel().popped &&
                std::abs(at("MissionComplete/Next")->transform().localEulerAngles().y) < 1e-3f &&
@@ -150,7 +154,7 @@ TEST_F(MissionScreens, AtTheLastLevelTheScreenShowsItsEndAndRefreshesNothing) {
     plainSet({{true, 10}, {true, 10}, {false, 5}});
     data->SetProgressionLevel(missions->maxLevel - 2);
     openFrom(Source::MAINMENU);
-    EXPECT_TRUE(shown("MissionComplete/MissionOver"));
+    EXPECT_TRUE(endShown());
     for (const char* hidden : {"Missions", "SetProgress", "Badges", "Info", "Stars"})
         EXPECT_EQ(scaleOf(std::string("MissionComplete/") + hidden), 0) << hidden;
     EXPECT_EQ(widget<engine::ui::Slider>("MissionComplete/SetProgress")->value(), 0.0f);
@@ -160,7 +164,7 @@ TEST_F(MissionScreens, AtTheLastLevelTheScreenShowsItsEndAndRefreshesNothing) {
     data->SetProgressionLevel(0);
     gui->showGUI(GUIState::MainMenu);
     openFrom(Source::MAINMENU);
-    EXPECT_FALSE(shown("MissionComplete/MissionOver"));
+    EXPECT_FALSE(endShown());
 }
 
 TEST_F(MissionScreens, TheSkipsAndBackShowOnlyFromTheMenu) {
@@ -199,6 +203,7 @@ TEST_F(MissionScreens, ASkipRefreshesTheScreenAndTheLastOneBringsTheLevelUpOut) 
     EXPECT_TRUE(missions->IsLevelUp());
     EXPECT_TRUE(levelUpLayout());
     EXPECT_TRUE(shown("MissionComplete/Next"));
+    EXPECT_FALSE(endShown()) << "showing the screen again keeps the end label hidden";
 }
 
 TEST_F(MissionScreens, TheCoinCountStepsATenthOfTheWayEachTenthOfASecond) {
@@ -338,6 +343,7 @@ TEST_F(MissionScreens, TheMenusMissionsButtonOpensTheSetScreenFromTheMenu) {
     EXPECT_TRUE(shown("MissionComplete"));
     EXPECT_TRUE(shown("MissionComplete/Missions/Mission 0/Skip"));
     EXPECT_EQ(scaleOf("MissionComplete/Back"), 1);
+    EXPECT_FALSE(endShown());
 }
 
 TEST_F(MissionScreens, BackLeadsOnWhenTheLevelUpIsOutElseHomeFromTheMenu) {
