@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,31 @@ TEST_F(MissionScreens, TheBadgeAndRatingButtonsLeadToTheLevelUpOrTheResult) {
     ASSERT_EQ(engine::ui::press(at("RateUs/Rate")), engine::ui::PressResult::Pressed);
     EXPECT_EQ(urls.opened().size(), opened);
     EXPECT_TRUE(data->GetRatePanelStatus());
+}
+
+TEST_F(MissionScreens, EachScreenWiresItsOwnButtonsWhenShown) {
+    const struct {
+        const char* button;
+        ClickType type;
+        std::function<void()> show;
+    } cases[] = {
+        {"MissionComplete/Next", ClickType::MissionCompletionNextButton, [&] { openFrom(Source::MAINMENU); }},
+        {"MissionComplete/Back", ClickType::BackFromMissionCompletePanel,
+         [&] { openFrom(Source::MAINMENU); }},
+        {"MissionComplete/Missions/Mission 2/Skip", ClickType::BuyMission3,
+         [&] { openFrom(Source::MAINMENU); }},
+        {"LevelUp/Collect", ClickType::LevelUpCollect, [&] { gui->showGUI(GUIState::LevelUp); }},
+        {"NextLevel/Next", ClickType::LevelNextNext, [&] { gui->showGUI(GUIState::LevelNext); }},
+        {"Missions/Back", ClickType::BackFromMissions, [&] { gui->showGUI(GUIState::Missions); }},
+    };
+    for (const auto& c : cases) {
+        auto* receiver = at(c.button)->getComponent<GUIClickEventReceiver>();
+        receiver->clickType = ClickType::NONE;
+        for (const char* panel : {"MissionComplete", "LevelUp", "NextLevel", "Missions"})
+            gui->activateObject(at(panel), false);
+        c.show();
+        EXPECT_EQ(receiver->clickType, c.type) << c.button;
+    }
 }
 
 TEST_F(MissionScreens, TheMenusMissionsButtonOpensTheSetScreenFromTheMenu) {
