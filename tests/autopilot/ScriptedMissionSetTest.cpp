@@ -36,7 +36,7 @@ struct Played {
 // Plays until the run after the level-up; the set is finished at the given progression level.
 Played playThroughASet(int level) {
     const std::filesystem::path save =
-        std::filesystem::path(testing::TempDir()) / "scripted_mission_set_save";
+        std::filesystem::path(testing::TempDir()) / ("scripted_mission_set_save_" + std::to_string(level));
     std::filesystem::remove_all(save);
     engine::RuntimeSettings settings;
     settings.seed = 9;
