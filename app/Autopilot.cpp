@@ -399,10 +399,13 @@ void Autopilot::afterFrame(double seconds) {
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
         // Once Play is pressed the menu stays until the cut-scene hands over.
         // A mission completed or a level gained in the run shows its panel before the result; its
-        // button leads on.
+        // button leads on, through a badge screen and the rate-us offer where they come up.
+        const bool rating = GUIManager::ispopupOn && GUIManager::PopupObject &&
+                            GUIManager::PopupObject.get() == gui->RateusPanel.get();
+        const bool badge = gui->guiState == GUIState::BadgeUnlock;
         const bool panel = gui->guiState == GUIState::MissionComplete || gui->guiState == GUIState::LevelUp;
         const bool waiting = (gui->guiState == GUIState::MainMenu && !gui->GameStarted) ||
-                             gui->guiState == GUIState::EndGame || panel;
+                             gui->guiState == GUIState::EndGame || panel || badge || rating;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -410,29 +413,30 @@ void Autopilot::afterFrame(double seconds) {
         if (menuSince_ < 0) menuSince_ = seconds;
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
-        if (panel) {
-            const bool mission = gui->guiState == GUIState::MissionComplete;
-            // Opened from the menu with no level-up due, Next only shows the screen again and the way
-            // back is the screen's back button, which does nothing yet.
-            const MissionManager* missions = MissionManager::instance.get();
-            DataManager* data = DataManager::instance.get();
-            const bool stuck = mission && missions && data &&
-                               MissionCompletePanel::_Source != MissionCompletePanel::eSourceType::INGAME &&
-                               !missions->IsLevelUp() && data->GetProgressionLevel() + 2 < missions->maxLevel;
-            if (stuck) {
-                if (!atMissionSetScreen_)
-                    std::fprintf(
-                        out_,
-                        "t=%6.2fs waits at the mission-set screen, whose back button does nothing yet\n",
-                        seconds);
-                atMissionSetScreen_ = true;
-                return;
+        if (rating || badge || panel) {
+            ClickType button = ClickType::LevelUpCollect;
+            const char* what = "Collect";
+            if (rating) {
+                button = ClickType::DisablePopup;
+                what = "the rate-us popup's Later";
+            } else if (badge) {
+                button = ClickType::BadgeUnlockNext;
+                what = "the badge screen's Next";
+            } else if (gui->guiState == GUIState::MissionComplete) {
+                // Opened from the menu with no level-up due, Next only shows the screen again: the
+                // way home is its back button.
+                const MissionManager* missions = MissionManager::instance.get();
+                DataManager* data = DataManager::instance.get();
+                const bool home =
+                    missions && data &&
+                    MissionCompletePanel::_Source != MissionCompletePanel::eSourceType::INGAME &&
+                    !missions->IsLevelUp() && data->GetProgressionLevel() + 2 < missions->maxLevel;
+                button =
+                    home ? ClickType::BackFromMissionCompletePanel : ClickType::MissionCompletionNextButton;
+                what = home ? "the mission panel's Back" : "the mission panel's Next";
             }
-            atMissionSetScreen_ = false;
-            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(
-                mission ? ClickType::MissionCompletionNextButton : ClickType::LevelUpCollect);
-            std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds,
-                         mission ? "the mission panel's Next" : "Collect", engine::ui::toString(pressed));
+            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(button);
+            std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds, what, engine::ui::toString(pressed));
             return;
         }
         startRun(seconds);

@@ -86,7 +86,6 @@ private:
     double reviveSince_ = -1;
     bool reviveAnswered_ = false;
     bool atFreePowerUpOffer_ = false;
-    bool atMissionSetScreen_ = false;
     double nextDecision_ = 0;
     int runs_ = 0;
     bool inRun_ = false;

@@ -36,6 +36,10 @@ VXAdmobManager& VXAdmobManager::Instance() {
     return *admobState().instance;
 }
 
+VXAdmobManager* VXAdmobManager::Existing() {
+    return admobState().instance.get();
+}
+
 void VXAdmobManager::onDestroy() {
     if (admobState().instance == this) admobState().instance.reset();
 }

@@ -13,6 +13,8 @@ public:
 
     static void Initialize();
     static VXAdmobManager& Instance();
+    // The manager when one has been made; nothing is made here (a screen hidden at teardown asks).
+    static VXAdmobManager* Existing();
 
     // Replaces the current banner by one for the placement's ad unit (any other name is the unit id).
     void ShowAdMobBanner(const std::string& placement, platform::BannerPosition position);

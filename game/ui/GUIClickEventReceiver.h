@@ -93,4 +93,7 @@ private:
     void settingsAnimation(bool playAutomatically);
     void leaderboards();
     void feedbackConfirmation(bool sent);
+
+    // The mission family's steps.
+    void backFromMissionCompletePanel();
 };

@@ -8,7 +8,10 @@
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/Log.h"
+#include "online/ShareSettings.h"
+#include "platform/Services.h"
 #include "progression/LevelUpManager.h"
+#include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
 #include "ui/GUIClickEventReceiver.h"
@@ -71,6 +74,32 @@ void levelUpCollect() {
     }
 }
 
+// After the badge screen or the rate-us popup: the level-up when due, else the result.
+void levelUpOrResult() {
+    GUIManager* gui = GUIManager::instance.get();
+    const MissionManager* missions = MissionManager::instance.get();
+    if (gui) gui->showGUI(missions && missions->IsLevelUp() ? GUIState::LevelUp : GUIState::EndGame);
+}
+
+// The game's store page; only a web address is handed to the system.
+void openStorePage() {
+    const std::string link = ShareSettings::Get().shareLink;
+    if (link.rfind("http://", 0) != 0 && link.rfind("https://", 0) != 0) {
+        engine::Log::warning("GUIClickEventReceiver: the store page \"" + link + "\" is not a web address");
+        return;
+    }
+    platform::Services::current().urls().openUrl(link);
+}
+
+void closeRating(bool rated) {
+    GUIManager* gui = GUIManager::instance.get();
+    if (gui) gui->ShowRateusPopup(false);
+    GUIManager::ispopupOn = false;
+    if (DataManager* data = DataManager::instance.get()) data->SetRatePanelStatus(true);
+    if (rated) openStorePage();
+    levelUpOrResult();
+}
+
 } // namespace
 
 bool GUIClickEventReceiver::missionsAndRewards() {
@@ -94,6 +123,27 @@ bool GUIClickEventReceiver::missionsAndRewards() {
     case ClickType::BuyMission3:
         BuyMission(2);
         return true;
+    case ClickType::BadgeUnlockNext:
+        levelUpOrResult();
+        return true;
+    case ClickType::RateUs:
+        closeRating(true);
+        return true;
+    case ClickType::NeverRate:
+        closeRating(false);
+        return true;
+    case ClickType::OnClickMission:
+        FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Missions);
+        MissionCompletePanel::_Source = MissionCompletePanel::eSourceType::MAINMENU;
+        if (GUIManager* gui = GUIManager::instance.get()) {
+            gui->activateObject(gui->missionCompletedPanel.get(), true);
+            gui->showGUI(GUIState::MissionComplete);
+        }
+        menuEvent("Main_Menu", "Missions");
+        return true;
+    case ClickType::BackFromMissionCompletePanel:
+        backFromMissionCompletePanel();
+        return true;
     default:
         notBuiltYet();
         return true;
@@ -109,23 +159,8 @@ void GUIClickEventReceiver::OnMissionCompletionNextButtonEvent() {
             "GUIClickEventReceiver: no screens, save data or missions after the mission-set screen");
         return;
     }
-    // One badge per press, the lowest first.
+    if (LevelUpPopup::ShowNextBadge(*gui, *data)) return;
     const int L = data->GetProgressionLevel();
-    const struct {
-        int level;
-        bool (DataManager::*held)() const;
-        void (DataManager::*give)(bool);
-    } badges[] = {{25, &DataManager::GetBronzebadge, &DataManager::SetBronzeBadge},
-                  {50, &DataManager::GetSilverbadge, &DataManager::SetSilverBadge},
-                  {75, &DataManager::GetGoldbadge, &DataManager::SetGoldBadge},
-                  {100, &DataManager::GetPlatinumBadge, &DataManager::SetPlatinumBadge}};
-    for (const auto& badge : badges)
-        if (L + 1 >= badge.level && !(data->*badge.held)()) {
-            gui->showGUI(GUIState::BadgeUnlock);
-            (data->*badge.give)(true);
-            return;
-        }
-
     if (L >= 1 && (L + 1) % 3 == 0 && !data->GetRatePanelStatus()) {
         gui->ShowRateusPopup(true);
         GUIManager::ispopupOn = true;
@@ -137,6 +172,7 @@ void GUIClickEventReceiver::OnMissionCompletionNextButtonEvent() {
     } else if (MissionCompletePanel::_Source == MissionCompletePanel::eSourceType::INGAME) {
         next = GUIState::EndGame;
     } else if (L + 2 >= missions->maxLevel) {
+        if (MissionCompletePanel* panel = MissionCompletePanel::instance.get()) panel->ClosePoppedUpState();
         gui->activateObject(gui->missionCompletedPanel.get(), false);
         next = GUIState::MainMenu;
     }
@@ -168,12 +204,29 @@ void GUIClickEventReceiver::BuyMission(int index) {
     data->SetTotalSkippedMission(data->GetTotalSkippedMission() + 1);
     mission->MarkCompleteStatus(true);
     gui->showGUI(GUIState::MissionComplete);
+    if (MissionCompletePanel* panel = MissionCompletePanel::instance.get()) panel->UpdateData();
     // Read now: finishing the set replaces the active missions.
     const std::string id = mission->id;
     missions->MissionComplete(*mission);
+    if (MissionCompletePanel* panel = MissionCompletePanel::instance.get()) panel->GoToLevelUp();
     data->RequestCommit();
     VXAnalyticsManager::SendEvent_LittleDuravek(
         "Mission_Skip", std::to_string(data->GetProgressionLevel() + 1), id, "", "", "", "", "", "", "", "",
         "Sink", "1", std::to_string(cost), std::to_string(data->GetTotalCoins()));
     FirebaseAnalyticsManager::SendAnalyticsEvent_MissionSkip(index, "missions");
+}
+
+void GUIClickEventReceiver::backFromMissionCompletePanel() {
+    buttonBackSound();
+    if (GUIManager::ispopupOn) return;
+    MissionCompletePanel* panel = MissionCompletePanel::instance.get();
+    if (panel && panel->popped) {
+        OnMissionCompletionNextButtonEvent();
+    } else if (MissionCompletePanel::_Source != MissionCompletePanel::eSourceType::INGAME) {
+        if (GUIManager* gui = GUIManager::instance.get()) {
+            gui->activateObject(gui->missionCompletedPanel.get(), false);
+            gui->showGUI(GUIState::MainMenu);
+        }
+    }
+    if (panel) panel->popped = false;
 }

@@ -719,6 +719,9 @@ void GUIManager::enterUpgrade() {
 
 void GUIManager::enterBadgeUnlock() {
     activateObject(endGamePanel.get(), false);
+    // The badge screen itself, or its next button could never be pressed.
+    activateObject(missionCompletedPanel.get(), false);
+    activateObject(BadgePanel.get(), true);
     if (DataManager* data = DataManager::instance.get()) data->ReAssignTotalCoins();
 }
 

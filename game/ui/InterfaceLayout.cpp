@@ -21,6 +21,9 @@
 #include "online/GPGSPanel.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "progression/LevelUpPanel.h"
+#include "progression/LevelUpPopup.h"
+#include "progression/MissionCompletePanel.h"
 #include "runner/LapPercentage.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
@@ -43,6 +46,7 @@ namespace {
 
 using ui::refs::componentAt;
 using ui::refs::componentRef;
+using ui::refs::componentRefList;
 using ui::refs::lookUp;
 using ui::refs::objectRef;
 using ui::refs::objectRefList;
@@ -109,21 +113,6 @@ RowField<Row> rowObjectRef(const char* key, engine::Handle<engine::GameObject> R
             }};
 }
 
-template <class C, class W>
-void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-                      std::vector<engine::Handle<W>> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::vector<std::string> paths;
-        engine::readTemplateValue(j, paths);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, paths](C& c, const TemplateCopy& copy) {
-                auto& list = c.*member;
-                list.clear();
-                for (const std::string& path : paths) list.emplace_back(componentAt<W>(copy, path, key));
-            });
-    });
-}
-
 // [r, g, b, a], each 0 to 1.
 template <class C>
 void colour(engine::ComponentKindBuilder<C>& kind, const std::string& key, engine::Color C::*member) {
@@ -158,6 +147,7 @@ void defineWidgets(engine::ComponentKinds& kinds) {
     kinds.define<engine::ui::Button>("Button");
     kinds.define<engine::ui::Toggle>("Toggle");
     kinds.define<engine::ui::ProgressBar>("ProgressBar");
+    kinds.define<engine::ui::Slider>("Slider");
     kinds.define<engine::ui::Grid>("Grid")
         .setter<int>("maxPerLine", [](engine::ui::Grid& g, const int& n) { g.setMaxPerLine(n); })
         .custom("cellSize", [](const TemplateJson& j) {
@@ -244,6 +234,35 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(games, "LeaderBoard", &GPGSPanel::LeaderBoard);
     componentRef(games, "SignOut", &GPGSPanel::SignOut);
     componentRef(games, "BackFromGPGS", &GPGSPanel::BackFromGPGS);
+    auto missionSet = kinds.define<MissionCompletePanel>("MissionCompletePanel");
+    componentRef(missionSet, "NextLevel", &MissionCompletePanel::NextLevel);
+    componentRef(missionSet, "BackBtn", &MissionCompletePanel::BackBtn);
+    componentRef(missionSet, "SkipMission1", &MissionCompletePanel::SkipMission1);
+    componentRef(missionSet, "SkipMission2", &MissionCompletePanel::SkipMission2);
+    componentRef(missionSet, "SkipMission3", &MissionCompletePanel::SkipMission3);
+    componentRef(missionSet, "_MultiplierText", &MissionCompletePanel::_MultiplierText);
+    componentRef(missionSet, "_RewardAmount", &MissionCompletePanel::_RewardAmount);
+    componentRef(missionSet, "m_infolabel", &MissionCompletePanel::m_infolabel);
+    componentRef(missionSet, "m_CurrentCoinsText", &MissionCompletePanel::m_CurrentCoinsText);
+    componentRef(missionSet, "MissionOverLabel", &MissionCompletePanel::MissionOverLabel);
+    componentRef(missionSet, "_ProgressBar", &MissionCompletePanel::_ProgressBar);
+    componentRefList(missionSet, "Mission_Progress", &MissionCompletePanel::Mission_Progress);
+    componentRefList(missionSet, "Mission_Info", &MissionCompletePanel::Mission_Info);
+    componentRefList(missionSet, "Progress_badges", &MissionCompletePanel::Progress_badges);
+    componentRef(missionSet, "blacktexture", &MissionCompletePanel::blacktexture);
+    objectRefList(missionSet, "DisableObjects", &MissionCompletePanel::DisableObjects);
+    auto levelUpPopup = kinds.define<LevelUpPopup>("LevelUpPopup");
+    componentRef(levelUpPopup, "CurrentLevel", &LevelUpPopup::CurrentLevel);
+    componentRef(levelUpPopup, "ScoreMultiplier", &LevelUpPopup::ScoreMultiplier);
+    componentRef(levelUpPopup, "RewardAmount", &LevelUpPopup::RewardAmount);
+    auto levelUp = kinds.define<LevelUpPanel>("LevelUpPanel");
+    componentRef(levelUp, "_Level", &LevelUpPanel::_Level);
+    componentRef(levelUp, "_ScoreMultiplier", &LevelUpPanel::_ScoreMultiplier);
+    componentRef(levelUp, "Collectbtn", &LevelUpPanel::Collectbtn);
+    auto nextLevel = kinds.define<NextLevelPanel>("NextLevelPanel");
+    componentRef(nextLevel, "NextLevel", &NextLevelPanel::NextLevel);
+    auto missionsBack = kinds.define<MissionPanel>("MissionPanel");
+    componentRef(missionsBack, "backButton", &MissionPanel::backButton);
     auto lap = kinds.define<LapPercentage>("LapPercentage");
     componentRef(lap, "Filler_Sprite", &LapPercentage::Filler_Sprite);
     componentRef(lap, "Percentage", &LapPercentage::Percentage);

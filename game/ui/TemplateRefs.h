@@ -56,6 +56,21 @@ void componentRef(engine::ComponentKindBuilder<C>& kind, const std::string& key,
     });
 }
 
+template <class C, class W>
+void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+                      std::vector<engine::Handle<W>> C::*member) {
+    kind.custom(key, [member, key](const engine::TemplateJson& j) {
+        std::vector<std::string> paths;
+        engine::readTemplateValue(j, paths);
+        return std::function<void(C&, const engine::TemplateCopy&)>(
+            [member, key, paths](C& c, const engine::TemplateCopy& copy) {
+                auto& list = c.*member;
+                list.clear();
+                for (const std::string& path : paths) list.emplace_back(componentAt<W>(copy, path, key));
+            });
+    });
+}
+
 template <class C>
 void objectRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
                    std::vector<engine::Handle<engine::GameObject>> C::*member) {
