@@ -21,6 +21,7 @@
 #include "progression/DailyChallengePanel.h"
 #include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
+#include "ui/CoinGUICollection.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
@@ -237,6 +238,15 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
     componentRef(topLeft, "rurarFillBar", &TopLeftPanel::rurarFillBar);
     componentRef(topLeft, "Lap", &TopLeftPanel::Lap);
+    auto flyIn = kinds.define<CoinGUICollection>("CoinGUICollection");
+    flyIn.field("startPoint", &CoinGUICollection::startPoint)
+        .field("collectionSpeed", &CoinGUICollection::collectionSpeed)
+        .custom("guiCoin", [](const TemplateJson& j) {
+            auto coin = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+            return std::function<void(CoinGUICollection&, const TemplateCopy&)>(
+                [coin](CoinGUICollection& c, const TemplateCopy&) { c.guiCoin = coin; });
+        });
+    objectRef(flyIn, "collectionPoint", &CoinGUICollection::collectionPoint);
     auto token = kinds.define<CharacterTokenNotification>("CharacterTokenNotification");
     componentRef(token, "title", &CharacterTokenNotification::title);
     componentRef(token, "titleDesc", &CharacterTokenNotification::titleDesc);
