@@ -25,6 +25,7 @@
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ControlTemplates.h"
+#include "runner/Player/FlyFollowerTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "store/StoreData.h"
@@ -105,6 +106,7 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
+    FlyFollowerTemplates::BuildScene();
     // Missions are tested up to the 50th set.
     engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
