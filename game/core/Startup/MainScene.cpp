@@ -28,6 +28,7 @@
 #include "runner/Player/FlyFollowerTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "runner/VillainAI/VillainScene.h"
 #include "store/StoreData.h"
 #include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
@@ -124,6 +125,7 @@ void Build() {
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
     opponents.opponents.push_back(&boss);
     NarrativeScene::Build(CameraController::instance.get(), &opponents);
+    VillainScene::BuildScene(&game);
 }
 
 } // namespace MainScene
