@@ -52,7 +52,8 @@ enum class KeyCode {
     W,
     X,
     Y,
-    Z
+    Z,
+    LeftAlt
 };
 // The letter key of 'a' to 'z' (either case); Escape for anything else.
 KeyCode letterKey(char letter);

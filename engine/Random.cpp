@@ -17,9 +17,34 @@ float RandomGenerator::range(float min, float max) {
     return v > max ? max : v;
 }
 
-void Random::initState(uint64_t seed) { Runtime::current().random().seed(seed); }
-int Random::range(int min, int max) { return Runtime::current().random().range(min, max); }
-float Random::range(float min, float max) { return Runtime::current().random().range(min, max); }
-float Random::value() { return Runtime::current().random().value(); }
+namespace {
+
+RandomGenerator* scoped = nullptr;
+
+RandomGenerator& stream() {
+    return scoped ? *scoped : Runtime::current().random();
+}
+
+} // namespace
+
+RandomScope::RandomScope(RandomGenerator& stream) : previous_(scoped) {
+    scoped = &stream;
+}
+RandomScope::~RandomScope() {
+    scoped = previous_;
+}
+
+void Random::initState(uint64_t seed) {
+    Runtime::current().random().seed(seed);
+}
+int Random::range(int min, int max) {
+    return stream().range(min, max);
+}
+float Random::range(float min, float max) {
+    return stream().range(min, max);
+}
+float Random::value() {
+    return stream().value();
+}
 
 } // namespace engine

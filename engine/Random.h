@@ -20,6 +20,20 @@ private:
     std::mt19937 engine_;
 };
 
+// While a scope is open, Random's draws come from `stream` instead of the runtime's generator, so an
+// actor that must leave the run as it was (its track, its pickups) can use code that draws.
+// Scopes nest; main thread only.
+class RandomScope {
+public:
+    explicit RandomScope(RandomGenerator& stream);
+    ~RandomScope();
+    RandomScope(const RandomScope&) = delete;
+    RandomScope& operator=(const RandomScope&) = delete;
+
+private:
+    RandomGenerator* previous_;
+};
+
 class Random {
 public:
     static void initState(uint64_t seed);

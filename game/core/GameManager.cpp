@@ -302,6 +302,7 @@ void GameManager::Go(bool fromRestart) {
 }
 
 void GameManager::StartGamePlay(bool fromRestart) {
+    onStartGamePlay.Invoke();
     if (GoAheadCoroutine.valid()) stopRoutine(GoAheadCoroutine);
     GoAheadCoroutine = startRoutine("GoAhead", GoAhead(fromRestart));
 }

@@ -92,6 +92,8 @@ public:
     bool shouldPlayerRun = false;
     float revivePanelDelay = 1;
     EventList<> onPlayerSpawn;
+    // Raised as the run itself starts (after the cut-scene or the restart).
+    EventList<> onStartGamePlay;
     EventList<bool> onPauseGame;
     // When false the pursuer is spawned with all its children hidden.
     bool EnableChaseObject = true;

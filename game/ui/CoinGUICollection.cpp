@@ -4,12 +4,14 @@
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/ui/UIRoot.h"
 #include "runner/Player/CameraController.h"
 
 void CoinGUICollection::start() {
     gameManager = GameManager::instance;
     cameraController = CameraController::instance;
     poolIndex = 0;
+    uiRoot = gameObject().getComponentInParent<engine::ui::UIRoot>();
     if (GameManager* game = gameManager.get()) {
         game->coinGUICollection = this;
         pauseToken_ = game->onPauseGame.Add([self = engine::Handle<CoinGUICollection>(this)](bool paused) {
@@ -34,6 +36,7 @@ void CoinGUICollection::coinCollected(int coinValue) {
     coin->coinValue = coinValue;
     if (engine::GameObject* object = coin->coinGameObject.get()) object->transform().setPosition(startPoint);
     activeCoins.push_back(coin);
+    publishInFlight();
 }
 
 CoinGUICollection::CoinValueObject* CoinGUICollection::coinFromPool() {
@@ -60,7 +63,18 @@ void CoinGUICollection::disableCoin(size_t index) {
     CoinValueObject* coin = activeCoins[index];
     if (engine::GameObject* object = coin->coinGameObject.get()) object->setActive(false);
     activeCoins.erase(activeCoins.begin() + static_cast<std::ptrdiff_t>(index));
+    publishInFlight();
     if (GameManager* game = gameManager.get()) game->coinCollected(coin->coinValue);
+}
+
+// Only while coins fly, so the screens without any keep their header.
+void CoinGUICollection::publishInFlight() {
+    engine::ui::UIRoot* root = uiRoot.get();
+    if (!root) return;
+    if (activeCoins.empty())
+        root->clearState("coinsInFlight");
+    else
+        root->setState("coinsInFlight", std::to_string(activeCoins.size()));
 }
 
 void CoinGUICollection::gameOver() {

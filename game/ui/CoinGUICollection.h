@@ -1,7 +1,8 @@
 #pragma once
 // The coin fly-in of the in-run display: each picked-up coin flies as an interface coin to the coin
 // counter and is credited when it lands. Its coins are pooled and reused in ring order; the pool grows
-// only while the slot that comes up next is still flying.
+// only while the slot that comes up next is still flying. While coins fly, the screen dump's header
+// shows how many ("coinsInFlight").
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace engine {
 class GameObject;
 class Template;
 class Transform;
+namespace ui {
+class UIRoot;
+}
 } // namespace engine
 
 class CameraController;
@@ -50,11 +54,13 @@ public:
 private:
     CoinValueObject* coinFromPool();
     void disableCoin(size_t index);
+    void publishInFlight();
 
     std::vector<std::unique_ptr<CoinValueObject>> pool;
     size_t poolIndex = 0;
     std::vector<CoinValueObject*> activeCoins;
     engine::Handle<GameManager> gameManager;
     engine::Handle<CameraController> cameraController;
+    engine::Handle<engine::ui::UIRoot> uiRoot;
     EventList<bool>::Token pauseToken_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "store/StorePanel.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeLevelUI.h"
+#include "ui/CoinGUICollection.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
@@ -223,6 +224,15 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(topLeft, "collectionLabel", &TopLeftPanel::collectionLabel);
     componentRef(topLeft, "rurarFillBar", &TopLeftPanel::rurarFillBar);
     componentRef(topLeft, "Lap", &TopLeftPanel::Lap);
+    auto flyIn = kinds.define<CoinGUICollection>("CoinGUICollection");
+    flyIn.field("startPoint", &CoinGUICollection::startPoint)
+        .field("collectionSpeed", &CoinGUICollection::collectionSpeed)
+        .custom("guiCoin", [](const TemplateJson& j) {
+            auto coin = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+            return std::function<void(CoinGUICollection&, const TemplateCopy&)>(
+                [coin](CoinGUICollection& c, const TemplateCopy&) { c.guiCoin = coin; });
+        });
+    objectRef(flyIn, "collectionPoint", &CoinGUICollection::collectionPoint);
     auto token = kinds.define<CharacterTokenNotification>("CharacterTokenNotification");
     componentRef(token, "title", &CharacterTokenNotification::title);
     componentRef(token, "titleDesc", &CharacterTokenNotification::titleDesc);

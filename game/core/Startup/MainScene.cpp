@@ -25,8 +25,10 @@
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/CameraController.h"
 #include "runner/Player/ControlTemplates.h"
+#include "runner/Player/FlyFollowerTemplates.h"
 #include "runner/PowerUps/PowerUpManager.h"
 #include "runner/PowerUps/SpecialPowerUpManager.h"
+#include "runner/VillainAI/VillainScene.h"
 #include "store/StoreData.h"
 #include "store/UpgradeData.h"
 #include "ui/GUIManager.h"
@@ -105,6 +107,7 @@ void Build() {
 
     engine::GameObject::create("PowerUpManager").addComponent<PowerUpManager>();
     ControlTemplates::BuildScene(&game);
+    FlyFollowerTemplates::BuildScene();
     // Missions are tested up to the 50th set.
     engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
@@ -124,6 +127,7 @@ void Build() {
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
     opponents.opponents.push_back(&boss);
     NarrativeScene::Build(CameraController::instance.get(), &opponents);
+    VillainScene::BuildScene(&game);
 }
 
 } // namespace MainScene
