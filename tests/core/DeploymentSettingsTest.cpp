@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/Legal/LegalSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Deployment/ShippedDocuments.h"
@@ -40,6 +41,7 @@ struct Snapshot {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    LegalSettings legal = LegalSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -50,6 +52,7 @@ struct Snapshot {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        LegalSettings::Set(legal);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -59,7 +62,10 @@ struct Snapshot {
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
                share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
-               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage;
+               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage &&
+               legal.eulaPage == o.legal.eulaPage && legal.termsPage == o.legal.termsPage &&
+               legal.privacyPage == o.legal.privacyPage &&
+               legal.partnerPrivacyPage == o.legal.partnerPrivacyPage;
     }
 };
 
@@ -104,7 +110,11 @@ protected:
                 {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
                 {"shareLink", "https://store.deployed.invalid/app/runner"},
                 {"shareImage", "https://content.deployed.invalid/share/runner.png"},
-                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"}};
+                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"},
+                {"eulaPage", "https://legal.deployed.invalid/eula"},
+                {"termsPage", "https://legal.deployed.invalid/terms"},
+                {"privacyPage", "https://legal.deployed.invalid/privacy"},
+                {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"}};
     }
 
     // No value of the file shows in the log.
@@ -129,12 +139,13 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 12u);
-    EXPECT_TRUE(
-        log.contains("read " + path +
-                     "; set serverCryptoKey, serverIV, defaultTimeServers, "
-                     "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage"))
+    EXPECT_EQ(set.size(), 16u);
+    EXPECT_TRUE(log.contains(
+        "read " + path +
+        "; set serverCryptoKey, serverIV, defaultTimeServers, "
+        "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
+        "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, eulaPage, termsPage, "
+        "privacyPage, partnerPrivacyPage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -161,6 +172,10 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
     EXPECT_EQ(DeleteAccountSettings::Get().deactivationPage,
               "https://accounts.deployed.invalid/deactivateAccount/");
+    EXPECT_EQ(LegalSettings::Get().eulaPage, "https://legal.deployed.invalid/eula");
+    EXPECT_EQ(LegalSettings::Get().termsPage, "https://legal.deployed.invalid/terms");
+    EXPECT_EQ(LegalSettings::Get().privacyPage, "https://legal.deployed.invalid/privacy");
+    EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -170,7 +185,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage, deleteAccountPage"));
+                             "timerGameId, shareLink, shareImage, deleteAccountPage, eulaPage, termsPage, "
+                             "privacyPage, partnerPrivacyPage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -266,6 +282,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"deleteAccountPage",
                   "\"https://accounts.invalid/deactivateAccount/?data=x/deactivateAccount/\""},
              Case{"deleteAccountPage", "\"file:///tmp/deactivateAccount/\""},
+             Case{"eulaPage", "\"file:///tmp/eula.html\""},
+             Case{"termsPage", "7"},
+             Case{"privacyPage", "\"\""},
+             Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

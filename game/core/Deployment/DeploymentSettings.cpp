@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/Legal/LegalSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -35,6 +36,7 @@ struct Values {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    LegalSettings legal = LegalSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -45,6 +47,7 @@ struct Values {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        LegalSettings::Set(legal);
     }
 };
 
@@ -172,12 +175,32 @@ const char* readDeleteAccountPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readPage(const nlohmann::json& value, std::string& into) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    into = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readEulaPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.eulaPage);
+}
+const char* readTermsPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.termsPage);
+}
+const char* readPrivacyPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.privacyPage);
+}
+const char* readPartnerPrivacyPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.partnerPrivacyPage);
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 12> kKeys{{
+const std::array<Key, 16> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -190,6 +213,10 @@ const std::array<Key, 12> kKeys{{
     {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
     {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
     {DeploymentSettings::KEY_DELETE_ACCOUNT_PAGE, readDeleteAccountPage},
+    {DeploymentSettings::KEY_EULA_PAGE, readEulaPage},
+    {DeploymentSettings::KEY_TERMS_PAGE, readTermsPage},
+    {DeploymentSettings::KEY_PRIVACY_PAGE, readPrivacyPage},
+    {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

@@ -2,7 +2,8 @@
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
 // password, the request-signing key, the games-service ids, the daily challenge's timer service and
-// the share defaults and the account-deactivation page. They come from one JSON file named by
+// the share defaults, the account-deactivation page and the legal pages. They come from one JSON file named
+// by
 // --deploy-settings or the environment; addresses the project configuration holds stay there. Values are
 // never logged, only which keys were taken or refused.
 #include <optional>
@@ -28,6 +29,11 @@ public:
     static constexpr const char* KEY_SHARE_LINK = "shareLink";
     static constexpr const char* KEY_SHARE_IMAGE = "shareImage";
     static constexpr const char* KEY_DELETE_ACCOUNT_PAGE = "deleteAccountPage";
+    // The legal screens' pages.
+    static constexpr const char* KEY_EULA_PAGE = "eulaPage";
+    static constexpr const char* KEY_TERMS_PAGE = "termsPage";
+    static constexpr const char* KEY_PRIVACY_PAGE = "privacyPage";
+    static constexpr const char* KEY_PARTNER_PRIVACY_PAGE = "partnerPrivacyPage";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);
