@@ -2,6 +2,7 @@
 #include "ui/GUIClickEventReceiver.h"
 
 bool GUIClickEventReceiver::socialAdsAndLegal() {
+    if (const std::optional<bool> legal = legalAndLinks()) return *legal;
     notBuiltYet();
     return true;
 }
