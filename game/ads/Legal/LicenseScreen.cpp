@@ -19,19 +19,20 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
 }
 
 engine::ui::Button& TextButton(engine::GameObject& parent, const std::string& name,
-                               const std::string& caption, std::function<void()> handler) {
+                               const std::string& caption, const std::string& operation,
+                               std::function<void()> handler) {
     engine::GameObject& object = Child(parent, name);
     Child(object, "Label").addComponent<engine::ui::Label>().setText(caption);
     auto& button = object.addComponent<engine::ui::Button>();
-    button.setHandler(name, std::move(handler));
+    button.setHandler(operation, std::move(handler));
     return button;
 }
 
 // A heading that toggles its window, and the window (hidden) with its scrolling text.
 engine::GameObject& Window(engine::GameObject& root, const std::string& name, const std::string& heading,
                            LegalDocument document, engine::Handle<LicenseAgreementSubScreen>& text,
-                           std::function<void()> toggle) {
-    TextButton(root, name + "Heading", heading, std::move(toggle));
+                           const std::string& operation, std::function<void()> toggle) {
+    TextButton(root, name + "Heading", heading, operation, std::move(toggle));
     engine::GameObject& window = Child(root, name);
     auto& sub = window.addComponent<LicenseAgreementSubScreen>();
     engine::GameObject& viewport = Child(window, "Viewport");
@@ -69,23 +70,29 @@ LicenseAgreement& BuildLicenseScreen() {
     };
 
     Child(root, "Title").addComponent<engine::ui::Label>().setText("Before you play");
-    licence.Eula = engine::Handle<engine::GameObject>(Window(root, "Eula", "End User License Agreement",
-                                                             LegalDocument::Eula, licence.Eula_ScrollRect,
-                                                             call(&LicenseAgreement::ToggleEulaWindow)));
+    licence.Eula = engine::Handle<engine::GameObject>(
+        Window(root, "Eula", "End User License Agreement", LegalDocument::Eula, licence.Eula_ScrollRect,
+               "ToggleEulaWindow", call(&LicenseAgreement::ToggleEulaWindow)));
     licence.DisclaimerDescribe = engine::Handle<engine::GameObject>(
         Window(root, "DisclaimerDescribe", "Disclaimer", LegalDocument::Disclaimer,
-               licence.DisclaimerDescribe_ScrollRect, call(&LicenseAgreement::ToggleDisclaimerWindow)));
-    licence.TermsConditions = engine::Handle<engine::GameObject>(
-        Window(root, "TermsConditions", "Terms and Conditions", LegalDocument::TermsConditions,
-               licence.TermsConditions_ScrollRect, call(&LicenseAgreement::ToggleTCWindow)));
+               licence.DisclaimerDescribe_ScrollRect, "ToggleDisclaimerWindow",
+               call(&LicenseAgreement::ToggleDisclaimerWindow)));
+    licence.TermsConditions = engine::Handle<engine::GameObject>(Window(
+        root, "TermsConditions", "Terms and Conditions", LegalDocument::TermsConditions,
+        licence.TermsConditions_ScrollRect, "ToggleTCWindow", call(&LicenseAgreement::ToggleTCWindow)));
     licence.PpDescribe = engine::Handle<engine::GameObject>(
         Window(root, "PpDescribe", "Privacy Policy", LegalDocument::PrivacyPolicy,
-               licence.PpDescribe_ScrollRect, call(&LicenseAgreement::TogglePpWindow)));
+               licence.PpDescribe_ScrollRect, "TogglePpWindow", call(&LicenseAgreement::TogglePpWindow)));
 
-    for (const auto& [name, page] : {std::pair<const char*, std::string>{"PrivacyLink", pages.privacyPage},
-                                     {"TermsLink", pages.termsPage},
-                                     {"EulaLink", pages.eulaPage}})
-        TextButton(root, name, name, [handle, url = page] {
+    struct Link {
+        const char* name;
+        const char* caption;
+        std::string page;
+    };
+    for (const Link& link : {Link{"PrivacyLink", "Privacy Policy online", pages.privacyPage},
+                             Link{"TermsLink", "Terms and Conditions online", pages.termsPage},
+                             Link{"EulaLink", "License Agreement online", pages.eulaPage}})
+        TextButton(root, link.name, link.caption, "OnHyperlinBtnClick", [handle, url = link.page] {
             if (handle) handle->OnHyperlinBtnClick(url);
         });
 
@@ -97,7 +104,7 @@ LicenseAgreement& BuildLicenseScreen() {
     Child(*licence.TickMark, "Mark").addComponent<engine::ui::Label>().setText("[x]");
 
     licence.AcceptBtn = engine::Handle<engine::ui::Button>(
-        TextButton(root, "AcceptBtn", "Accept", call(&LicenseAgreement::OnEulaAccept)));
+        TextButton(root, "AcceptBtn", "Accept", "OnEulaAccept", call(&LicenseAgreement::OnEulaAccept)));
 
     root.setActive(false);
     return licence;
