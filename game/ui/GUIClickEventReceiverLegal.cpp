@@ -2,7 +2,11 @@
 #include "ads/Legal/LegalAgreementManager.h"
 #include "ads/Legal/LegalSettings.h"
 #include "core/Audio/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextLinks.h"
 #include "platform/Services.h"
+#include "services/Utils/Debug.h"
 #include "ui/GUIClickEventReceiver.h"
 
 namespace {
@@ -58,6 +62,17 @@ std::optional<bool> GUIClickEventReceiver::legalAndLinks() {
     case ClickType::OnClickKelmPrivacyPolicy:
         openPage(pages.partnerPrivacyPage);
         return true;
+    case ClickType::OnClick_Hyperlink: {
+        Debug::Log("I am getting clicked");
+        if (!gameObject().getComponent<engine::ui::Label>()) return true;
+        std::string url;
+        const engine::ui::TextLinks* links = gameObject().getComponent<engine::ui::TextLinks>();
+        if (const std::optional<engine::Vector2> at = engine::ui::lastHitPoint(gameObject()); links && at)
+            url = links->urlAt(*at);
+        Debug::Log("URL: " + url);
+        if (!url.empty()) openPage(url);
+        return true;
+    }
     default:
         return std::nullopt;
     }

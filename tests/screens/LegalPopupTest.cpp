@@ -7,6 +7,7 @@
 #include "ads/Legal/LegalAgreementManager.h"
 #include "ads/Legal/LegalSettings.h"
 #include "ads/Legal/PopUp_Eula.h"
+#include "engine/ui/TextLinks.h"
 
 using dispatchertest::Dispatcher;
 
@@ -153,4 +154,36 @@ TEST_F(LegalPopup, ThePopupsRowsPlayTheirOwnPressBeforeTheClosingOne) {
         press(receiver, c.type);
         EXPECT_EQ(sound.taps(), c.taps) << ClickTypeName(c.type);
     }
+}
+
+TEST_F(LegalPopup, ALabelsLinkOpensOnlyWhenTheTapHitsIt) {
+    GUIClickEventReceiver& receiver = button(ClickType::OnClick_Hyperlink);
+    receiver.gameObject().addComponent<engine::ui::Label>().setText("Read our privacy policy or terms.");
+    auto& links = receiver.gameObject().addComponent<engine::ui::TextLinks>();
+    links.add({100, 0, 120, 20}, "https://legal.example.test/privacy");
+    links.add({240, 0, 50, 20}, "https://legal.example.test/terms");
+    const struct {
+        engine::Vector2 at;
+        const char* opens;
+    } cases[] = {{{150, 10}, "https://legal.example.test/privacy"},
+                 {{260, 5}, "https://legal.example.test/terms"},
+                 {{20, 10}, nullptr},
+                 {{150, 40}, nullptr}};
+    auto& opened = platform::Services::current().desktopUrls().opened();
+    for (const auto& c : cases) {
+        const size_t before = opened.size();
+        ASSERT_EQ(engine::ui::pressAt(receiver.gameObject(), c.at), engine::ui::PressResult::Pressed);
+        if (c.opens) {
+            ASSERT_EQ(opened.size(), before + 1) << c.at.x << "," << c.at.y;
+            EXPECT_EQ(opened.back(), c.opens);
+        } else {
+            EXPECT_EQ(opened.size(), before) << c.at.x << "," << c.at.y;
+        }
+    }
+    // A tap on another object leaves no point for this label.
+    ASSERT_EQ(engine::ui::pressAt(button(ClickType::NONE).gameObject(), {150, 10}),
+              engine::ui::PressResult::Pressed);
+    const size_t before = opened.size();
+    ASSERT_EQ(engine::ui::press(receiver.gameObject()), engine::ui::PressResult::Pressed);
+    EXPECT_EQ(opened.size(), before);
 }
