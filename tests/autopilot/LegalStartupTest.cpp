@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "HeadlessGame.h"
@@ -23,7 +25,14 @@ struct Launch {
 
 class LegalStartup : public ::testing::Test {
 protected:
-    LegalStartup() : save(fs::path(testing::TempDir()) / "legal_startup_save") { fs::remove_all(save); }
+    // Its own folder: ctest runs the cases side by side.
+    LegalStartup()
+        : save(fs::path(testing::TempDir()) /
+               ("legal_startup_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()))) {
+        fs::remove_all(save);
+    }
     ~LegalStartup() override { fs::remove_all(save); }
 
     Launch launch(std::optional<int> age, bool accept, int seconds = 30) {
