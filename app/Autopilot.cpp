@@ -373,6 +373,7 @@ void Autopilot::answerRevive(double seconds) {
 }
 
 void Autopilot::afterFrame(double seconds) {
+    if (answerLegal(seconds)) return;
     GameManager* game = GameManager::instance.get();
     GUIManager* gui = GUIManager::instance.get();
     if (!game || !gui) return;

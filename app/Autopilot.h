@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AutopilotPlan.h"
+
+#include "ads/AgeGate/HoldableButton.h"
+#include "engine/Handle.h"
 
 #include "engine/Input.h"
 
@@ -42,6 +46,9 @@ public:
 
     // Its lines go to `out`.
     Autopilot(engine::Runtime& rt, uint64_t seed, FILE* out = stdout);
+    // The answers to give on the age and licence screens (--age, --accept-eula); without them the
+    // scripted player waits there, as start-up does.
+    void setLegalAnswers(std::optional<int> age, bool acceptEula);
     // After each frame, with the game time of that frame.
     void afterFrame(double seconds);
     // The run's line of the once-a-second report; false outside a run.
@@ -67,6 +74,9 @@ private:
         std::vector<std::string> fights;
     };
 
+    // The "LegalPermissions" scene (AutopilotLegal.cpp); false on any other scene.
+    bool answerLegal(double seconds);
+    void waitAtLegal(double seconds, const char* screen, const char* flag);
     void startRun(double seconds);
     void play(double seconds);
     void answerRevive(double seconds);
@@ -102,4 +112,10 @@ private:
     int fightHealth_ = 0;
     int fightHits_ = 0;
     bool fightWon_ = false;
+    std::optional<int> legalAge_;
+    bool acceptEula_ = false;
+    double nextLegalStep_ = 0;
+    engine::Handle<AgeGate::HoldableButton> holding_;
+    int holdDirection_ = 0;
+    std::string legalWaitShown_;
 };

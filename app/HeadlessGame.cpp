@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Autopilot.h"
-#include "ads/AgeGate/AgeGateManager.h"
 #include "core/Data/SaveDataPrefs.h"
 #include "core/Deployment/DeploymentSettings.h"
 #include "core/Startup/StartupScenes.h"
@@ -12,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/UIDump.h"
 #include "engine/ui/UIRoot.h"
 
 int PlayHeadless(const Options& options, FILE* out) {
@@ -25,9 +25,6 @@ int PlayHeadless(const Options& options, FILE* out) {
     // Without deployment settings every address of the service layer is on this machine.
     engine::Runtime rt(settings);
     std::fprintf(out, "save folder: %s\n", std::filesystem::absolute(rt.settings().saveFolder).c_str());
-    if (options.age) AgeGate::AgeGateManager::Age(static_cast<float>(*options.age));
-    if (options.acceptEula) engine::Prefs::setInt("EULA_ACCEPTED", 1);
-    if (options.age || options.acceptEula) engine::Prefs::save();
 
     StartupScenes::Register(rt);
     rt.loadScene(StartupScenes::BOOT);
@@ -37,6 +34,8 @@ int PlayHeadless(const Options& options, FILE* out) {
     int64_t frame = 0;
     std::string scene;
     Autopilot autopilot(rt, options.seed, out);
+    autopilot.setLegalAnswers(options.age, options.acceptEula);
+    std::string shownLegal;
     bool legendShown = false;
     std::string shownScreen;
     while (options.frames == 0 || frame < options.frames) {
@@ -46,12 +45,15 @@ int PlayHeadless(const Options& options, FILE* out) {
         if (rt.activeScene().name() != scene) {
             scene = rt.activeScene().name();
             std::fprintf(out, "t=%6.2fs scene loaded: %s\n", seconds, scene.c_str());
-            if (scene == "LegalPermissions")
-                std::fprintf(
-                    out,
-                    "t=%6.2fs waiting for the player's age and licence acceptance (--age N --accept-eula)\n",
-                    seconds);
         }
+        if (options.screens && scene == "LegalPermissions")
+            // The age and licence screens are objects of their own, not under an interface root.
+            for (engine::GameObject* screen : rt.activeScene().rootObjects())
+                if (screen->activeSelf() && screen->name() != shownLegal) {
+                    shownLegal = screen->name();
+                    std::fprintf(out, "t=%6.2fs screen changed\n%s", seconds,
+                                 engine::ui::dumpTree(*screen).c_str());
+                }
         autopilot.afterFrame(seconds);
         if (options.screens)
             if (const engine::ui::UIRoot* ui = engine::ui::UIRoot::find(); ui && !ui->states().empty()) {

@@ -3,6 +3,7 @@
 // OnClick through the toolkit, which runs one frame around every command: the click blocker, the lap
 // percentage the run events carry, the command, and the button sound unless the command ended early.
 // Commands whose screens are not built yet only play the sound and log the press.
+#include <optional>
 #include <string>
 
 #include "ads/Mediation/AdRequestInfo.h"
@@ -66,6 +67,8 @@ private:
     bool missionsAndRewards();
     bool storeAndWardrobe();
     bool socialAdsAndLegal();
+    // The legal rows (GUIClickEventReceiverLegal.cpp); empty for any other value.
+    std::optional<bool> legalAndLinks();
 
     // Steps the families share.
     static void menuEvent(const std::string& event, const std::string& subEvent);

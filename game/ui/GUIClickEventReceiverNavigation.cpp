@@ -5,6 +5,7 @@
 #include "ads/AgeGate/AgeGateManager.h"
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/VXAdmobManager.h"
+#include "ads/Legal/PopUp_Eula.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/Application.h"
@@ -132,6 +133,9 @@ bool GUIClickEventReceiver::screenNavigation() {
         }
         return true;
     case ClickType::BackFromAbout:
+        // The legal text popup closes with its own OK.
+        if (PopUp_Eula* legal = PopUp_Eula::instance.get(); legal && legal->gameObject().activeInHierarchy())
+            return false;
         buttonBackSound();
         fontByLanguage();
         if (!gui) return true;

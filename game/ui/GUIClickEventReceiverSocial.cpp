@@ -26,6 +26,7 @@ bool GUIClickEventReceiver::socialAdsAndLegal() {
         if (GPGSManager* games = GPGSManager::Instance()) games->ShowLeaderBoard();
         return true;
     default:
+        if (const std::optional<bool> legal = legalAndLinks()) return *legal;
         notBuiltYet();
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ads/Legal/LegalAgreementManager.h"
+#include "ads/Legal/PopUp_Eula.h"
 #include "core/Utils/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Tween.h"
@@ -51,6 +54,21 @@ using ui::refs::componentRefList;
 using ui::refs::lookUp;
 using ui::refs::objectRef;
 using ui::refs::objectRefList;
+
+template <class C, class W>
+void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
+                      std::vector<engine::Handle<W>> C::*member) {
+    kind.custom(key, [member, key](const TemplateJson& j) {
+        std::vector<std::string> paths;
+        engine::readTemplateValue(j, paths);
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, key, paths](C& c, const TemplateCopy& copy) {
+                auto& list = c.*member;
+                list.clear();
+                for (const std::string& path : paths) list.emplace_back(componentAt<W>(copy, path, key));
+            });
+    });
+}
 
 void readSize(const TemplateJson& j, int& w, int& h) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
@@ -465,6 +483,29 @@ void defineScreens(engine::ComponentKinds& kinds) {
     });
 }
 
+void defineLegal(engine::ComponentKinds& kinds) {
+    kinds.define<engine::ui::ScrollView>("ScrollView");
+    auto manager = kinds.define<LegalAgreementManager>("LegalAgreementManager");
+    componentRef(manager, "accept_btn", &LegalAgreementManager::accept_btn);
+    componentRef(manager, "terms_btn", &LegalAgreementManager::terms_btn);
+    componentRef(manager, "privacy_btn", &LegalAgreementManager::privacy_btn);
+    componentRef(manager, "eula_btn", &LegalAgreementManager::eula_btn);
+    objectRef(manager, "termsContainer", &LegalAgreementManager::termsContainer);
+    objectRef(manager, "privacyContainer", &LegalAgreementManager::privacyContainer);
+    objectRef(manager, "eulaContainer", &LegalAgreementManager::eulaContainer);
+    objectRef(manager, "popup_Eula", &LegalAgreementManager::popup_Eula);
+    auto popup = kinds.define<PopUp_Eula>("PopUp_Eula");
+    componentRef(popup, "Ok_btn", &PopUp_Eula::Ok_btn);
+    componentRefList(popup, "privacyButtons", &PopUp_Eula::privacyButtons);
+    componentRefList(popup, "termsButtons", &PopUp_Eula::termsButtons);
+    componentRef(popup, "kelmPrivacyButton", &PopUp_Eula::kelmPrivacyButton);
+    componentRef(popup, "Header", &PopUp_Eula::Header);
+    objectRef(popup, "eulaHolder", &PopUp_Eula::eulaHolder);
+    objectRef(popup, "privacyHolder", &PopUp_Eula::privacyHolder);
+    objectRef(popup, "termsHolder", &PopUp_Eula::termsHolder);
+    componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -473,6 +514,7 @@ void InterfaceLayout::DefineKinds() {
         engine::ComponentKinds& kinds = engine::ComponentKinds::instance();
         defineWidgets(kinds);
         defineScreens(kinds);
+        defineLegal(kinds);
         return true;
     }();
     (void)defined;

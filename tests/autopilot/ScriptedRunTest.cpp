@@ -49,7 +49,7 @@ TEST(ScriptedRun, PlaysTheRecordedRunOfItsSeed) {
     };
     // Seed 1: the tutorial, the first run, a revive paid for. Seed 9: an offer declined, the result
     // screen, Restart and the next run.
-    for (const Case c : {Case{1, 112, true}, Case{9, 112, false}}) {
+    for (const Case c : {Case{1, 117, true}, Case{9, 117, false}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const std::filesystem::path save = std::filesystem::path(testing::TempDir()) / "scripted_run_save";
         std::filesystem::remove_all(save);

@@ -13,8 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/DeleteAccount/DeleteAccountSettings.h"
 #include "ads/BannerSettings.h"
+#include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/Legal/LegalSettings.h"
 #include "ads/VXAdmobManager.h"
 #include "core/Data/DataManagerSettings.h"
 #include "core/Deployment/DeploymentSettings.h"
@@ -43,6 +44,7 @@ struct Snapshot {
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
     BannerSettings banner = BannerSettings::Get();
+    LegalSettings legal = LegalSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -54,6 +56,7 @@ struct Snapshot {
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
         BannerSettings::Set(banner);
+        LegalSettings::Set(legal);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -65,7 +68,9 @@ struct Snapshot {
                share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
                deleteAccount.deactivationPage == o.deleteAccount.deactivationPage &&
                banner.applicationId == o.banner.applicationId &&
-               banner.bannerUnitIds == o.banner.bannerUnitIds;
+               banner.bannerUnitIds == o.banner.bannerUnitIds && legal.eulaPage == o.legal.eulaPage &&
+               legal.termsPage == o.legal.termsPage && legal.privacyPage == o.legal.privacyPage &&
+               legal.partnerPrivacyPage == o.legal.partnerPrivacyPage;
     }
 };
 
@@ -113,7 +118,11 @@ protected:
                 {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"},
                 {"bannerApplicationId", "deployed-banner-application"},
                 {"bannerAdUnitIds",
-                 {{"Banner_Ingame", "deployed-unit-ingame"}, {"Banner_Result", "deployed-unit-result"}}}};
+                 {{"Banner_Ingame", "deployed-unit-ingame"}, {"Banner_Result", "deployed-unit-result"}}},
+                {"eulaPage", "https://legal.deployed.invalid/eula"},
+                {"termsPage", "https://legal.deployed.invalid/terms"},
+                {"privacyPage", "https://legal.deployed.invalid/privacy"},
+                {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"}};
     }
 
     // No value of the file shows in the log.
@@ -138,13 +147,13 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 14u);
+    EXPECT_EQ(set.size(), 18u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
         "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-        "bannerAdUnitIds"))
+        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -176,6 +185,10 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_Result"), "deployed-unit-result");
     EXPECT_EQ(VXAdmobManager::AdUnitFor("Banner_PopUps"), builtIn.banner.bannerUnitIds[3].second)
         << "a unit the file leaves out keeps its built-in value";
+    EXPECT_EQ(LegalSettings::Get().eulaPage, "https://legal.deployed.invalid/eula");
+    EXPECT_EQ(LegalSettings::Get().termsPage, "https://legal.deployed.invalid/terms");
+    EXPECT_EQ(LegalSettings::Get().privacyPage, "https://legal.deployed.invalid/privacy");
+    EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -186,7 +199,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
                              "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-                             "bannerAdUnitIds"));
+                             "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -286,6 +299,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"bannerAdUnitIds", "{\"Banner_Elsewhere\": \"unit-x\"}"},
              Case{"bannerAdUnitIds", "{\"Banner_Ingame\": 5}"},
              Case{"bannerAdUnitIds", "[\"unit-x\"]"},
+             Case{"eulaPage", "\"file:///tmp/eula.html\""},
+             Case{"termsPage", "7"},
+             Case{"privacyPage", "\"\""},
+             Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -69,6 +69,7 @@ void AgeScroller::SelectAge() {
     PlayTap();
     OnSelectAgeAndroidPermission();
     gameObject().setActive(false);
+    if (nextScreen) nextScreen->setActive(true);
 }
 
 void AgeScroller::OnSelectAgeAndroidPermission() {

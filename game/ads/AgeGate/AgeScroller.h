@@ -27,6 +27,8 @@ public:
     engine::Handle<engine::AudioSource> tapSfx;
     bool webSync = false;
     SerializableEvent OnMinorAgeSelection;
+    // The screen the scene goes on with once an age is confirmed: the licence screen.
+    engine::Handle<engine::GameObject> nextScreen;
 
     void awake() override;
     void update() override;

@@ -9,8 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/DeleteAccount/DeleteAccountSettings.h"
 #include "ads/BannerSettings.h"
+#include "ads/DeleteAccount/DeleteAccountSettings.h"
+#include "ads/Legal/LegalSettings.h"
 #include "core/Data/DataManagerSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -38,6 +39,7 @@ struct Values {
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
     BannerSettings banner = BannerSettings::Get();
+    LegalSettings legal = LegalSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -49,6 +51,7 @@ struct Values {
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
         BannerSettings::Set(banner);
+        LegalSettings::Set(legal);
     }
 };
 
@@ -197,12 +200,32 @@ const char* readBannerAdUnitIds(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readPage(const nlohmann::json& value, std::string& into) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    into = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readEulaPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.eulaPage);
+}
+const char* readTermsPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.termsPage);
+}
+const char* readPrivacyPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.privacyPage);
+}
+const char* readPartnerPrivacyPage(const nlohmann::json& value, Values& values) {
+    return readPage(value, values.legal.partnerPrivacyPage);
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 14> kKeys{{
+const std::array<Key, 18> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -217,6 +240,10 @@ const std::array<Key, 14> kKeys{{
     {DeploymentSettings::KEY_DELETE_ACCOUNT_PAGE, readDeleteAccountPage},
     {DeploymentSettings::KEY_BANNER_APPLICATION_ID, readBannerApplicationId},
     {DeploymentSettings::KEY_BANNER_AD_UNIT_IDS, readBannerAdUnitIds},
+    {DeploymentSettings::KEY_EULA_PAGE, readEulaPage},
+    {DeploymentSettings::KEY_TERMS_PAGE, readTermsPage},
+    {DeploymentSettings::KEY_PRIVACY_PAGE, readPrivacyPage},
+    {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

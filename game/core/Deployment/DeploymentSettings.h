@@ -2,7 +2,8 @@
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
 // password, the request-signing key, the games-service ids, the daily challenge's timer service and
-// the share defaults and the account-deactivation page. They come from one JSON file named by
+// the share defaults, the account-deactivation page and the legal pages. They come from one JSON file named
+// by
 // --deploy-settings or the environment; addresses the project configuration holds stay there. Values are
 // never logged, only which keys were taken or refused.
 #include <optional>
@@ -31,6 +32,11 @@ public:
     // The banner SDK's application id and the banner placements' ad units.
     static constexpr const char* KEY_BANNER_APPLICATION_ID = "bannerApplicationId";
     static constexpr const char* KEY_BANNER_AD_UNIT_IDS = "bannerAdUnitIds";
+    // The legal screens' pages.
+    static constexpr const char* KEY_EULA_PAGE = "eulaPage";
+    static constexpr const char* KEY_TERMS_PAGE = "termsPage";
+    static constexpr const char* KEY_PRIVACY_PAGE = "privacyPage";
+    static constexpr const char* KEY_PARTNER_PRIVACY_PAGE = "partnerPrivacyPage";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);

@@ -1,6 +1,6 @@
 #include "core/Startup/StartupScenes.h"
 
-#include "ads/AgeGate/AgeGateScreen.h"
+#include "ads/Legal/LicenseScreen.h"
 #include "core/Startup/LoadMainSceneFromSplash.h"
 #include "core/Startup/MainScene.h"
 #include "core/Startup/QualityCheck.h"
@@ -19,25 +19,33 @@ void buildBoot(engine::Scene&) {
     boot.addComponent<VXPermissionPlugin>().texturesHolder = engine::Handle<engine::GameObject>(logo);
 }
 
-void buildQualityCheck(engine::Scene&) { engine::GameObject::create("QualityCheck").addComponent<QualityCheck>(); }
+void buildQualityCheck(engine::Scene&) {
+    engine::GameObject::create("QualityCheck").addComponent<QualityCheck>();
+}
 
-void buildLegalPermissions(engine::Scene&) { AgeGate::BuildAgeScreen(); }
+void buildLegalPermissions(engine::Scene&) {
+    LicenseScreen::BuildLegalPermissions();
+}
 
 void buildSplash(engine::Scene&) {
     engine::GameObject& bar = engine::GameObject::create("LoadingBar");
     auto& progress = bar.addComponent<engine::ui::ProgressBar>();
     for (const char* part : {"Foreground", "Thumb"}) {
         engine::GameObject& child = engine::GameObject::create(part);
-        child.addComponent<engine::ui::Sprite>().setSprite("Splash", part == std::string("Thumb") ? "bar_thumb" : "bar_fill");
+        child.addComponent<engine::ui::Sprite>().setSprite(
+            "Splash", part == std::string("Thumb") ? "bar_thumb" : "bar_fill");
         child.transform().setParent(&bar.transform(), false);
     }
     engine::GameObject& splash = engine::GameObject::create("LoadMainSceneFromSplash");
     splash.addComponent<VXInitManager>();
     splash.addComponent<SplashDelay>();
-    splash.addComponent<LoadMainSceneFromSplash>().progressBar = engine::Handle<engine::ui::ProgressBar>(progress);
+    splash.addComponent<LoadMainSceneFromSplash>().progressBar =
+        engine::Handle<engine::ui::ProgressBar>(progress);
 }
 
-void buildMain(engine::Scene&) { MainScene::Build(); }
+void buildMain(engine::Scene&) {
+    MainScene::Build();
+}
 
 } // namespace
 
