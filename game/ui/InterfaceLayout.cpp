@@ -55,21 +55,6 @@ using ui::refs::lookUp;
 using ui::refs::objectRef;
 using ui::refs::objectRefList;
 
-template <class C, class W>
-void componentRefList(engine::ComponentKindBuilder<C>& kind, const std::string& key,
-                      std::vector<engine::Handle<W>> C::*member) {
-    kind.custom(key, [member, key](const TemplateJson& j) {
-        std::vector<std::string> paths;
-        engine::readTemplateValue(j, paths);
-        return std::function<void(C&, const TemplateCopy&)>(
-            [member, key, paths](C& c, const TemplateCopy& copy) {
-                auto& list = c.*member;
-                list.clear();
-                for (const std::string& path : paths) list.emplace_back(componentAt<W>(copy, path, key));
-            });
-    });
-}
-
 void readSize(const TemplateJson& j, int& w, int& h) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
         throw engine::TemplateError("expected two whole numbers [width, height]");
