@@ -25,6 +25,7 @@
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
 #include "services/VXPluginsSettings.h"
+#include "store/StoreSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ struct Snapshot {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    StoreSettings store = StoreSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -50,6 +52,7 @@ struct Snapshot {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        StoreSettings::Set(store);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -59,7 +62,8 @@ struct Snapshot {
                dataTrackingBaseUrl == o.dataTrackingBaseUrl && ids == o.ids &&
                timer.baseUrl == o.timer.baseUrl && timer.gameId == o.timer.gameId &&
                share.shareLink == o.share.shareLink && share.shareImage == o.share.shareImage &&
-               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage;
+               deleteAccount.deactivationPage == o.deleteAccount.deactivationPage &&
+               store.facebookPage == o.store.facebookPage;
     }
 };
 
@@ -104,7 +108,8 @@ protected:
                 {"timerGameId", "0123456789abcdef0123456789abcdef01234567"},
                 {"shareLink", "https://store.deployed.invalid/app/runner"},
                 {"shareImage", "https://content.deployed.invalid/share/runner.png"},
-                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"}};
+                {"deleteAccountPage", "https://accounts.deployed.invalid/deactivateAccount/"},
+                {"facebookPage", "https://social.deployed.invalid/runner"}};
     }
 
     // No value of the file shows in the log.
@@ -129,12 +134,12 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 12u);
+    EXPECT_EQ(set.size(), 13u);
     EXPECT_TRUE(
         log.contains("read " + path +
                      "; set serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
-                     "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage"))
+                     "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, facebookPage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -161,6 +166,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(ShareSettings::Get().shareImage, "https://content.deployed.invalid/share/runner.png");
     EXPECT_EQ(DeleteAccountSettings::Get().deactivationPage,
               "https://accounts.deployed.invalid/deactivateAccount/");
+    EXPECT_EQ(StoreSettings::Get().facebookPage, "https://social.deployed.invalid/runner");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -170,7 +176,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
     EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                              "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage, deleteAccountPage"));
+                             "timerGameId, shareLink, shareImage, deleteAccountPage, facebookPage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -266,6 +272,7 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"deleteAccountPage",
                   "\"https://accounts.invalid/deactivateAccount/?data=x/deactivateAccount/\""},
              Case{"deleteAccountPage", "\"file:///tmp/deactivateAccount/\""},
+             Case{"facebookPage", "\"javascript:alert(1)\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

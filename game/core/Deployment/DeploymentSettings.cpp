@@ -18,6 +18,7 @@
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
+#include "store/StoreSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,7 @@ struct Values {
     DailyChallengeTimerSettings timer = DailyChallengeTimerSettings::Get();
     ShareSettings share = ShareSettings::Get();
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
+    StoreSettings store = StoreSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -45,6 +47,7 @@ struct Values {
         DailyChallengeTimerSettings::Set(timer);
         ShareSettings::Set(share);
         DeleteAccountSettings::Set(deleteAccount);
+        StoreSettings::Set(store);
     }
 };
 
@@ -172,12 +175,19 @@ const char* readDeleteAccountPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readFacebookPage(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.store.facebookPage = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 12> kKeys{{
+const std::array<Key, 13> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -190,6 +200,7 @@ const std::array<Key, 12> kKeys{{
     {DeploymentSettings::KEY_SHARE_LINK, readShareLink},
     {DeploymentSettings::KEY_SHARE_IMAGE, readShareImage},
     {DeploymentSettings::KEY_DELETE_ACCOUNT_PAGE, readDeleteAccountPage},
+    {DeploymentSettings::KEY_FACEBOOK_PAGE, readFacebookPage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {
