@@ -150,6 +150,12 @@ void StoreEventListener::awake() {
     storeData = StoreData::instance;
 }
 
+StoreData* StoreEventListener::catalogue() {
+    // A button of the interface wakes before the catalogue of the main scene does.
+    if (!storeData) storeData = StoreData::instance;
+    return storeData.get();
+}
+
 std::string StoreEventListener::clickDescription() const {
     return "store " + StoreEventTypeName(clickType) + " (" + text(static_cast<int>(clickType)) + ")";
 }
@@ -215,7 +221,7 @@ bool StoreEventListener::Execute() {
 
 void StoreEventListener::BuyBooster(StoreEventType type) {
     DataManager* data = DataManager::instance.get();
-    StoreData* store = storeData.get();
+    StoreData* store = catalogue();
     GUIManager* gui = GUIManager::instance.get();
     const Booster* booster = nullptr;
     for (const Booster& b : Boosters)
@@ -242,7 +248,7 @@ void StoreEventListener::BuyBooster(StoreEventType type) {
 
 void StoreEventListener::BuyRevive() {
     DataManager* data = DataManager::instance.get();
-    StoreData* store = storeData.get();
+    StoreData* store = catalogue();
     if (!data || !store) {
         engine::Log::error("StoreEventListener: no save data or store catalogue for a token");
         return;
@@ -303,7 +309,7 @@ void StoreEventListener::BuyMysteryBox() {
     }
     data->adjustTotalCoins(-MysteryBoxPrice);
     data->SpentCoinOnShopping(MysteryBoxPrice);
-    if (StoreData* store = storeData.get())
+    if (StoreData* store = catalogue())
         if (engine::ui::Label* coins = store->currentCoins.get()) coins->setText(text(data->GetTotalCoins()));
     MysteryBox::m_transitionfrom = GUIState::Store;
     data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);

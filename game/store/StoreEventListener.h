@@ -67,6 +67,7 @@ public:
     static void GreyLikeButton();
 
 private:
+    StoreData* catalogue();
     // False when the command plays no sound.
     bool Execute();
     void BuyBooster(StoreEventType type);

@@ -119,6 +119,7 @@ struct StoreCommands : ::testing::Test {
         auto& catalogue = SpecialPowerUpManager::instance->specialPowerUpData->data;
         catalogue.headStartPrice = 1000;
         catalogue.megaHeadStartPrice = 3000;
+        early = &button(Type::BuyScoreBooster);
         store = &GameObject::create("StoreData").addComponent<StoreData>();
         for (auto& row : store->powerUpDisplay)
             row.Status = &GameObject::create("Status").addComponent<Label>();
@@ -174,6 +175,8 @@ struct StoreCommands : ::testing::Test {
     DataManager* data = nullptr;
     GUIManager* gui = nullptr;
     StoreData* store = nullptr;
+    // Woken before the catalogue, as the interface's buttons are in the main scene.
+    StoreEventListener* early = nullptr;
     AudioManager* audio = nullptr;
     std::vector<engine::AudioSource*> sources;
 };
@@ -253,6 +256,15 @@ TEST_F(StoreCommands, ATokenCostsTheScoreBoostersPriceAndSendsNoEvent) {
     EXPECT_EQ(data->GetScoreBoosterCount(), boosters);
     EXPECT_EQ(store->powerUpDisplay[StoreData::ScoreBooster].Status->text(), "4");
     EXPECT_TRUE(makerEvents().empty());
+}
+
+TEST_F(StoreCommands, AButtonWokenBeforeTheCatalogueStillSells) {
+    const int price = store->powerUpData[StoreData::ScoreBooster].getCost();
+    setCoins(price);
+    const int boosters = data->GetScoreBoosterCount();
+    EXPECT_TRUE(pressOn(*early));
+    EXPECT_EQ(data->GetTotalCoins(), 0);
+    EXPECT_EQ(data->GetScoreBoosterCount(), boosters + 1);
 }
 
 TEST_F(StoreCommands, CoinPacksGrantTheItemsCoinsAndReportTheFixedAmount) {
