@@ -184,6 +184,13 @@ public:
     void ShowQuitPopup();
     // The run commands' way into the store (GUIManagerRunCommands.cpp): the coins tab, for a revive.
     void ShowStoreNaans_Revive();
+    // The store's pages and its like button (GUIManagerStorePages.cpp), set in the scene.
+    engine::Handle<engine::GameObject> storeFreeCoinsPanel, storePowerUpsPanel, storeUpgradesPanel,
+        facebookLikeUsButton;
+    // The wardrobe page is the open page.
+    bool isinClothStore = false;
+    // Opens the store on its coins page.
+    void ShowStoreNaans();
     void ShowRateusPopup(bool activate);
     void FeedBaack_TextPopup(bool activate);
     void FeedBaack_ConformationPopup(bool activate);

@@ -28,6 +28,7 @@
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/Utils/CryptoUtil.h"
 #include "services/VXPluginsSettings.h"
+#include "store/StoreSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,7 @@ struct Snapshot {
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
+    StoreSettings store = StoreSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -57,6 +59,7 @@ struct Snapshot {
         DeleteAccountSettings::Set(deleteAccount);
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
+        StoreSettings::Set(store);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -70,7 +73,8 @@ struct Snapshot {
                banner.applicationId == o.banner.applicationId &&
                banner.bannerUnitIds == o.banner.bannerUnitIds && legal.eulaPage == o.legal.eulaPage &&
                legal.termsPage == o.legal.termsPage && legal.privacyPage == o.legal.privacyPage &&
-               legal.partnerPrivacyPage == o.legal.partnerPrivacyPage;
+               legal.partnerPrivacyPage == o.legal.partnerPrivacyPage &&
+               store.facebookPage == o.store.facebookPage;
     }
 };
 
@@ -122,7 +126,8 @@ protected:
                 {"eulaPage", "https://legal.deployed.invalid/eula"},
                 {"termsPage", "https://legal.deployed.invalid/terms"},
                 {"privacyPage", "https://legal.deployed.invalid/privacy"},
-                {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"}};
+                {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"},
+                {"facebookPage", "https://social.deployed.invalid/runner"}};
     }
 
     // No value of the file shows in the log.
@@ -147,13 +152,13 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 18u);
+    EXPECT_EQ(set.size(), 19u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
         "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage"))
+        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -189,6 +194,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(LegalSettings::Get().termsPage, "https://legal.deployed.invalid/terms");
     EXPECT_EQ(LegalSettings::Get().privacyPage, "https://legal.deployed.invalid/privacy");
     EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
+    EXPECT_EQ(StoreSettings::Get().facebookPage, "https://social.deployed.invalid/runner");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -196,10 +202,11 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string partial = Write(
         "partial.json", R"({"requestSignatureKey":"AnotherDeployedSigningKey","gameVariableApiUrl":"x"})");
     EXPECT_EQ(DeploymentSettings::Load(partial), std::vector<std::string>{"requestSignatureKey"});
-    EXPECT_TRUE(log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
-                             "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
-                             "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-                             "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage"));
+    EXPECT_TRUE(
+        log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
+                     "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
+                     "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
+                     "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -303,6 +310,7 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"termsPage", "7"},
              Case{"privacyPage", "\"\""},
              Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
+             Case{"facebookPage", "\"javascript:alert(1)\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -411,7 +411,12 @@ TEST_F(SaveDataStore, EveryEntryReadsItsDefaultThenComesBackAfterARestartInItsKi
     for (const TextEntry& t : textEntries) EXPECT_EQ(Prefs::getString(t.key, "none"), t.value) << t.key;
 
     Launch();
-    for (const Entry& e : table) EXPECT_EQ(e.get(dm()), e.value) << e.key;
+    for (const Entry& e : table) {
+        // The store's power-up document writes the head-start distances again at every launch.
+        const bool fromStore =
+            e.key == std::string("headStartDistance") || e.key == std::string("megaHeadStartDistance");
+        EXPECT_EQ(e.get(dm()), fromStore ? e.fallback : e.value) << e.key;
+    }
     for (const TextEntry& t : textEntries) EXPECT_EQ((dm().*t.get)(), t.value) << t.key;
 }
 

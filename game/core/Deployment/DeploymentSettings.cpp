@@ -21,6 +21,7 @@
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
 #include "services/VXPluginsSettings.h"
+#include "store/StoreSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ struct Values {
     DeleteAccountSettings deleteAccount = DeleteAccountSettings::Get();
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
+    StoreSettings store = StoreSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -52,6 +54,7 @@ struct Values {
         DeleteAccountSettings::Set(deleteAccount);
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
+        StoreSettings::Set(store);
     }
 };
 
@@ -220,12 +223,19 @@ const char* readPartnerPrivacyPage(const nlohmann::json& value, Values& values) 
     return readPage(value, values.legal.partnerPrivacyPage);
 }
 
+const char* readFacebookPage(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()))
+        return "must be an http:// or https:// address";
+    values.store.facebookPage = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 18> kKeys{{
+const std::array<Key, 19> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -244,6 +254,7 @@ const std::array<Key, 18> kKeys{{
     {DeploymentSettings::KEY_TERMS_PAGE, readTermsPage},
     {DeploymentSettings::KEY_PRIVACY_PAGE, readPrivacyPage},
     {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
+    {DeploymentSettings::KEY_FACEBOOK_PAGE, readFacebookPage},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

@@ -112,13 +112,14 @@ void Build() {
     engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
-    engine::GameObject::create("StoreData").addComponent<StoreData>();
     // The interface carries the upgrade table with its rows; without it the table stands alone.
     if (!ui || !ui->getComponent<UpgradeData>())
         engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
     engine::GameObject::create("SpecialPowerUpManager")
         .addComponent<SpecialPowerUpManager>()
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
+    // After the special power-up catalogue: the store prices its head starts from it.
+    engine::GameObject::create("StoreData").addComponent<StoreData>();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
     tutorialArrow(ui);
