@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UIRoot.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
 #include "ui/GUIClickEventReceiver.h"
@@ -370,6 +372,14 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
     componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
     componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
+    auto reward = kinds.define<RewardPopup>("RewardPopup");
+    objectRef(reward, "rewardPanel", &RewardPopup::rewardPanel);
+    objectRef(reward, "rewards", &RewardPopup::rewards);
+    componentRef(reward, "powerUpLabel", &RewardPopup::powerUpLabel);
+    componentRef(reward, "powerUpDescLabel", &RewardPopup::powerUpDescLabel);
+    componentRef(reward, "CapRenderer", &RewardPopup::CapRenderer);
+    componentRef(reward, "doubleItButton", &RewardPopup::doubleItButton);
+    componentRef(reward, "tapToContinueButton", &RewardPopup::tapToContinueButton);
     auto hud = kinds.define<HUDPanel>("HUDPanel");
     componentRef(hud, "_coinlabel", &HUDPanel::_coinlabel);
     componentRef(hud, "premiumcurrencylabel", &HUDPanel::premiumcurrencylabel);
