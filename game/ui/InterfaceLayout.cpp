@@ -20,6 +20,7 @@
 #include "engine/ui/UIRoot.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "progression/MysteryBox.h"
 #include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
@@ -380,6 +381,18 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(reward, "CapRenderer", &RewardPopup::CapRenderer);
     componentRef(reward, "doubleItButton", &RewardPopup::doubleItButton);
     componentRef(reward, "tapToContinueButton", &RewardPopup::tapToContinueButton);
+    auto chest = kinds.define<MysteryBox>("MysteryBox");
+    componentRef(chest, "label", &MysteryBox::label);
+    componentRef(chest, "poweruplabel", &MysteryBox::poweruplabel);
+    componentRef(chest, "powerupDescLabel", &MysteryBox::powerupDescLabel);
+    objectRef(chest, "MysteryBoxChest", &MysteryBox::MysteryBoxChest);
+    objectRef(chest, "Rewards", &MysteryBox::Rewards);
+    componentRef(chest, "Video_btn", &MysteryBox::Video_btn);
+    objectRef(chest, "mysterybox_effects", &MysteryBox::mysterybox_effects);
+    componentRef(chest, "m_AdonRequireLabel", &MysteryBox::m_AdonRequireLabel);
+    componentRef(chest, "m_remainingMysteryboxcount", &MysteryBox::m_remainingMysteryboxcount);
+    componentRef(chest, "animator", &MysteryBox::animator);
+    componentRef(chest, "panelHUD", &MysteryBox::panelHUD);
     auto hud = kinds.define<HUDPanel>("HUDPanel");
     componentRef(hud, "_coinlabel", &HUDPanel::_coinlabel);
     componentRef(hud, "premiumcurrencylabel", &HUDPanel::premiumcurrencylabel);
