@@ -62,6 +62,9 @@ private:
     bool missionsAndRewards();
     bool storeAndWardrobe();
     bool socialAdsAndLegal();
+    // The timed free box's button and the box screen's tap.
+    void timerMysteryBox();
+    void mysteryBoxTap();
 
     // Steps the families share.
     static void menuEvent(const std::string& event, const std::string& subEvent);

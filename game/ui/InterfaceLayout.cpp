@@ -21,6 +21,9 @@
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/MysteryBox.h"
+#include "progression/MysteryBoxRewardPanel.h"
+#include "progression/MysteryBoxTimer.h"
+#include "progression/PopUpMysteryBoxTimer.h"
 #include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
 #include "store/StorePanel.h"
@@ -393,6 +396,22 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(chest, "m_remainingMysteryboxcount", &MysteryBox::m_remainingMysteryboxcount);
     componentRef(chest, "animator", &MysteryBox::animator);
     componentRef(chest, "panelHUD", &MysteryBox::panelHUD);
+    auto freeBox = kinds.define<MysteryBoxTimer>("MysteryBoxTimer");
+    objectRef(freeBox, "boxVFX", &MysteryBoxTimer::boxVFX);
+    objectRef(freeBox, "safeBoxMesh", &MysteryBoxTimer::safeBoxMesh);
+    componentRef(freeBox, "box", &MysteryBoxTimer::box);
+    componentRef(freeBox, "_Timer", &MysteryBoxTimer::_Timer);
+    componentRef(freeBox, "_label", &MysteryBoxTimer::_label);
+    componentRef(freeBox, "_LockBG", &MysteryBoxTimer::_LockBG);
+    componentRef(freeBox, "_Notification", &MysteryBoxTimer::_Notification);
+    componentRef(freeBox, "_NotificationLabel", &MysteryBoxTimer::_NotificationLabel);
+    auto timerPopup = kinds.define<PopUpMysteryBoxTimer>("PopUpMysteryBoxTimer");
+    componentRef(timerPopup, "Ok_btn", &PopUpMysteryBoxTimer::Ok_btn);
+    componentRef(timerPopup, "timerText", &PopUpMysteryBoxTimer::timerText);
+    componentRef(timerPopup, "timerReductionText", &PopUpMysteryBoxTimer::timerReductionText);
+    componentRef(timerPopup, "Video_btn", &PopUpMysteryBoxTimer::Video_btn);
+    auto boxRewards = kinds.define<MysteryBoxRewardPanel>("MysteryBoxRewardPanel");
+    componentRef(boxRewards, "m_closebtn", &MysteryBoxRewardPanel::m_closebtn);
     auto hud = kinds.define<HUDPanel>("HUDPanel");
     componentRef(hud, "_coinlabel", &HUDPanel::_coinlabel);
     componentRef(hud, "premiumcurrencylabel", &HUDPanel::premiumcurrencylabel);
