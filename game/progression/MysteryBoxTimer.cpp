@@ -56,6 +56,8 @@ template <class W> void enable(const engine::Handle<W>& widget, bool on) {
 
 void MysteryBoxTimer::awake() {
     instance = this;
+    TotalTimeRemaining = "0:00:00";
+    DifferenceInTime = 0;
 }
 
 void MysteryBoxTimer::onEnable() {
