@@ -91,7 +91,9 @@ void RewardGrant::Localise(engine::ui::Label* label, const std::string& key) {
         if (std::string text = Globals::GetText(key); !text.empty()) label->setText(text);
         return;
     }
+    // Asked before the label was first shown, the localiser has not taken its size yet.
     if (!localiser->label) localiser->label = label;
+    if (localiser->Eng_fontsize == 0) localiser->Eng_fontsize = label->fontSize();
     localiser->LabelID = key;
     localiser->TextFixer(key);
 }
