@@ -12,8 +12,10 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/GraphicsSettings.h"
+#include "engine/ui/Label.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
+#include "progression/MysteryBox.h"
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Characters/Character.h"
 #include "runner/Characters/CharacterManager.h"
@@ -397,6 +399,7 @@ void Autopilot::afterFrame(double seconds) {
 
     if (!game->gameActive) {
         if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));
+        if (openBoxes(seconds) || takeFreeBox(seconds)) return;
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
         // Once Play is pressed the menu stays until the cut-scene hands over.
         // A mission completed or a level gained in the run shows its panel before the result; its
@@ -444,6 +447,40 @@ void Autopilot::afterFrame(double seconds) {
         return;
     }
     play(seconds);
+}
+
+bool Autopilot::openBoxes(double seconds) {
+    GUIManager* gui = GUIManager::instance.get();
+    engine::GameObject* screen = gui ? gui->MysteryBoxPanel.get() : nullptr;
+    MysteryBox* box = MysteryBox::instance.get();
+    if (!screen || !screen->activeInHierarchy() || !box) {
+        boxTapAt_ = -1;
+        return false;
+    }
+    // A player taps once the chest is ready again, as the screen asks.
+    if (!box->rescue || !box->m_showSuperMysteryBox) return true;
+    if (boxTapAt_ < 0) boxTapAt_ = seconds + MenuWait;
+    if (seconds < boxTapAt_) return true;
+    boxTapAt_ = -1;
+    if (engine::ui::Label* reward = box->poweruplabel.get(); reward && reward->gameObject().activeSelf())
+        std::fprintf(out_, "t=%6.2fs box reward: %s\n", seconds, reward->text().c_str());
+    const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(ClickType::OnClickMysteryBox_btn);
+    std::fprintf(out_, "t=%6.2fs taps the box screen (%d left): %s\n", seconds,
+                 DataManager::instance ? DataManager::instance->GetNumOfMysteryBoxCollected() : 0,
+                 engine::ui::toString(pressed));
+    return true;
+}
+
+bool Autopilot::takeFreeBox(double seconds) {
+    GUIManager* gui = GUIManager::instance.get();
+    if (!gui || gui->guiState != GUIState::MainMenu || gui->GameStarted || GameManager::GachaLock ||
+        GUIManager::ispopupOn)
+        return false;
+    if (seconds - menuSince_ < MenuWait || menuSince_ < 0) return false;
+    const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(ClickType::OnClickTimerMysteryBox);
+    std::fprintf(out_, "t=%6.2fs takes the free box: %s\n", seconds, engine::ui::toString(pressed));
+    menuSince_ = -1;
+    return pressed == engine::ui::PressResult::Pressed;
 }
 
 void Autopilot::play(double seconds) {

@@ -79,6 +79,9 @@ private:
     void waitAtLegal(double seconds, const char* screen, const char* flag);
     void startRun(double seconds);
     void play(double seconds);
+    // The box screen and the menu's free box, taken as a player would; true while they hold the player.
+    bool openBoxes(double seconds);
+    bool takeFreeBox(double seconds);
     void answerRevive(double seconds);
     void endRun(double seconds, const std::string& ending);
     // Notes a boss fight's start, the boss's hits and the fight's end.
@@ -93,6 +96,8 @@ private:
     std::shared_ptr<SwipeSource> touches_;
     std::mt19937_64 random_;
     double menuSince_ = -1;
+    // When the box screen is next tapped; -1 while it is not shown.
+    double boxTapAt_ = -1;
     double reviveSince_ = -1;
     bool reviveAnswered_ = false;
     bool atFreePowerUpOffer_ = false;

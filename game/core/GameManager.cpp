@@ -70,6 +70,9 @@ const std::array<std::string, 30> GameManager::fixedArabicLetters = {
 
 void GameManager::awake() {
     instance = this;
+    // A launch starts without a wait; the free box's button reads the saved one.
+    GachaLock = false;
+    GACHAUnbiasedTimerEndTimeStamp = 0;
     pauseTimeToken_ = onPauseGame.Add([this](bool paused) { PauseTime(paused); });
 
     // DataManager loads its copy of the flag only in its start step, which follows this wake: the

@@ -388,6 +388,8 @@ public:
     engine::Routine ActivateFreePowerUp();
     static std::string GetFreePowerUpName(int powerUp);
     static std::string GetTimerText(int seconds);
+    // Takes seconds off the free box's wait and saves its end.
+    void SpeedUpMysteryBox(int seconds);
 
     // Contacts, pickups, the revive offer and the end of a run (GameManagerContacts.cpp).
     void update() override;

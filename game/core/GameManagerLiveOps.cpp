@@ -23,6 +23,9 @@
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
 #include "progression/FreePowerUpPopUp.h"
+#include "progression/MysteryBox.h"
+#include "progression/MysteryBoxTimer.h"
+#include "progression/PopUpMysteryBoxTimer.h"
 #include "runner/LittleSolvaniManager.h"
 #include "services/PluginsManager.h"
 #include "ui/GUIManager.h"
@@ -383,9 +386,18 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
         ActivateRevive(true);
         ++LittleSolvaniManager::Revive_Count;
         watchAdEvent(data, placement);
+    } else if (placement == "Safe_Box_Reward_Double") {
+        Safe_Box_Reward_Double_count(Safe_Box_Reward_Double_count() - 1);
+        if (MysteryBox* box = MysteryBox::instance.get()) box->DoubleIt();
+        ShowToastmsg("SAFE BOX REWARD DOUBLED");
+    } else if (placement == "Speed_Up_MysteryBox") {
+        Speed_Up_MysteryBox_count(Speed_Up_MysteryBox_count() - 1);
+        if (Speed_Up_MysteryBox_count() <= 0)
+            if (PopUpMysteryBoxTimer* popup = PopUpMysteryBoxTimer::instance.get()) popup->HideVideoButton();
+        ShowToastmsg("TIMER REDUCED BY  " + GetTimerText(mysteryboxSpeedUpTime));
+        SpeedUpMysteryBox(mysteryboxSpeedUpTime);
     } else if (placement == "Free_Coins" || placement == "Daily_Challenge_Reward_Double" ||
-               placement == "Safe_Box_Reward_Double" || placement == "Free_Gems_Store" ||
-               placement == "Speed_Up_MysteryBox" || placement == "Free_Spin") {
+               placement == "Free_Gems_Store" || placement == "Free_Spin") {
         engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");
@@ -449,6 +461,10 @@ std::string GameManager::GetFreePowerUpName(int powerUp) {
     default:
         return "";
     }
+}
+
+void GameManager::SpeedUpMysteryBox(int seconds) {
+    MysteryBoxTimer::SpeedUpMysteryBox(seconds);
 }
 
 std::string GameManager::GetTimerText(int seconds) {

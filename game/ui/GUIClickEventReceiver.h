@@ -69,6 +69,9 @@ private:
     bool socialAdsAndLegal();
     // The legal rows (GUIClickEventReceiverLegal.cpp); empty for any other value.
     std::optional<bool> legalAndLinks();
+    // The timed free box's button and the box screen's tap.
+    void timerMysteryBox();
+    void mysteryBoxTap();
 
     // Steps the families share.
     static void menuEvent(const std::string& event, const std::string& subEvent);

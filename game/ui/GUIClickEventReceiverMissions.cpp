@@ -7,13 +7,18 @@
 #include "ads/Analytics/VXAnalyticsManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
 #include "progression/LevelUpManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
+#include "progression/MysteryBox.h"
+#include "progression/MysteryBoxTimer.h"
+#include "services/Utils/Debug.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 
@@ -102,6 +107,60 @@ void closeRating(bool rated) {
 
 } // namespace
 
+void GUIClickEventReceiver::timerMysteryBox() {
+    Debug::Log(std::string("GameManager.GachaLock :") + (GameManager::GachaLock ? "True" : "False"));
+    GUIManager* gui = GUIManager::instance.get();
+    if (!gui) return;
+    if (GameManager::GachaLock) {
+        gui->ShowMysterBoxTimerPopup(true);
+        return;
+    }
+    MysteryBoxTimer::instance = gameObject().getComponent<MysteryBoxTimer>();
+    gui->formerState = gui->guiState;
+    gui->guiState = GUIState::TimerMysteryBox;
+    MysteryBoxTimer::m_mysteryboxSource = MysteryBoxTimer::MysteryBoxSource::DAILYTIMER;
+    if (DataManager* data = DataManager::instance.get()) {
+        data->SetTimerMysteryBoxOpenCount(data->GetTimerMysteryBoxOpenCount() + 1);
+        data->SetNumOfMysteryBoxCollected(data->GetNumOfMysteryBoxCollected() + 1);
+    }
+    for (engine::Handle<engine::GameObject>* panel :
+         {&gui->mainMenuPanel, &gui->missionCompletedPanel, &gui->storePanel, &gui->DailyChallengePanelObj,
+          &gui->specialPowerUpPanel})
+        gui->activateObject(panel->get(), false);
+    gui->ShowMysteryBoxPanel();
+    MysteryBox::m_ChestSource = MysteryBox::eChestSource::FREE_BOX;
+    gui->ShowMysterBoxTimerPopup(false);
+    menuEvent("Main_Menu", "Free_Safe_Box");
+    if (MysteryBoxTimer* timer = MysteryBoxTimer::instance.get()) timer->OnClickTimerMysteryBox();
+    engine::Prefs::setInt("FirstTimeGacha", 1);
+    FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::Gift_Box);
+    FirebaseAnalyticsManager::SendAnalyticsEvent_SBCollected("TimerBox");
+}
+
+void GUIClickEventReceiver::mysteryBoxTap() {
+    MysteryBox* box = MysteryBox::instance.get();
+    if (!box) {
+        engine::Log::warning("GUIClickEventReceiver: a box tap with no box screen");
+        return;
+    }
+    switch (MysteryBoxTimer::m_mysteryboxSource) {
+    case MysteryBoxTimer::MysteryBoxSource::DAILYTIMER:
+        if (GUIManager* gui = GUIManager::instance.get()) MysteryBox::m_transitionfrom = gui->formerState;
+        box->MysteryBox_Rewards();
+        box->isSuperSafeBox = false;
+        break;
+    case MysteryBoxTimer::MysteryBoxSource::DIWALIGIFT:
+        box->_NoOfRewardsToGive = 5;
+        box->SuperMysteryBox_Rewards();
+        box->isSuperSafeBox = false;
+        break;
+    default:
+        box->MysteryBox_Rewards();
+        box->isSuperSafeBox = true;
+        break;
+    }
+}
+
 bool GUIClickEventReceiver::missionsAndRewards() {
     switch (clickType) {
     case ClickType::MissionCompletionNextButton:
@@ -143,6 +202,18 @@ bool GUIClickEventReceiver::missionsAndRewards() {
         return true;
     case ClickType::BackFromMissionCompletePanel:
         backFromMissionCompletePanel();
+        return true;
+    case ClickType::OnClickTimerMysteryBox:
+        timerMysteryBox();
+        return true;
+    case ClickType::mysteryBoxTimerPopupDisable:
+        if (GUIManager* gui = GUIManager::instance.get()) gui->ShowMysterBoxTimerPopup(false);
+        return true;
+    case ClickType::OnClickMysteryBox_btn:
+        mysteryBoxTap();
+        return true;
+    case ClickType::CloseMysteryBoxReward:
+        if (GUIManager* gui = GUIManager::instance.get()) gui->HideMysteryBoxRewardPanel();
         return true;
     default:
         notBuiltYet();

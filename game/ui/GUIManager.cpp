@@ -22,6 +22,7 @@
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
 #include "progression/MysteryBox.h"
+#include "progression/MysteryBoxTimer.h"
 #include "runner/LittleSolvaniManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -395,6 +396,7 @@ void GUIManager::enterMainMenu() {
     overlay(false);
     playMenuMusic();
     MysteryBox::m_transitionfrom = GUIState::None;
+    MysteryBoxTimer::m_mysteryboxSource = MysteryBoxTimer::MysteryBoxSource::NONE;
     GameStarted = false;
     if (PlayerController* hero = PlayerController::instance.get()) {
         hero->ActivateSolvaniWings(false);

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "progression/CharacterTokenNotification.h"
+#include "progression/RewardPopup.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/PopupTexts.h"
@@ -131,14 +132,18 @@ void GUIManager::ShowLevelUpPopup(bool activate) {
     switchPopup(LevelUpPopup, activate);
 }
 
-// The popup's own content (the reward's picture and amount) is drawn by the reward screen.
 void GUIManager::ShowRewardPopup(PowerUpDataManager::eRewardType type, int Qty) {
     setOne(RewardPopupObj, true);
     PopupObject = RewardPopupObj;
     ispopupOn = true;
     publishState();
-    engine::Log::info("GUIManager: reward popup for kind " + std::to_string(static_cast<int>(type)) + " x" +
-                      std::to_string(Qty));
+    engine::GameObject* popup = RewardPopupObj.get();
+    RewardPopup* reward = popup ? popup->getComponent<RewardPopup>() : nullptr;
+    if (!reward) {
+        engine::Log::error("GUIManager: the reward popup has no RewardPopup; nothing granted");
+        return;
+    }
+    reward->ShowReward(type, Qty);
 }
 
 void GUIManager::HideRewardPopup() {

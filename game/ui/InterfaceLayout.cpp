@@ -12,6 +12,7 @@
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -27,6 +28,11 @@
 #include "progression/LevelUpPanel.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
+#include "progression/MysteryBox.h"
+#include "progression/MysteryBoxRewardPanel.h"
+#include "progression/MysteryBoxTimer.h"
+#include "progression/PopUpMysteryBoxTimer.h"
+#include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
@@ -403,6 +409,42 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
     componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
     componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
+    auto reward = kinds.define<RewardPopup>("RewardPopup");
+    objectRef(reward, "rewardPanel", &RewardPopup::rewardPanel);
+    objectRef(reward, "rewards", &RewardPopup::rewards);
+    componentRef(reward, "powerUpLabel", &RewardPopup::powerUpLabel);
+    componentRef(reward, "powerUpDescLabel", &RewardPopup::powerUpDescLabel);
+    componentRef(reward, "CapRenderer", &RewardPopup::CapRenderer);
+    componentRef(reward, "doubleItButton", &RewardPopup::doubleItButton);
+    componentRef(reward, "tapToContinueButton", &RewardPopup::tapToContinueButton);
+    auto chest = kinds.define<MysteryBox>("MysteryBox");
+    componentRef(chest, "label", &MysteryBox::label);
+    componentRef(chest, "poweruplabel", &MysteryBox::poweruplabel);
+    componentRef(chest, "powerupDescLabel", &MysteryBox::powerupDescLabel);
+    objectRef(chest, "MysteryBoxChest", &MysteryBox::MysteryBoxChest);
+    objectRef(chest, "Rewards", &MysteryBox::Rewards);
+    componentRef(chest, "Video_btn", &MysteryBox::Video_btn);
+    objectRef(chest, "mysterybox_effects", &MysteryBox::mysterybox_effects);
+    componentRef(chest, "m_AdonRequireLabel", &MysteryBox::m_AdonRequireLabel);
+    componentRef(chest, "m_remainingMysteryboxcount", &MysteryBox::m_remainingMysteryboxcount);
+    componentRef(chest, "animator", &MysteryBox::animator);
+    componentRef(chest, "panelHUD", &MysteryBox::panelHUD);
+    auto freeBox = kinds.define<MysteryBoxTimer>("MysteryBoxTimer");
+    objectRef(freeBox, "boxVFX", &MysteryBoxTimer::boxVFX);
+    objectRef(freeBox, "safeBoxMesh", &MysteryBoxTimer::safeBoxMesh);
+    componentRef(freeBox, "box", &MysteryBoxTimer::box);
+    componentRef(freeBox, "_Timer", &MysteryBoxTimer::_Timer);
+    componentRef(freeBox, "_label", &MysteryBoxTimer::_label);
+    componentRef(freeBox, "_LockBG", &MysteryBoxTimer::_LockBG);
+    componentRef(freeBox, "_Notification", &MysteryBoxTimer::_Notification);
+    componentRef(freeBox, "_NotificationLabel", &MysteryBoxTimer::_NotificationLabel);
+    auto timerPopup = kinds.define<PopUpMysteryBoxTimer>("PopUpMysteryBoxTimer");
+    componentRef(timerPopup, "Ok_btn", &PopUpMysteryBoxTimer::Ok_btn);
+    componentRef(timerPopup, "timerText", &PopUpMysteryBoxTimer::timerText);
+    componentRef(timerPopup, "timerReductionText", &PopUpMysteryBoxTimer::timerReductionText);
+    componentRef(timerPopup, "Video_btn", &PopUpMysteryBoxTimer::Video_btn);
+    auto boxRewards = kinds.define<MysteryBoxRewardPanel>("MysteryBoxRewardPanel");
+    componentRef(boxRewards, "m_closebtn", &MysteryBoxRewardPanel::m_closebtn);
     auto hud = kinds.define<HUDPanel>("HUDPanel");
     componentRef(hud, "_coinlabel", &HUDPanel::_coinlabel);
     componentRef(hud, "premiumcurrencylabel", &HUDPanel::premiumcurrencylabel);

@@ -50,6 +50,8 @@ Played playThroughASet(int level) {
         engine::Runtime rt(settings);
         AgeGate::AgeGateManager::Age(20);
         engine::Prefs::setInt("EULA_ACCEPTED", 1);
+        // The free box was taken: its wait keeps the menu on the way to the run.
+        engine::Prefs::setInt("FirstTimeGacha", 1);
         StartupScenes::Register(rt);
         rt.loadScene(StartupScenes::BOOT);
         Autopilot autopilot(rt, 9, out);

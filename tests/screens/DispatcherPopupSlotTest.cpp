@@ -2,6 +2,7 @@
 // toasts that hide on real time.
 #include <gtest/gtest.h>
 
+#include "progression/MysteryBoxTimer.h"
 #include "screens/DispatcherFixture.h"
 
 namespace {
@@ -20,7 +21,12 @@ TEST_F(Dispatcher, AShowRecordsItsPopupAndAHideOnlyClearsTheFlag) {
         {"RateUs", [](GUIManager& g, bool on) { g.ShowRateusPopup(on); }},
         {"FeedbackText", [](GUIManager& g, bool on) { g.FeedBaack_TextPopup(on); }},
         {"FeedbackConfirmation", [](GUIManager& g, bool on) { g.FeedBaack_ConformationPopup(on); }},
-        {"MysteryBoxTimerPopup", [](GUIManager& g, bool on) { g.ShowMysterBoxTimerPopup(on); }},
+        // With a wait running: without one the popup closes itself.
+        {"MysteryBoxTimerPopup",
+         [](GUIManager& g, bool on) {
+             MysteryBoxTimer::TotalTimeRemaining = on ? "1:00:00" : "0:00:00";
+             g.ShowMysterBoxTimerPopup(on);
+         }},
         {"LevelUpPopup", [](GUIManager& g, bool on) { g.ShowLevelUpPopup(on); }},
         {"CodePopup", [](GUIManager& g, bool on) { g.ShowCodePopup(on); }},
         {"FreeFacebookReward", [](GUIManager& g, bool on) { g.ShowFreeFackbookReward(on); }},
