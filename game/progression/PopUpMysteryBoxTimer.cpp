@@ -33,7 +33,7 @@ void PopUpMysteryBoxTimer::onEnable() {
         video->setHandler("WatchAd", [this] { WatchAd(); });
         video->gameObject().setActive(
             Util::IsNetworkAvailable() &&
-            VXAdSupportManager::IsVideoAvailable(VXAdSupportManager::SPEED_UP_MYSTERY_BOX) && game &&
+            VXAdSupportManager::IsVideoAvailable(VXAdSupportManager::SPEED_UP_MYSTERYBOX) && game &&
             game->Speed_Up_MysteryBox_count() > 0);
     }
     startRoutine("Timer", Timer());
@@ -71,9 +71,9 @@ void PopUpMysteryBoxTimer::HideVideoButton() {
 
 void PopUpMysteryBoxTimer::WatchAd() {
     FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Rewarded",
-                                                          VXAdSupportManager::SPEED_UP_MYSTERY_BOX);
+                                                          VXAdSupportManager::SPEED_UP_MYSTERYBOX);
     // The video is shown by the ad front end's rewarded show, whose answer reaches
     // GameManager::OnIronSourceVideoGratified; until it has one, nothing is played.
     engine::Log::warning("PopUpMysteryBoxTimer: no rewarded show in this build for " +
-                         std::string(VXAdSupportManager::SPEED_UP_MYSTERY_BOX));
+                         std::string(VXAdSupportManager::SPEED_UP_MYSTERYBOX));
 }

@@ -161,7 +161,7 @@ TEST_F(FreeBoxTimerTest, ASpeedUpTakesAnHourOffAndOnePastTheWaitEndsIt) {
     ASSERT_EQ(MysteryBoxTimer::TotalTimeRemaining, "2:30:00");
     const int allowance = game->Speed_Up_MysteryBox_count();
     engine::LogCapture logs;
-    game->OnIronSourceVideoGratified(VXAdSupportManager::SPEED_UP_MYSTERY_BOX, true);
+    game->OnIronSourceVideoGratified(VXAdSupportManager::SPEED_UP_MYSTERYBOX, true);
     step();
     EXPECT_EQ(MysteryBoxTimer::TotalTimeRemaining, "1:30:00");
     EXPECT_EQ(savedEnd(), NewYear + (14400 - 3600) * Second);
@@ -170,7 +170,7 @@ TEST_F(FreeBoxTimerTest, ASpeedUpTakesAnHourOffAndOnePastTheWaitEndsIt) {
     EXPECT_NE(platform::Services::current().desktopNotifications().find(1001), nullptr)
         << "the notification stays where it was";
 
-    game->OnIronSourceVideoGratified(VXAdSupportManager::SPEED_UP_MYSTERY_BOX, false);
+    game->OnIronSourceVideoGratified(VXAdSupportManager::SPEED_UP_MYSTERYBOX, false);
     step();
     EXPECT_EQ(MysteryBoxTimer::TotalTimeRemaining, "1:30:00") << "a failed video changes nothing";
 

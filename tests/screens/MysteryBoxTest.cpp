@@ -15,6 +15,7 @@
 #include "progression/MysteryBox.h"
 #include "progression/MysteryBoxTimer.h"
 #include "screens/DispatcherFixture.h"
+#include "support/AdsOnline.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
@@ -50,6 +51,8 @@ std::shared_ptr<DataHandler> smallOdds(Kind kind, int amount, AddOnsType addOn, 
 
 class MysteryBoxTest : public DispatcherInRun {
 protected:
+    // Videos are offered through the mediation, which runs the ad network once a country is known.
+    testsupport::AdsOnline adsOnline;
     MysteryBoxTest() {
         engine::GameObject::create("Localization").addComponent<LocalizationXML>();
         MysteryBoxTimer::m_mysteryboxSource = MysteryBoxTimer::MysteryBoxSource::NONE;

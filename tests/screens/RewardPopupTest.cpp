@@ -11,6 +11,7 @@
 #include "progression/RewardPopup.h"
 #include "runner/Characters/Character.h"
 #include "screens/DispatcherFixture.h"
+#include "support/AdsOnline.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
@@ -20,6 +21,8 @@ using Kind = PowerUpDataManager::eRewardType;
 
 class RewardPopupTest : public DispatcherInRun {
 protected:
+    // Videos are offered through the mediation, which runs the ad network once a country is known.
+    testsupport::AdsOnline adsOnline;
     RewardPopupTest() {
         engine::GameObject::create("Localization").addComponent<LocalizationXML>();
         popup = at("RewardPopup")->getComponent<RewardPopup>();
