@@ -159,6 +159,12 @@ TEST(Grunt, LaughsByTypeAndOnlyWithSoundOn) {
     }
 }
 
+TEST(Grunt, ATypeOutsideTheFourIsRefusedWhereItIsRead) {
+    Grunts r;
+    EXPECT_THROW(grunt("Grunt", static_cast<Type>(4)), engine::TemplateError);
+    EXPECT_THROW(grunt("Grunt", static_cast<Type>(-1)), engine::TemplateError);
+}
+
 // The voice gate stays shut for 6 s after a laugh: a second grunt casts silently.
 TEST(Grunt, TwoGruntsWithinSixSecondsLaughOnce) {
     Grunts r;

@@ -70,7 +70,16 @@ engine::Routine GruntController::InitiateAttack() {
 
 void GruntController::defineKind(engine::ComponentKinds& kinds) {
     kinds.define<GruntController>("GruntController")
-        .field("gruntType", &GruntController::gruntType)
+        .custom("gruntType",
+                [](const engine::TemplateJson& j) {
+                    int type = 0;
+                    engine::readTemplateValue(j, type);
+                    if (type < 0 || type > static_cast<int>(GruntType::ArabSheikh))
+                        throw engine::TemplateError("gruntType: expected 0 to 3");
+                    return [type](GruntController& c, const engine::TemplateCopy&) {
+                        c.gruntType = static_cast<GruntType>(type);
+                    };
+                })
         .field("startMoveSquaredDistance", &GruntController::startMoveSquaredDistance)
         .objectRef("animator", &GruntController::animatorObject_)
         .objectRef("Mesh", &GruntController::Mesh)
