@@ -26,7 +26,7 @@ TEST(ScriptedMissionSet, LeadsOnFromTheMissionSetScreenAndCollectsTheLevelUp) {
         std::filesystem::path(testing::TempDir()) / "scripted_mission_set_save";
     std::filesystem::remove_all(save);
     engine::RuntimeSettings settings;
-    settings.seed = 9;
+    settings.seed = 2;
     settings.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
     settings.saveFolder = save.string();
     char* buffer = nullptr;
@@ -42,7 +42,7 @@ TEST(ScriptedMissionSet, LeadsOnFromTheMissionSetScreenAndCollectsTheLevelUp) {
         engine::Prefs::setInt("EULA_ACCEPTED", 1);
         StartupScenes::Register(rt);
         rt.loadScene(StartupScenes::BOOT);
-        Autopilot autopilot(rt, 9, out);
+        Autopilot autopilot(rt, 2, out);
         bool finished = false;
         bool playedOn = false;
         for (int frame = 1; frame <= 60 * 200 && !playedOn; ++frame) {

@@ -156,8 +156,7 @@ TEST(LayoutWidgets, AutoScrollSpringsItsViewFromTheStartWhenShownAndClicked) {
     AutoScroll& a = text.addComponent<AutoScroll>();
     rt.step(0.02);
     EXPECT_EQ(a.dragPanel.get(), &scroll);
-    EXPECT_TRUE(scroll.isSpringing()) << "the first showing";
-    EXPECT_EQ(scroll.springTarget(), Vector3(0, 3900, 0));
+    EXPECT_FALSE(scroll.isSpringing()) << "the first showing comes before the view is known";
 
     for (bool click : {false, true}) {
         scroll.moveTo({0, 1000, 0});

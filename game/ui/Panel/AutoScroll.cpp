@@ -5,10 +5,8 @@
 
 void AutoScroll::start() {
     dragPanel = gameObject().getComponentInParent<engine::ui::ScrollView>();
-    scroll();
 }
 
-// The first showing comes before the start step finds the view; start scrolls for it.
 void AutoScroll::onEnable() {
     scroll();
 }
