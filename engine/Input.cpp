@@ -57,6 +57,11 @@ Touch Input::getTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return Runtime::current().input().frame().touches; }
 
+bool Input::getMouseButtonDown(int button) {
+    const auto& touches = Runtime::current().input().frame().touches;
+    return button == 0 && !touches.empty() && touches.front().phase == TouchPhase::Began;
+}
+
 bool Input::getKeyDown(KeyCode key) {
     const auto& keys = Runtime::current().input().frame().keysDown;
     return std::find(keys.begin(), keys.end(), key) != keys.end();

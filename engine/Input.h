@@ -104,6 +104,8 @@ public:
     static Touch getTouch(int index);
     static const std::vector<Touch>& touches();
     static bool getKeyDown(KeyCode key);
+    // The primary pointer (button 0: the first touch) went down in this frame.
+    static bool getMouseButtonDown(int button);
 };
 
 } // namespace engine

@@ -128,10 +128,12 @@ void repositionRow(engine::GameObject* row) {
 
 void GUIManager::awake() {
     instance = this;
+    UIRootObject = gameObject().getComponent<engine::ui::UIRoot>();
     distanceforlap = 6000;
 }
 
 void GUIManager::start() {
+    if (!UIRootObject) UIRootObject = gameObject().getComponent<engine::ui::UIRoot>();
     bindUpdatePopupClose();
     startRoutine("LoadUI", LoadUI());
     if (engine::Prefs::getInt("isFirstLaunchForFB", 0) == 0) {

@@ -29,6 +29,9 @@
 namespace engine {
 class Material;
 }
+namespace engine::ui {
+class UIRoot;
+}
 
 class CoinGUICollection;
 class DataManager;
@@ -63,6 +66,8 @@ public:
     // The one modal popup on screen.
     static inline engine::Handle<engine::GameObject> PopupObject;
     static inline bool ispopupOn = false;
+    // The interface root on this object: layout widgets read its active height.
+    static inline engine::Handle<engine::ui::UIRoot> UIRootObject;
     static inline bool IsmysteryboxRewardPanelOpen = false;
     // The result screen has been shown for this run: the run-complete event goes out once.
     static inline bool bStoreFromEndGameScreen = false;

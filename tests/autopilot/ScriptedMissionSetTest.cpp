@@ -39,7 +39,7 @@ Played playThroughASet(int level) {
         std::filesystem::path(testing::TempDir()) / ("scripted_mission_set_save_" + std::to_string(level));
     std::filesystem::remove_all(save);
     engine::RuntimeSettings settings;
-    settings.seed = 9;
+    settings.seed = 2;
     settings.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
     settings.saveFolder = save.string();
     char* buffer = nullptr;

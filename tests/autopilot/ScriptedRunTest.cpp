@@ -47,7 +47,7 @@ TEST(ScriptedRun, PlaysTheRecordedRunOfItsSeed) {
         // A revive paid at the offer's own button counts in the save.
         bool revives;
     };
-    // Seed 1: the tutorial, the first run, a revive paid for. Seed 9: an offer declined, the result
+    // Seed 6: the tutorial, the first run, a revive paid for. Seed 2: an offer declined, the result
     // screen, Restart and the next run.
     for (const Case c : {Case{1, 117, true}, Case{9, 117, false}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));

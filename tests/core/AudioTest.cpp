@@ -240,6 +240,27 @@ TEST_F(AudioTest, HornsAndLaughsCloseTheirGatesForAWhile) {
     EXPECT_TRUE(AudioManager::_playSound);
 }
 
+// A manager gone while its gates were shut, as at the end of a session, leaves the next one open.
+TEST(AudioGates, ANewManagerStartsWithItsVoiceGatesOpen) {
+    for (int session = 0; session < 2; ++session) {
+        engine::Runtime rt;
+        GameObject::create("DataManager").addComponent<DataManager>();
+        GameObject& camera = GameObject::create("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<engine::Camera>();
+        for (int i = 0; i < AudioManager::SourceCount; ++i) camera.addComponent<AudioSource>();
+        AudioManager& audio = GameObject::create("AudioManager").addComponent<AudioManager>();
+        rt.step(0.1);
+        EXPECT_TRUE(AudioManager::_playSound) << session;
+        EXPECT_TRUE(AudioManager::m_elephantclipcompleted) << session;
+        audio.Kallu_Laugh = {clip("kallu", 0.5f)};
+        audio.TaxiHorn1 = clip("horn1", 0.5f);
+        audio.playSoundEffect(SoundEffects::Kallu_Laugh);
+        audio.playSoundEffect(SoundEffects::TaxiHorn1);
+        EXPECT_FALSE(AudioManager::_playSound);
+    }
+}
+
 TEST_F(AudioTest, TheBossOfTheSecondKindSometimesUsesItsOtherAttackSound) {
     audio->rezudazaAttackSfx = {clip("attack"), clip("rare")};
     GameManager& game = GameObject::create("GameManager").addComponent<GameManager>();

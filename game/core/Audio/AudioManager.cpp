@@ -58,6 +58,11 @@ void AudioManager::PlayEffect(SoundEffects soundEffect, int clipID) {
 
 void AudioManager::awake() {
     instance = this;
+    // The voice gates outlive their manager; one that went with a reopening pending would leave them
+    // shut for good.
+    _playSound = true;
+    m_elephantclipcompleted = true;
+    m_bullclipcompleted = true;
 }
 
 void AudioManager::onDestroy() {

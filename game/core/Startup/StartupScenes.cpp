@@ -5,7 +5,11 @@
 #include "core/Startup/MainScene.h"
 #include "core/Startup/QualityCheck.h"
 #include "core/Startup/VXPermissionPlugin.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
+#include "ui/Panel/LoadingAnim.h"
+#include "ui/Panel/LoadingBar.h"
 
 namespace StartupScenes {
 
@@ -39,8 +43,19 @@ void buildSplash(engine::Scene&) {
     engine::GameObject& splash = engine::GameObject::create("LoadMainSceneFromSplash");
     splash.addComponent<VXInitManager>();
     splash.addComponent<SplashDelay>();
-    splash.addComponent<LoadMainSceneFromSplash>().progressBar =
-        engine::Handle<engine::ui::ProgressBar>(progress);
+    splash.addComponent<LoadMainSceneFromSplash>().progressBar = engine::Handle<engine::ui::ProgressBar>(progress);
+
+    // The loading screen's tip and spinner, under a root of their own so the screen dump shows them.
+    engine::GameObject& screen = engine::GameObject::create("LoadingScreen");
+    screen.addComponent<engine::ui::UIRoot>().setState("screen", "Loading");
+    engine::GameObject& tip = engine::GameObject::create("LoadingTip");
+    tip.addComponent<engine::ui::Label>();
+    tip.addComponent<LoadingBar>();
+    tip.transform().setParent(&screen.transform(), false);
+    engine::GameObject& spinner = engine::GameObject::create("Spinner");
+    spinner.addComponent<engine::ui::Sprite>().setSprite("Splash", "loading_spinner");
+    spinner.addComponent<LoadingAnim>();
+    spinner.transform().setParent(&screen.transform(), false);
 }
 
 void buildMain(engine::Scene&) {

@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "runner/Boss/EnemyProjectile.h"
 #include "runner/Boss/SafeBoxVFXController.h"
+#include "runner/Grunts/GruntController.h"
 #include "runner/PowerUps/PowerUpTypes.h"
 #include "runner/Triggers/TrackTriggers.h"
 #include "runner/Triggers/TutorialTrigger.h"
@@ -28,9 +29,9 @@
 #include "world/InfiniteObjects/PortalObject.h"
 #include "world/InfiniteObjects/PowerUpObject.h"
 #include "world/InfiniteObjects/SceneObject.h"
+#include "world/Props/FillObjectController.h"
 #include "world/Props/FlyCoinsManager.h"
 #include "world/Props/MovingObjectController.h"
-#include "world/Props/FillObjectController.h"
 #include "world/Props/SkyCoinScroller.h"
 #include "world/Props/StaticObjectController.h"
 #include "world/Props/TextureEffects.h"
@@ -388,6 +389,7 @@ void WorldTemplates::DefineKinds() {
     FlyCoinsManager::defineKind(kinds);
     CurvatureController::defineKind(kinds);
     StaticObjectController::defineKind(kinds);
+    GruntController::defineKind(kinds);
     MovingObjectController::defineKind(kinds);
     TileAnimation::defineKind(kinds);
     ScrollTexture::defineKind(kinds);
