@@ -54,7 +54,7 @@ Played playThroughASet(int level) {
         engine::Prefs::setInt("FirstTimeGacha", 1);
         StartupScenes::Register(rt);
         rt.loadScene(StartupScenes::BOOT);
-        Autopilot autopilot(rt, 9, out);
+        Autopilot autopilot(rt, 2, out);
         for (int frame = 1; frame <= 60 * 200 && !played.playedOn; ++frame) {
             rt.step(1.0 / 60);
             autopilot.afterFrame(frame / 60.0);
