@@ -121,7 +121,7 @@ TEST(ShippedMissions, TheCatalogueIsWholeAndEveryMissionCanBeFinishedByPlay) {
         EXPECT_EQ(std::count(m.missionConcatDes.begin(), m.missionConcatDes.end(), '#'), 1) << m.id;
     }
     // The first set asks no more than the scripted player's 8-minute run gives.
-    EXPECT_LE(missions[0]->missionGoal, 16) << "jumps";
+    EXPECT_LE(missions[0]->missionGoal, 1500) << "coins of the first run";
     EXPECT_LE(missions[1]->missionGoal, 800) << "middle-lane coins";
     EXPECT_LE(missions[2]->missionGoal, 300) << "seconds of the first run";
 }
@@ -149,8 +149,11 @@ TEST(ShippedMissions, TheTwinHoldsTheSameMissionsWithTextsOfItsOwnLanguage) {
             << e.id << " says its goal in one language only";
     }
 
-    Mission jump = *english[0];
-    Mission jumpArabic = *arabic[0];
+    const auto jumps =
+        std::find_if(english.begin(), english.end(), [](const auto& m) { return m && m->id == "Jump_20"; });
+    ASSERT_NE(jumps, english.end());
+    Mission jump = **jumps;
+    Mission jumpArabic = *arabic[static_cast<size_t>(jumps - english.begin())];
     jump.UpdateConcatDes(1);
     jumpArabic.UpdateConcatDes(1);
     EXPECT_EQ(jump.completeMissionDescription, "Jump 5 times. 1 jump to go");
