@@ -12,6 +12,7 @@
 #include "runner/Characters/Character.h"
 #include "screens/DispatcherFixture.h"
 #include "support/AdsOnline.h"
+#include "support/VideoOutcomes.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
@@ -144,6 +145,32 @@ TEST_F(RewardPopupTest, OnlyAReleasedAndSuccessfulVideoDoubles) {
         popup->OnDoubleItVideoResult(c.release, c.success);
         EXPECT_EQ(data->GetTotalCoins(), before + c.extra) << c.release << c.success;
         EXPECT_EQ(doubleIt(), c.extra == 0) << "a refused video leaves the button as it was";
+        popup->OnTapToCont();
+    }
+}
+
+TEST_F(RewardPopupTest, TheDoubleItButtonPlaysTheDoublerVideoAndOnlyAPaidOneDoubles) {
+    auto& analytics = platform::Services::current().desktopAnalytics();
+    for (const auto& c : testsupport::VideoCases()) {
+        SCOPED_TRACE(c.what);
+        const bool paid = c.outcome == testsupport::VideoOutcome::Paid;
+        testsupport::ScriptVideo(c.outcome);
+        gui->ShowRewardPopup(Kind::COINS, 100);
+        step(15);
+        ASSERT_TRUE(doubleIt());
+        const int before = data->GetTotalCoins();
+        engine::LogCapture logs;
+        ASSERT_EQ(engine::ui::press(*at("RewardPopup/DoubleIt")), engine::ui::PressResult::Pressed);
+        step(3);
+        EXPECT_TRUE(logs.contains("VXAdSupportManager.ShowVideoRewardAd placement :-Free_Coins_Doubler"));
+        const auto* watched = analytics.last("Watch_Ad");
+        ASSERT_NE(watched, nullptr);
+        EXPECT_EQ(watched->params["PlacementName"], "Free_Coins_Doubler");
+        EXPECT_EQ(data->GetTotalCoins(), before + (paid ? 100 : 0));
+        EXPECT_EQ(doubleIt(), !paid);
+        if (paid) {
+            EXPECT_EQ(label(), "200 " + Globals::GetText("Coins"));
+        }
         popup->OnTapToCont();
     }
 }
