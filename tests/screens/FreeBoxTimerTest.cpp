@@ -14,6 +14,7 @@
 #include "screens/DispatcherFixture.h"
 #include "services/VXPluginsManager.h"
 #include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
 #include "support/VideoOutcomes.h"
 
 namespace {
@@ -185,6 +186,7 @@ TEST_F(FreeBoxTimerTest, ASpeedUpTakesAnHourOffAndOnePastTheWaitEndsIt) {
 
 TEST_F(FreeBoxTimerTest, ThePopupsVideoSpeedsTheWaitUpOnlyWhenPaid) {
     testsupport::AdsOnline adsOnline;
+    testsupport::AnalyticsBridge bridge;
     engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
     auto& ads = platform::Services::current().desktopAds();
     ads.setRewardedFill(true);
@@ -206,10 +208,14 @@ TEST_F(FreeBoxTimerTest, ThePopupsVideoSpeedsTheWaitUpOnlyWhenPaid) {
         ASSERT_EQ(MysteryBoxTimer::TotalTimeRemaining, remaining);
         ASSERT_TRUE(shown("MysteryBoxTimerPopup/SpeedUp"));
         const int allowance = game->Speed_Up_MysteryBox_count();
+        const size_t shows = ads.calls().count("showRewardedVideo");
         engine::LogCapture logs;
         ASSERT_EQ(engine::ui::press(*at("MysteryBoxTimerPopup/SpeedUp")), engine::ui::PressResult::Pressed);
         step(3);
-        EXPECT_TRUE(logs.contains("VXAdSupportManager.ShowVideoRewardAd placement :-Speed_Up_MysteryBox"));
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
+        const auto* watched = platform::Services::current().desktopAnalytics().last("Watch_Ad");
+        ASSERT_NE(watched, nullptr);
+        EXPECT_EQ(watched->params["PlacementName"], "Speed_Up_MysteryBox");
         if (paid) remaining = "1:30:00";
         EXPECT_EQ(MysteryBoxTimer::TotalTimeRemaining, remaining);
         EXPECT_EQ(game->Speed_Up_MysteryBox_count(), allowance - (paid ? 1 : 0));

@@ -16,6 +16,7 @@
 #include "progression/MysteryBoxTimer.h"
 #include "screens/DispatcherFixture.h"
 #include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
 #include "support/VideoOutcomes.h"
 #include "ui/Localization/LocalizationXML.h"
 
@@ -350,7 +351,9 @@ TEST_F(MysteryBoxTest, ThePaidVideoDoublesTheLastRollOnceMore) {
 
 TEST_F(MysteryBoxTest, TheDoubleItButtonPlaysItsVideoAndOnlyAPaidOneDoubles) {
     data->m_datahandler = smallOdds(Kind::COINS, 500, AddOnsType::CROWN, 1);
+    testsupport::AnalyticsBridge bridge;
     auto& analytics = platform::Services::current().desktopAnalytics();
+    auto& ads = platform::Services::current().desktopAds();
     for (const auto& c : testsupport::VideoCases()) {
         SCOPED_TRACE(c.what);
         const bool paid = c.outcome == VideoOutcome::Paid;
@@ -362,12 +365,13 @@ TEST_F(MysteryBoxTest, TheDoubleItButtonPlaysItsVideoAndOnlyAPaidOneDoubles) {
         const int allowance = game->Safe_Box_Reward_Double_count();
         const size_t opened = analytics.count("SBOpen");
         const size_t watched = analytics.count("Watch_Ad");
+        const size_t shows = ads.calls().count("showRewardedVideo");
         engine::LogCapture logs;
-
         ASSERT_EQ(engine::ui::press(*at("MysteryBox/DoubleIt")), engine::ui::PressResult::Pressed);
         step(3);
-        EXPECT_TRUE(logs.contains("VXAdSupportManager.ShowVideoRewardAd placement :-Safe_Box_Reward_Double"));
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
         EXPECT_EQ(analytics.count("Watch_Ad"), watched + 1);
+        EXPECT_EQ(analytics.last("Watch_Ad")->params["PlacementName"], "Safe_Box_Reward_Double");
         EXPECT_EQ(data->GetTotalCoins(), coins + (paid ? 500 : 0));
         EXPECT_EQ(game->Safe_Box_Reward_Double_count(), allowance - (paid ? 1 : 0));
         EXPECT_EQ(shown("MysteryBox/DoubleIt"), !paid) << "a refused video leaves the button as it was";
@@ -390,6 +394,7 @@ TEST_F(MysteryBoxTest, TheBoxOpenEventNamesTheSourceTheRewardAndItsAmount) {
         {GUIState::Store, GUIState::None, Kind::COINS, "Store", "Coin"},
         {GUIState::TimerMysteryBox, GUIState::MainMenu, Kind::COIN_MAGNET, "Home", "Magnet"},
     };
+    testsupport::AnalyticsBridge bridge;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         data->m_datahandler = smallOdds(c.kind, 500, AddOnsType::CROWN, 1);

@@ -12,6 +12,7 @@
 #include "runner/Characters/Character.h"
 #include "screens/DispatcherFixture.h"
 #include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
 #include "support/VideoOutcomes.h"
 #include "ui/Localization/LocalizationXML.h"
 
@@ -150,7 +151,9 @@ TEST_F(RewardPopupTest, OnlyAReleasedAndSuccessfulVideoDoubles) {
 }
 
 TEST_F(RewardPopupTest, TheDoubleItButtonPlaysTheDoublerVideoAndOnlyAPaidOneDoubles) {
+    testsupport::AnalyticsBridge bridge;
     auto& analytics = platform::Services::current().desktopAnalytics();
+    auto& ads = platform::Services::current().desktopAds();
     for (const auto& c : testsupport::VideoCases()) {
         SCOPED_TRACE(c.what);
         const bool paid = c.outcome == testsupport::VideoOutcome::Paid;
@@ -159,10 +162,10 @@ TEST_F(RewardPopupTest, TheDoubleItButtonPlaysTheDoublerVideoAndOnlyAPaidOneDoub
         step(15);
         ASSERT_TRUE(doubleIt());
         const int before = data->GetTotalCoins();
-        engine::LogCapture logs;
+        const size_t shows = ads.calls().count("showRewardedVideo");
         ASSERT_EQ(engine::ui::press(*at("RewardPopup/DoubleIt")), engine::ui::PressResult::Pressed);
         step(3);
-        EXPECT_TRUE(logs.contains("VXAdSupportManager.ShowVideoRewardAd placement :-Free_Coins_Doubler"));
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
         const auto* watched = analytics.last("Watch_Ad");
         ASSERT_NE(watched, nullptr);
         EXPECT_EQ(watched->params["PlacementName"], "Free_Coins_Doubler");
