@@ -373,9 +373,8 @@ void MysteryBox::GivePowerUpReward(Kind kind, int amount) {
         gui ? (gui->guiState == GUIState::TimerMysteryBox ? gui->formerState : gui->guiState)
             : GUIState::None;
     const std::string source = GetSourceName(state);
-    // The box-open event goes out with the analytics sender's reward names once it has them.
-    engine::Log::info("MysteryBox: SBOpen " + source + " " + std::to_string(static_cast<int>(kind)) + " " +
-                      std::to_string(amount));
+    FirebaseAnalyticsManager::SendAnalyticsEvent_SBOpen(source, FirebaseAnalyticsManager::GetRewardName(kind),
+                                                        amount);
     DataManager* d = data();
     if (!RewardGrant::Row(kind) || !d) return;
     RewardGrant::Apply(*d, kind, amount);
@@ -558,10 +557,13 @@ void MysteryBox::GiveAdonReward(CharacterData::eCharacter character, AddOnsType 
 void MysteryBox::WatchAd() {
     FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Rewarded",
                                                           VXAdSupportManager::SAFE_BOX_REWARD_DOUBLE);
-    // The video is shown by the ad front end's rewarded show, whose answer reaches
-    // GameManager::OnIronSourceVideoGratified; until it has one, nothing is played.
-    engine::Log::warning("MysteryBox: no rewarded show in this build for " +
-                         std::string(VXAdSupportManager::SAFE_BOX_REWARD_DOUBLE));
+    VXAdSupportManager::ShowVideoRewardAd(
+        VXAdSupportManager::SAFE_BOX_REWARD_DOUBLE, [](const AdRequestInfo& info) {
+            // The controller may be gone by the time a late answer arrives.
+            if (GameManager* game = GameManager::instance.get())
+                game->OnIronSourceVideoGratified(VXAdSupportManager::SAFE_BOX_REWARD_DOUBLE,
+                                                 info.ShouldReleaseReward() && info.IsRequestSuccessfull());
+        });
 }
 
 void MysteryBox::DoubleIt() {

@@ -2,10 +2,10 @@
 
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/VXAdSupportManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "progression/MysteryBoxTimer.h"
@@ -37,15 +37,15 @@ void PopUpMysteryBoxTimer::onEnable() {
             game->Speed_Up_MysteryBox_count() > 0);
     }
     startRoutine("Timer", Timer());
-    if (!adsRemoved() && game) {
-        game->BannerAdPlacement = "Banner_PopUps";
-        // The banner itself is shown by the banner front end at the bottom under this placement.
-        engine::Log::info("PopUpMysteryBoxTimer: banner Banner_PopUps asked for");
+    if (!adsRemoved()) {
+        if (game) game->BannerAdPlacement = BannerPlacement;
+        VXAdmobManager::Instance().ShowAdMobBanner(BannerPlacement, platform::BannerPosition::Bottom);
     }
 }
 
 void PopUpMysteryBoxTimer::onDisable() {
-    if (!adsRemoved()) engine::Log::info("PopUpMysteryBoxTimer: banner Banner_PopUps no longer wanted");
+    if (VXAdmobManager* banners = VXAdmobManager::Existing(); banners && !adsRemoved())
+        banners->DestroyBannerAd();
 }
 
 void PopUpMysteryBoxTimer::onDestroy() {
@@ -72,8 +72,11 @@ void PopUpMysteryBoxTimer::HideVideoButton() {
 void PopUpMysteryBoxTimer::WatchAd() {
     FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Rewarded",
                                                           VXAdSupportManager::SPEED_UP_MYSTERYBOX);
-    // The video is shown by the ad front end's rewarded show, whose answer reaches
-    // GameManager::OnIronSourceVideoGratified; until it has one, nothing is played.
-    engine::Log::warning("PopUpMysteryBoxTimer: no rewarded show in this build for " +
-                         std::string(VXAdSupportManager::SPEED_UP_MYSTERYBOX));
+    VXAdSupportManager::ShowVideoRewardAd(
+        VXAdSupportManager::SPEED_UP_MYSTERYBOX, [](const AdRequestInfo& info) {
+            // The controller may be gone by the time a late answer arrives.
+            if (GameManager* game = GameManager::instance.get())
+                game->OnIronSourceVideoGratified(VXAdSupportManager::SPEED_UP_MYSTERYBOX,
+                                                 info.ShouldReleaseReward() && info.IsRequestSuccessfull());
+        });
 }

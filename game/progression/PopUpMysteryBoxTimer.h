@@ -15,6 +15,7 @@ class GUIClickEventReceiver;
 class PopUpMysteryBoxTimer : public engine::Component {
 public:
     static inline engine::Handle<PopUpMysteryBoxTimer> instance;
+    static constexpr const char* BannerPlacement = "Banner_PopUps";
 
     // Set in the scene.
     engine::Handle<GUIClickEventReceiver> Ok_btn;

@@ -123,10 +123,10 @@ void RewardPopup::UpdateDoubleItBtnStatus() {
 void RewardPopup::WatchDoubleItAd() {
     if (VXAdSupportManager::IsVideoAvailable(DOUBLE_FREE_COINS_REWARD)) {
         FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Rewarded", DOUBLE_FREE_COINS_REWARD);
-        // The video itself is shown by the ad front end's rewarded show, which answers
-        // OnDoubleItVideoResult; until it has one, nothing is played.
-        engine::Log::warning("RewardPopup: no rewarded show in this build for " +
-                             std::string(DOUBLE_FREE_COINS_REWARD));
+        engine::Handle<RewardPopup> self(this);
+        VXAdSupportManager::ShowVideoRewardAd(DOUBLE_FREE_COINS_REWARD, [self](const AdRequestInfo& info) {
+            if (self) self->OnDoubleItVideoResult(info.ShouldReleaseReward(), info.IsRequestSuccessfull());
+        });
         return;
     }
     GUIManager* gui = GUIManager::instance.get();

@@ -64,6 +64,15 @@ protected:
     engine::ui::Label& AcceptLabel(LicenseAgreement& l) {
         return *l.AcceptBtn->gameObject().getComponentInChildren<engine::ui::Label>();
     }
+    // The analytics events of the licence screen, in the order sent.
+    std::vector<std::string> LegalEvents() {
+        std::vector<std::string> out;
+        for (const auto& e : services().desktopAnalytics().events()) {
+            if (e.name == "UserConsent_Accept" || e.name == "User_Age" || e.name == "Agreement")
+                out.push_back(e.name + (e.params.empty() ? "" : " " + e.params.dump()));
+        }
+        return out;
+    }
     void BackKey() {
         source->key(engine::KeyCode::Escape);
         Step();
@@ -113,15 +122,28 @@ TEST_F(LicenseScreenTest, TheCheckBoxGatesAcceptAndShowingThePanelAgainResetsIt)
     EXPECT_EQ(engine::Prefs::getInt(LicenseAgreement::EULA_ACCEPTED_KEY, 0), 0);
 }
 
-TEST_F(LicenseScreenTest, AcceptStoresTheAcceptanceAndLoadsSplash) {
-    for (int age : {9, 30}) {
+TEST_F(LicenseScreenTest, AcceptSendsConsentOnlyAtLegalAgeStoresTheAcceptanceAndLoadsSplash) {
+    struct Case {
+        int age;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {9, {R"(User_Age {"Age":"9","is_minor":"True"})"}},
+        {12, {R"(User_Age {"Age":"12","is_minor":"True"})"}},
+        {13, {"UserConsent_Accept", R"(User_Age {"Age":"13","is_minor":"False"})"}},
+        {30, {"UserConsent_Accept", R"(User_Age {"Age":"30","is_minor":"False"})"}},
+    };
+    for (const Case& c : cases) {
+        const int age = c.age;
         SCOPED_TRACE(age);
         Launch();
         rt->registerScene("Splash", [](engine::Scene&) {});
         Build();
         ConfirmAge(age);
         Press("CheckBox");
+        EXPECT_TRUE(LegalEvents().empty());
         ASSERT_EQ(Press("AcceptBtn"), engine::ui::PressResult::Pressed);
+        EXPECT_EQ(LegalEvents(), c.events);
         EXPECT_EQ(engine::Prefs::getInt(LicenseAgreement::EULA_ACCEPTED_KEY, 0), 1);
         Step(20);
         EXPECT_EQ(rt->activeScene().name(), "Splash");
@@ -132,7 +154,7 @@ TEST_F(LicenseScreenTest, AcceptStoresTheAcceptanceAndLoadsSplash) {
     }
 }
 
-TEST_F(LicenseScreenTest, WindowsToggleIndependentlyAndCloseScrolledToTheTop) {
+TEST_F(LicenseScreenTest, WindowsToggleIndependentlySendTheirStageOnOpeningAndCloseScrolledToTheTop) {
     LicenseAgreement& l = Build();
     ConfirmAge(20);
     for (const char* heading : {"EulaHeading", "PpDescribeHeading"}) Press(heading);
@@ -144,6 +166,16 @@ TEST_F(LicenseScreenTest, WindowsToggleIndependentlyAndCloseScrolledToTheTop) {
     EXPECT_FALSE(l.Eula->activeSelf());
     EXPECT_TRUE(l.PpDescribe->activeSelf());
     EXPECT_FLOAT_EQ(l.Eula_ScrollRect->scrollRect->content->anchoredPosition().y, 0);
+    for (const char* heading : {"TermsConditionsHeading", "DisclaimerDescribeHeading", "EulaHeading"})
+        Press(heading);
+    EXPECT_EQ(LegalEvents(), (std::vector<std::string>{
+                                 R"(Agreement {"AgreementTap":"EULA"})",
+                                 R"(Agreement {"AgreementTap":"PrivacyPolicy"})",
+                                 R"(Agreement {"AgreementTap":"TermsConditions"})",
+                                 R"(Agreement {"AgreementTap":"Disclaimer"})",
+                                 R"(Agreement {"AgreementTap":"EULA"})",
+                             }))
+        << "each opening sends its stage; the closing sends nothing";
 }
 
 TEST_F(LicenseScreenTest, BackKeyClosesWindowsPrivacyFirstThenOnlyToasts) {

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "ads/VXAdSupportManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Utils/DateTimeBinary.h"
 #include "progression/MysteryBox.h"
 #include "progression/MysteryBoxTimer.h"
 #include "progression/PopUpMysteryBoxTimer.h"
 #include "screens/DispatcherFixture.h"
 #include "services/VXPluginsManager.h"
+#include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
+#include "support/VideoOutcomes.h"
 
 namespace {
 
@@ -178,6 +182,74 @@ TEST_F(FreeBoxTimerTest, ASpeedUpTakesAnHourOffAndOnePastTheWaitEndsIt) {
     step();
     EXPECT_FALSE(GameManager::GachaLock);
     EXPECT_TRUE(timer()._Notification->enabled());
+}
+
+TEST_F(FreeBoxTimerTest, ThePopupsVideoSpeedsTheWaitUpOnlyWhenPaid) {
+    testsupport::AdsOnline adsOnline;
+    testsupport::AnalyticsBridge bridge;
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
+    auto& ads = platform::Services::current().desktopAds();
+    ads.setRewardedFill(true);
+    if (!ads.isInitialized()) ads.init("app-key");
+    step(2);
+    game->Speed_Up_MysteryBox_count(5);
+    pressFreeBox();
+    gui->showGUI(GUIState::MainMenu);
+    clock().advanceSeconds(5400);
+    step();
+    pressFreeBox();
+    ASSERT_TRUE(shown("MysteryBoxTimerPopup"));
+    std::string remaining = "2:30:00";
+    for (const auto& c : testsupport::VideoCases()) {
+        SCOPED_TRACE(c.what);
+        const bool paid = c.outcome == testsupport::VideoOutcome::Paid;
+        testsupport::ScriptVideo(c.outcome);
+        step();
+        ASSERT_EQ(MysteryBoxTimer::TotalTimeRemaining, remaining);
+        ASSERT_TRUE(shown("MysteryBoxTimerPopup/SpeedUp"));
+        const int allowance = game->Speed_Up_MysteryBox_count();
+        const size_t shows = ads.calls().count("showRewardedVideo");
+        engine::LogCapture logs;
+        ASSERT_EQ(engine::ui::press(*at("MysteryBoxTimerPopup/SpeedUp")), engine::ui::PressResult::Pressed);
+        step(3);
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
+        const auto* watched = platform::Services::current().desktopAnalytics().last("Watch_Ad");
+        ASSERT_NE(watched, nullptr);
+        EXPECT_EQ(watched->params["PlacementName"], "Speed_Up_MysteryBox");
+        if (paid) remaining = "1:30:00";
+        EXPECT_EQ(MysteryBoxTimer::TotalTimeRemaining, remaining);
+        EXPECT_EQ(game->Speed_Up_MysteryBox_count(), allowance - (paid ? 1 : 0));
+        EXPECT_EQ(logs.contains("TIMER REDUCED BY  60 mins "), paid);
+    }
+}
+
+TEST_F(FreeBoxTimerTest, ThePopupShowsTheBannerAtTheBottomWhileOpenUnlessAdsAreRemoved) {
+    auto& banners = platform::Services::current().desktopBanners();
+    const auto current = [&banners]() -> std::string {
+        return banners.banners().empty() ? "none" : banners.banners().begin()->second.adUnitId;
+    };
+    pressFreeBox();
+    gui->showGUI(GUIState::MainMenu);
+    step();
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "ads removed" : "ads on");
+        data->SetAdRemoval(removed ? 1 : 0);
+        VXAdmobManager::Instance().DestroyBannerAd();
+        game->BannerAdPlacement.clear();
+        banners.calls().clear();
+        pressFreeBox();
+        ASSERT_TRUE(shown("MysteryBoxTimerPopup"));
+        EXPECT_EQ(current(), removed ? "none" : VXAdmobManager::AdUnitFor("Banner_PopUps"));
+        EXPECT_EQ(game->BannerAdPlacement, removed ? "" : "Banner_PopUps");
+        if (!removed) {
+            ASSERT_NE(banners.calls().last("showBanner"), nullptr);
+            EXPECT_EQ(banners.calls().last("showBanner")->args[2], "bottom");
+        }
+        ASSERT_EQ(engine::ui::press(*at("MysteryBoxTimerPopup/Close")), engine::ui::PressResult::Pressed);
+        EXPECT_FALSE(shown("MysteryBoxTimerPopup"));
+        EXPECT_EQ(current(), "none");
+    }
+    data->SetAdRemoval(0);
 }
 
 TEST_F(FreeBoxTimerTest, ThePopupCountsDownAndClosesItselfAtZero) {

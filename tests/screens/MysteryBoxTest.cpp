@@ -16,11 +16,14 @@
 #include "progression/MysteryBoxTimer.h"
 #include "screens/DispatcherFixture.h"
 #include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
+#include "support/VideoOutcomes.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
 
 using namespace dispatchertest;
+using testsupport::VideoOutcome;
 using Kind = PowerUpDataManager::eRewardType;
 using Tier = MysteryBoxData::MysteryBoxReward;
 using Variant = LittleSolvaniManager::Character;
@@ -344,6 +347,67 @@ TEST_F(MysteryBoxTest, ThePaidVideoDoublesTheLastRollOnceMore) {
     EXPECT_EQ(name(), "1000 " + Globals::GetText("Coins"));
     EXPECT_EQ(game->Safe_Box_Reward_Double_count(), allowance - 1);
     EXPECT_FALSE(shown("MysteryBox/DoubleIt"));
+}
+
+TEST_F(MysteryBoxTest, TheDoubleItButtonPlaysItsVideoAndOnlyAPaidOneDoubles) {
+    data->m_datahandler = smallOdds(Kind::COINS, 500, AddOnsType::CROWN, 1);
+    testsupport::AnalyticsBridge bridge;
+    auto& analytics = platform::Services::current().desktopAnalytics();
+    auto& ads = platform::Services::current().desktopAds();
+    for (const auto& c : testsupport::VideoCases()) {
+        SCOPED_TRACE(c.what);
+        const bool paid = c.outcome == VideoOutcome::Paid;
+        testsupport::ScriptVideo(c.outcome);
+        open(1);
+        tapAndWait();
+        ASSERT_TRUE(shown("MysteryBox/DoubleIt"));
+        const int coins = data->GetTotalCoins();
+        const int allowance = game->Safe_Box_Reward_Double_count();
+        const size_t opened = analytics.count("SBOpen");
+        const size_t watched = analytics.count("Watch_Ad");
+        const size_t shows = ads.calls().count("showRewardedVideo");
+        engine::LogCapture logs;
+        ASSERT_EQ(engine::ui::press(*at("MysteryBox/DoubleIt")), engine::ui::PressResult::Pressed);
+        step(3);
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
+        EXPECT_EQ(analytics.count("Watch_Ad"), watched + 1);
+        EXPECT_EQ(analytics.last("Watch_Ad")->params["PlacementName"], "Safe_Box_Reward_Double");
+        EXPECT_EQ(data->GetTotalCoins(), coins + (paid ? 500 : 0));
+        EXPECT_EQ(game->Safe_Box_Reward_Double_count(), allowance - (paid ? 1 : 0));
+        EXPECT_EQ(shown("MysteryBox/DoubleIt"), !paid) << "a refused video leaves the button as it was";
+        EXPECT_EQ(logs.contains("SAFE BOX REWARD DOUBLED"), paid);
+        EXPECT_EQ(analytics.count("SBOpen"), opened + (paid ? 1 : 0)) << "a doubling sends the event again";
+        if (paid) {
+            EXPECT_EQ(name(), "1000 " + Globals::GetText("Coins"));
+        }
+        gui->HideMysteryBoxPanel();
+        step();
+    }
+}
+
+TEST_F(MysteryBoxTest, TheBoxOpenEventNamesTheSourceTheRewardAndItsAmount) {
+    const struct {
+        GUIState state, former;
+        Kind kind;
+        const char *source, *reward;
+    } cases[] = {
+        {GUIState::Store, GUIState::None, Kind::COINS, "Store", "Coin"},
+        {GUIState::TimerMysteryBox, GUIState::MainMenu, Kind::COIN_MAGNET, "Home", "Magnet"},
+    };
+    testsupport::AnalyticsBridge bridge;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        data->m_datahandler = smallOdds(c.kind, 500, AddOnsType::CROWN, 1);
+        open(1);
+        gui->guiState = c.state;
+        gui->formerState = c.former;
+        tapAndWait();
+        const auto* event = platform::Services::current().desktopAnalytics().last("SBOpen");
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->params["AccessedPanel"], c.source);
+        EXPECT_EQ(event->params["MBRewardType"], c.reward);
+        EXPECT_EQ(event->params["MBRewardCount"], "500");
+    }
 }
 
 TEST_F(MysteryBoxTest, TheDoubleItOfferNeedsTheNetworkAVideoAndAnAllowance) {

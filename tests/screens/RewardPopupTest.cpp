@@ -12,6 +12,8 @@
 #include "runner/Characters/Character.h"
 #include "screens/DispatcherFixture.h"
 #include "support/AdsOnline.h"
+#include "support/AnalyticsBridge.h"
+#include "support/VideoOutcomes.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
@@ -144,6 +146,34 @@ TEST_F(RewardPopupTest, OnlyAReleasedAndSuccessfulVideoDoubles) {
         popup->OnDoubleItVideoResult(c.release, c.success);
         EXPECT_EQ(data->GetTotalCoins(), before + c.extra) << c.release << c.success;
         EXPECT_EQ(doubleIt(), c.extra == 0) << "a refused video leaves the button as it was";
+        popup->OnTapToCont();
+    }
+}
+
+TEST_F(RewardPopupTest, TheDoubleItButtonPlaysTheDoublerVideoAndOnlyAPaidOneDoubles) {
+    testsupport::AnalyticsBridge bridge;
+    auto& analytics = platform::Services::current().desktopAnalytics();
+    auto& ads = platform::Services::current().desktopAds();
+    for (const auto& c : testsupport::VideoCases()) {
+        SCOPED_TRACE(c.what);
+        const bool paid = c.outcome == testsupport::VideoOutcome::Paid;
+        testsupport::ScriptVideo(c.outcome);
+        gui->ShowRewardPopup(Kind::COINS, 100);
+        step(15);
+        ASSERT_TRUE(doubleIt());
+        const int before = data->GetTotalCoins();
+        const size_t shows = ads.calls().count("showRewardedVideo");
+        ASSERT_EQ(engine::ui::press(*at("RewardPopup/DoubleIt")), engine::ui::PressResult::Pressed);
+        step(3);
+        EXPECT_EQ(ads.calls().count("showRewardedVideo"), shows + 1);
+        const auto* watched = analytics.last("Watch_Ad");
+        ASSERT_NE(watched, nullptr);
+        EXPECT_EQ(watched->params["PlacementName"], "Free_Coins_Doubler");
+        EXPECT_EQ(data->GetTotalCoins(), before + (paid ? 100 : 0));
+        EXPECT_EQ(doubleIt(), !paid);
+        if (paid) {
+            EXPECT_EQ(label(), "200 " + Globals::GetText("Coins"));
+        }
         popup->OnTapToCont();
     }
 }

@@ -1,6 +1,7 @@
 #include "ads/Legal/LicenseAgreement.h"
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -46,24 +47,24 @@ bool LicenseAgreement::CloseWindow(engine::GameObject* window, LicenseAgreementS
     return true;
 }
 
-void LicenseAgreement::Toggle(engine::GameObject* window, LicenseAgreementSubScreen* text, int stage) {
+void LicenseAgreement::Toggle(engine::GameObject* window, LicenseAgreementSubScreen* text,
+                              A_LegalStage stage) {
     if (!window || CloseWindow(window, text)) return;
     window->setActive(true);
-    // The legal-stage analytics event with `stage` is sent here once the analytics events exist.
-    (void)stage;
+    FirebaseAnalyticsManager::SendAnalyticEvent_LegalStage(stage);
 }
 
 void LicenseAgreement::ToggleEulaWindow() {
-    Toggle(Eula.get(), Eula_ScrollRect.get(), 0);
+    Toggle(Eula.get(), Eula_ScrollRect.get(), A_LegalStage::EULA);
 }
 void LicenseAgreement::ToggleDisclaimerWindow() {
-    Toggle(DisclaimerDescribe.get(), DisclaimerDescribe_ScrollRect.get(), 1);
+    Toggle(DisclaimerDescribe.get(), DisclaimerDescribe_ScrollRect.get(), A_LegalStage::Disclaimer);
 }
 void LicenseAgreement::ToggleTCWindow() {
-    Toggle(TermsConditions.get(), TermsConditions_ScrollRect.get(), 2);
+    Toggle(TermsConditions.get(), TermsConditions_ScrollRect.get(), A_LegalStage::TermsConditions);
 }
 void LicenseAgreement::TogglePpWindow() {
-    Toggle(PpDescribe.get(), PpDescribe_ScrollRect.get(), 3);
+    Toggle(PpDescribe.get(), PpDescribe_ScrollRect.get(), A_LegalStage::PrivacyPolicy);
 }
 
 void LicenseAgreement::OnHyperlinBtnClick(const std::string& link) {
@@ -71,8 +72,10 @@ void LicenseAgreement::OnHyperlinBtnClick(const std::string& link) {
 }
 
 void LicenseAgreement::OnEulaAccept() {
-    // The consent event (at or above the legal age only) and the age event with the minor flag are
-    // sent here once the analytics events exist.
+    if (AgeGate::AgeGateManager::Age() >= AgeGate::AgeGateManager::LegalAge())
+        FirebaseAnalyticsManager::SendAnalyticEvent_UserConsent_Accept();
+    FirebaseAnalyticsManager::SendAnalyticEvent_User_Age(AgeGate::AgeGateManager::Age(),
+                                                         AgeGate::AgeGateManager::IsMinor());
     // Stored before "Splash" loads, or the player is asked again at every launch.
     engine::Prefs::setInt(EULA_ACCEPTED_KEY, 1);
     engine::Prefs::save();

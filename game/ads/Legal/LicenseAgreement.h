@@ -4,6 +4,7 @@
 // Accepting stores the acceptance and moves on to "Splash"; the back key only closes windows.
 #include <string>
 
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/Legal/LicenseAgreementSubScreen.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -53,5 +54,5 @@ private:
     void SetAcceptUsable(bool usable);
     // Returns true when the window was open and is now closed.
     static bool CloseWindow(engine::GameObject* window, LicenseAgreementSubScreen* text);
-    void Toggle(engine::GameObject* window, LicenseAgreementSubScreen* text, int stage);
+    void Toggle(engine::GameObject* window, LicenseAgreementSubScreen* text, A_LegalStage stage);
 };
