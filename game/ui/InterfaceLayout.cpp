@@ -19,6 +19,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
@@ -32,7 +33,9 @@
 #include "progression/MysteryBoxRewardPanel.h"
 #include "progression/MysteryBoxTimer.h"
 #include "progression/PopUpMysteryBoxTimer.h"
+#include "progression/ProfileManager.h"
 #include "progression/RewardPopup.h"
+#include "progression/StatsXMLReader.h"
 #include "runner/LapPercentage.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
@@ -533,6 +536,25 @@ void defineLegal(engine::ComponentKinds& kinds) {
     componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
 }
 
+// The profile panel and the social screens.
+void defineSocial(engine::ComponentKinds& kinds) {
+    kinds.define<engine::ui::Texture>("Texture");
+    kinds.define<StatsXMLReader>("StatsXMLReader");
+    auto profile = kinds.define<ProfileManager>("ProfileManager");
+    componentRef(profile, "UserImage", &ProfileManager::UserImage);
+    componentRef(profile, "currentLevel", &ProfileManager::currentLevel);
+    componentRef(profile, "currentStarGrid", &ProfileManager::currentStarGrid);
+    componentRef(profile, "BadgeGrid", &ProfileManager::BadgeGrid);
+    componentRef(profile, "scrollView", &ProfileManager::scrollView);
+    componentRef(profile, "BackButton", &ProfileManager::BackButton);
+    using S = ProfileManager::Statistics;
+    const std::vector<RowField<S>> statRow = {rowRef<S>("statDescription", &S::statDescription),
+                                              rowRef<S>("value", &S::value)};
+    profile.custom("statistics", [statRow](const TemplateJson& j) {
+        return readRows(j, statRow, &ProfileManager::statistics, "statistics");
+    });
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -542,6 +564,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        defineSocial(kinds);
         return true;
     }();
     (void)defined;
