@@ -24,6 +24,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/WWWRequest.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -365,6 +366,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"blockerPopup", &G::blockerPopup},
         {"updateFirstLaunchPopUp", &G::updateFirstLaunchPopUp},
         {"DailyChallenge_CalenderIcon", &G::DailyChallenge_CalenderIcon},
+        {"WWWResquest", &G::WWWResquest},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
@@ -540,6 +542,7 @@ void defineLegal(engine::ComponentKinds& kinds) {
 void defineSocial(engine::ComponentKinds& kinds) {
     kinds.define<engine::ui::Texture>("Texture");
     kinds.define<StatsXMLReader>("StatsXMLReader");
+    kinds.define<WWWRequest>("WWWRequest");
     auto profile = kinds.define<ProfileManager>("ProfileManager");
     componentRef(profile, "UserImage", &ProfileManager::UserImage);
     componentRef(profile, "currentLevel", &ProfileManager::currentLevel);
