@@ -211,6 +211,8 @@ engine::Routine SocialManager::loadPicture(std::string url, int slot, bool playe
         engine::Log::warning("SocialManager: picture " + url + " is larger than " + std::to_string(limit) +
                              " bytes");
     } else if (auto picture = Util::TakeDecodedPicture(request->bodyWorkResult(), false, false)) {
+        // The rows show a picture by name.
+        picture->setName(url);
         slots[index] = std::move(picture);
     }
     co_await engine::nextFrame();

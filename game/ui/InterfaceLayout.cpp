@@ -24,7 +24,10 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/SocailTabEventListener.h"
 #include "online/WWWRequest.h"
+#include "online/WeeklyChallengeLists.h"
+#include "online/WeeklyChallengeTabEventListener.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -538,6 +541,15 @@ void defineLegal(engine::ComponentKinds& kinds) {
     componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
 }
 
+template <class C>
+void rowTemplate(engine::ComponentKindBuilder<C> kind, std::shared_ptr<const engine::Template> C::*member) {
+    kind.custom("Achievement", [member](const TemplateJson& j) {
+        auto row = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, row](C& c, const TemplateCopy&) { c.*member = row; });
+    });
+}
+
 // The profile panel and the social screens.
 void defineSocial(engine::ComponentKinds& kinds) {
     kinds.define<engine::ui::Texture>("Texture");
@@ -556,6 +568,18 @@ void defineSocial(engine::ComponentKinds& kinds) {
     profile.custom("statistics", [statRow](const TemplateJson& j) {
         return readRows(j, statRow, &ProfileManager::statistics, "statistics");
     });
+    auto weekly = kinds.define<WeeklyChallengeTabEventListener>("WeeklyChallengeTabEventListener");
+    objectRef(weekly, "PlayersList", &WeeklyChallengeTabEventListener::PlayersList);
+    objectRef(weekly, "WinnersList", &WeeklyChallengeTabEventListener::WinnersList);
+    componentRef(weekly, "PlayersTab", &WeeklyChallengeTabEventListener::PlayersTab);
+    componentRef(weekly, "WinnersTab", &WeeklyChallengeTabEventListener::WinnersTab);
+    componentRef(weekly, "ScrollView", &WeeklyChallengeTabEventListener::ScrollView);
+    rowTemplate(kinds.define<WeeklyChallengePlayersList>("WeeklyChallengePlayersList"),
+                &WeeklyChallengePlayersList::Achievement);
+    rowTemplate(kinds.define<WeeklyChallengeWinnersList>("WeeklyChallengeWinnersList"),
+                &WeeklyChallengeWinnersList::Achievement);
+    auto tabs = kinds.define<SocailTabEventListener>("SocailTabEventListener");
+    objectRef(tabs, "MissionTab", &SocailTabEventListener::MissionTab);
 }
 
 } // namespace
