@@ -18,6 +18,8 @@ namespace {
 constexpr int RequestTimeoutSeconds = 20;
 constexpr int PictureTimeoutSeconds = 15;
 constexpr float LookEverySeconds = 3;
+// Standings of twenty players and twenty winners take a few kilobytes.
+constexpr size_t MaxReplyBytes = 1u << 20;
 
 using F = FacebookUserData;
 
@@ -84,10 +86,15 @@ void SocialManager::ParseUserInfo_WC(std::string_view reply) {
     entryHasPicture_[0] = entryHasPicture_[1] = false;
     overflowLogged_[0] = overflowLogged_[1] = false;
     key.clear();
+    if (reply.size() > MaxReplyBytes) {
+        // Like a failed request: the screen keeps waiting.
+        engine::Log::warning("SocialManager: the weekly challenge reply is refused: it is larger than " +
+                             std::to_string(MaxReplyBytes) + " bytes");
+        return;
+    }
     std::string error;
     const auto root = engine::parseJson<nlohmann::ordered_json>(reply, &error);
     if (root.is_discarded()) {
-        // Like a failed request: the screen keeps waiting.
         engine::Log::warning("SocialManager: the weekly challenge reply is refused: " + error);
         return;
     }
@@ -172,6 +179,8 @@ void SocialManager::entryValue(bool players, const nlohmann::ordered_json& node)
     } else if (key == "name" && node.is_string()) {
         (players ? F::playerName_WC : F::winnerName_WC)[slot] = node.get<std::string>();
     } else if (key == "picture" && node.is_string()) {
+        // One download per entry: an entry never closed must not start one per member.
+        if (entryHasPicture_[list]) return;
         const std::string url = node.get<std::string>();
         (players ? F::playersPics_WC : F::winnersPic_WC)[slot] = url;
         entryHasPicture_[list] = true;
@@ -216,7 +225,8 @@ engine::Routine SocialManager::loadPicture(std::string url, int slot, bool playe
         slots[index] = std::move(picture);
     }
     co_await engine::nextFrame();
-    pictureHandled(players);
+    // The picture of an entry that "points" never closed is no row's.
+    if (slot < (players ? F::playersCount_WC : F::WinnersCount_WC)) pictureHandled(players);
 }
 
 void SocialManager::pictureHandled(bool players) {

@@ -21,6 +21,7 @@
 #include "online/FacebookSDKManager.h"
 #include "online/FacebookUserData.h"
 #include "online/SocialManager.h"
+#include "online/WWWRequest.h"
 #include "online/WeeklyChallengeSettings.h"
 #include "support/ShippedData.h"
 #include "support/TestHttpServer.h"
@@ -284,7 +285,9 @@ TEST_F(WeeklyChallengeClient, AFailedOrMalformedReplyLeavesTheWalkUndone) {
         Answer(c.reply, c.status);
         engine::LogCapture log;
         holder->startRoutine(social->GetWeeklyChallengeData());
-        EXPECT_TRUE(testsupport::pumpUntil(rt, [&] { return log.contains(c.logged); }, 5)) << c.what;
+        EXPECT_TRUE(testsupport::pumpUntil(
+            rt, [&] { return log.contains(c.logged); }, 5))
+            << c.what;
         for (int i = 0; i < 5; ++i) rt.step(0.1);
         EXPECT_FALSE(social->isWeeklyChallengeParsingDone) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what << "\n" << log.text();
@@ -304,6 +307,57 @@ TEST_F(WeeklyChallengeClient, NobodyAnsweringIsLogged) {
     EXPECT_TRUE(testsupport::pumpUntil(
         rt, [&] { return log.contains("WWW Error: "); }, 5));
     EXPECT_FALSE(social->isWeeklyChallengeParsingDone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WeeklyChallengeClient, ALargeReplyOrAnEntryThatNeverClosesStartsNoFlood) {
+    // Thousands of entries without "points": one entry, one download.
+    std::string open;
+    for (int i = 0; i < 2000; ++i)
+        open += std::string(i ? "," : "") + R"({"picture": ")" + Pic("a.png") + R"("})";
+    Answer(R"({"Players": [{"name": "Ann", "picture": ")" + Pic("a.png") + R"(", "points": 5}, )" + open +
+           "]}");
+    const int before = pictures.handled();
+    ASSERT_TRUE(Ask());
+    for (int i = 0; i < 20; ++i) rt.step(0.1);
+    EXPECT_EQ(F::playersCount_WC, 1);
+    EXPECT_EQ(pictures.handled() - before, 2) << "Ann's, and one for the entry left open";
+    EXPECT_EQ(social->playerProfilePiCounter_WC, 1);
+
+    engine::LogCapture log;
+    Answer("{\"name\": \"" + std::string(2u << 20, 'x') + "\"}");
+    holder->startRoutine(social->GetWeeklyChallengeData());
+    EXPECT_TRUE(testsupport::pumpUntil(rt, [&] { return log.contains("larger than"); }));
+    EXPECT_FALSE(social->isWeeklyChallengeParsingDone);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WWWRequestIndicator, ARootIndicatorOutlivesASceneLoadAndAChildStaysWithItsScene) {
+    engine::RuntimeSettings settings;
+    settings.sceneLoadSeconds = 0;
+    engine::Runtime rt(settings);
+    rt.registerScene("One", [](engine::Scene&) {
+        engine::GameObject::create("Indicator").addComponent<WWWRequest>();
+        engine::GameObject& ui = engine::GameObject::create("UI");
+        engine::GameObject& child = engine::GameObject::create("ChildIndicator");
+        child.transform().setParent(&ui.transform());
+        child.addComponent<WWWRequest>();
+    });
+    rt.registerScene("Two", [](engine::Scene&) {});
+    engine::LogCapture log;
+    rt.loadScene("One");
+    for (int i = 0; i < 3; ++i) rt.step(0.1);
+    EXPECT_TRUE(log.contains("ChildIndicator is not a root object"));
+    rt.loadScene("Two");
+    for (int i = 0; i < 3; ++i) rt.step(0.1);
+    EXPECT_NE(engine::GameObject::find("Indicator"), nullptr);
+    EXPECT_EQ(engine::GameObject::find("UI"), nullptr) << "the interface is not kept for the child's sake";
 }
 
 } // namespace
