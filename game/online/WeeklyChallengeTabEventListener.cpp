@@ -41,6 +41,13 @@ void WeeklyChallengeTabEventListener::awake() {
         tab->setHandler("SetWinnersTab", [this] { SetWinnersTab(); });
 }
 
+void WeeklyChallengeTabEventListener::onDestroy() {
+    if (instance == this) instance.reset();
+    // The tabs' handlers call this listener.
+    for (const auto* tab : {&PlayersTab, &WinnersTab})
+        if (engine::ui::Button* button = tab->get()) button->clearHandler();
+}
+
 void WeeklyChallengeTabEventListener::onEnable() {
     if (GameManager* game = GameManager::instance.get())
         for (const auto* reference : {&game->referenceFont_GearedSlab, &game->referenceFont_KirvyBold,

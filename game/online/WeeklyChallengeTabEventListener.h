@@ -23,9 +23,7 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override {
-        if (instance == this) instance.reset();
-    }
+    void onDestroy() override;
 
     void SetPlayersTab();
     void SetWinnersTab();
