@@ -133,7 +133,7 @@ public:
     engine::Handle<engine::ui::Label> ReviveNeed;
     engine::Handle<engine::GameObject> movingPigeon;
     engine::Handle<engine::GameObject> WeaponObject;
-    std::shared_ptr<engine::ui::Font> font_GearedSlab;
+    std::shared_ptr<engine::ui::Font> font_GearedSlab, font_KirvyBold, font_KirvyLight;
     // Every label uses one of the three reference fonts; a language switch repoints them.
     std::shared_ptr<engine::ui::Font> referenceFont_GearedSlab;
     std::shared_ptr<engine::ui::Font> referenceFont_KirvyBold;

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
+#include "online/SocailTabEventListener.h"
 #include "progression/AchievementManager.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpManager.h"
@@ -510,6 +511,9 @@ void GUIManager::enterEndGame(GUIState before) {
     activateObject(missionCompletedPanel.get(), false);
     activateObject(endGamePanel.get(), false);
     activateObject(endGamePanel.get(), true);
+    // Showing the result screen hides its missions tab; it opens on that tab.
+    if (engine::GameObject* panel = endGamePanel.get())
+        if (auto* tabs = panel->getComponent<SocailTabEventListener>()) tabs->SetMissionTabSelected();
     if (before == GUIState::InGame) {
         for (engine::Handle<engine::GameObject>* offer :
              {&inGameRightPanel_MegaHeadStart, &inGameRightPanel_HeadStart, &inGameRightPanel_ScoreBooster,

@@ -269,6 +269,11 @@ public:
     void ShowAchiements();
     void ShowLeaderboards();
     void HideLeaderboard();
+    // Online: asks for the week's standings and opens the weekly challenge; offline: the message.
+    void ShowWeeklyChallengeScreen();
+    void HideWeeklyChallengeScreen();
+    // The social layer's request indicator.
+    engine::Handle<engine::GameObject> WWWResquest;
     void ShowFacebookPopUp();
     void hideGPGSPanel();
     // Showing it records the state Loading, which stays until the next switch.

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/Texture.h"
+#include "online/SocialManager.h"
 #include "progression/ProfileManager.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/PopupTexts.h"
@@ -85,6 +86,33 @@ void GUIManager::ShowFacebookPopUp() {
     } else {
         resultScreenPlayerData();
     }
+}
+
+void GUIManager::ShowWeeklyChallengeScreen() {
+    const engine::NetworkReachability reach = engine::Application::internetReachability();
+    const char* name = reach == engine::NetworkReachability::NotReachable          ? "NotReachable"
+                       : reach == engine::NetworkReachability::ReachableViaCarrier ? "ReachableViaCarrier"
+                                                                                   : "ReachableViaLocalArea";
+    engine::Log::info(std::string("ShowWeeklyChallengeScreen:") + name);
+    if (!online()) {
+        ShowFullyUpgradePopup(true);
+        const PopupTexts* texts = PopupTexts::instance.get();
+        if (engine::ui::Label* desc = FullyupgradePopupDescLabel.get())
+            desc->setText(texts ? texts->Store_Offline() : std::string());
+        return;
+    }
+    if (SocialManager* social = SocialManager::instance.get())
+        startRoutine(social->GetWeeklyChallengeData());
+    else
+        engine::Log::error("GUIManager: no SocialManager; the weekly challenge is not asked for");
+    activateObject(weeklyChallengeScreen.get(), true);
+    activateObject(mainMenuLeftPanel.get(), false);
+    activateObject(mainMenuPanel.get(), false);
+}
+
+void GUIManager::HideWeeklyChallengeScreen() {
+    activateObject(weeklyChallengeScreen.get(), false);
+    activateObject(mainMenuPanel.get(), true);
 }
 
 void GUIManager::hideGPGSPanel() {

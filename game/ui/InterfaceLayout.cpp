@@ -19,10 +19,15 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/SocailTabEventListener.h"
+#include "online/WWWRequest.h"
+#include "online/WeeklyChallengeLists.h"
+#include "online/WeeklyChallengeTabEventListener.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -32,7 +37,9 @@
 #include "progression/MysteryBoxRewardPanel.h"
 #include "progression/MysteryBoxTimer.h"
 #include "progression/PopUpMysteryBoxTimer.h"
+#include "progression/ProfileManager.h"
 #include "progression/RewardPopup.h"
+#include "progression/StatsXMLReader.h"
 #include "runner/LapPercentage.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
@@ -362,6 +369,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"blockerPopup", &G::blockerPopup},
         {"updateFirstLaunchPopUp", &G::updateFirstLaunchPopUp},
         {"DailyChallenge_CalenderIcon", &G::DailyChallenge_CalenderIcon},
+        {"WWWResquest", &G::WWWResquest},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
@@ -533,6 +541,47 @@ void defineLegal(engine::ComponentKinds& kinds) {
     componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
 }
 
+template <class C>
+void rowTemplate(engine::ComponentKindBuilder<C> kind, std::shared_ptr<const engine::Template> C::*member) {
+    kind.custom("Achievement", [member](const TemplateJson& j) {
+        auto row = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+        return std::function<void(C&, const TemplateCopy&)>(
+            [member, row](C& c, const TemplateCopy&) { c.*member = row; });
+    });
+}
+
+// The profile panel and the social screens.
+void defineSocial(engine::ComponentKinds& kinds) {
+    kinds.define<engine::ui::Texture>("Texture");
+    kinds.define<StatsXMLReader>("StatsXMLReader");
+    kinds.define<WWWRequest>("WWWRequest");
+    auto profile = kinds.define<ProfileManager>("ProfileManager");
+    componentRef(profile, "UserImage", &ProfileManager::UserImage);
+    componentRef(profile, "currentLevel", &ProfileManager::currentLevel);
+    componentRef(profile, "currentStarGrid", &ProfileManager::currentStarGrid);
+    componentRef(profile, "BadgeGrid", &ProfileManager::BadgeGrid);
+    componentRef(profile, "scrollView", &ProfileManager::scrollView);
+    componentRef(profile, "BackButton", &ProfileManager::BackButton);
+    using S = ProfileManager::Statistics;
+    const std::vector<RowField<S>> statRow = {rowRef<S>("statDescription", &S::statDescription),
+                                              rowRef<S>("value", &S::value)};
+    profile.custom("statistics", [statRow](const TemplateJson& j) {
+        return readRows(j, statRow, &ProfileManager::statistics, "statistics");
+    });
+    auto weekly = kinds.define<WeeklyChallengeTabEventListener>("WeeklyChallengeTabEventListener");
+    objectRef(weekly, "PlayersList", &WeeklyChallengeTabEventListener::PlayersList);
+    objectRef(weekly, "WinnersList", &WeeklyChallengeTabEventListener::WinnersList);
+    componentRef(weekly, "PlayersTab", &WeeklyChallengeTabEventListener::PlayersTab);
+    componentRef(weekly, "WinnersTab", &WeeklyChallengeTabEventListener::WinnersTab);
+    componentRef(weekly, "ScrollView", &WeeklyChallengeTabEventListener::ScrollView);
+    rowTemplate(kinds.define<WeeklyChallengePlayersList>("WeeklyChallengePlayersList"),
+                &WeeklyChallengePlayersList::Achievement);
+    rowTemplate(kinds.define<WeeklyChallengeWinnersList>("WeeklyChallengeWinnersList"),
+                &WeeklyChallengeWinnersList::Achievement);
+    auto tabs = kinds.define<SocailTabEventListener>("SocailTabEventListener");
+    objectRef(tabs, "MissionTab", &SocailTabEventListener::MissionTab);
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -542,6 +591,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        defineSocial(kinds);
         return true;
     }();
     (void)defined;

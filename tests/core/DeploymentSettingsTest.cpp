@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
 #include "online/ShareSettings.h"
+#include "online/WeeklyChallengeSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
@@ -47,6 +48,7 @@ struct Snapshot {
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
+    WeeklyChallengeSettings weekly = WeeklyChallengeSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -60,6 +62,7 @@ struct Snapshot {
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
+        WeeklyChallengeSettings::Set(weekly);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -74,7 +77,7 @@ struct Snapshot {
                banner.bannerUnitIds == o.banner.bannerUnitIds && legal.eulaPage == o.legal.eulaPage &&
                legal.termsPage == o.legal.termsPage && legal.privacyPage == o.legal.privacyPage &&
                legal.partnerPrivacyPage == o.legal.partnerPrivacyPage &&
-               store.facebookPage == o.store.facebookPage;
+               store.facebookPage == o.store.facebookPage && weekly.baseUrl == o.weekly.baseUrl;
     }
 };
 
@@ -127,7 +130,8 @@ protected:
                 {"termsPage", "https://legal.deployed.invalid/terms"},
                 {"privacyPage", "https://legal.deployed.invalid/privacy"},
                 {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"},
-                {"facebookPage", "https://social.deployed.invalid/runner"}};
+                {"facebookPage", "https://social.deployed.invalid/runner"},
+                {"weeklyChallengeBaseUrl", "https://weekly.deployed.invalid/api"}};
     }
 
     // No value of the file shows in the log.
@@ -152,13 +156,14 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 19u);
+    EXPECT_EQ(set.size(), 20u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
         "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"))
+        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
+        "weeklyChallengeBaseUrl"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -195,6 +200,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(LegalSettings::Get().privacyPage, "https://legal.deployed.invalid/privacy");
     EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
     EXPECT_EQ(StoreSettings::Get().facebookPage, "https://social.deployed.invalid/runner");
+    EXPECT_EQ(WeeklyChallengeSettings::Get().baseUrl, "https://weekly.deployed.invalid/api");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -206,7 +212,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
         log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
                      "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-                     "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"));
+                     "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
+                     "weeklyChallengeBaseUrl"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -311,6 +318,7 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"privacyPage", "\"\""},
              Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
              Case{"facebookPage", "\"javascript:alert(1)\""},
+             Case{"weeklyChallengeBaseUrl", "\"https://weekly.deployed.invalid/api/\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -30,10 +30,12 @@ TEST_F(Dispatcher, BackFromTheProfileReturnsToSettingsUnlessAPopupIsUp) {
 TEST_F(DispatcherInRun, RestartPressedByClickTypeStartsTheNextRun) {
     gui->showGUI(GUIState::EndGame);
     ASSERT_TRUE(shown("EndGame/Restart"));
+    // Opening on the missions tab taps too.
+    const int taps = sound.taps();
     EXPECT_EQ(GUIClickEventReceiver::Press(ClickType::Restart), engine::ui::PressResult::Pressed);
     EXPECT_TRUE(game->gameActive);
     EXPECT_EQ(gui->guiState, GUIState::InGame);
-    EXPECT_EQ(sound.taps(), 1);
+    EXPECT_EQ(sound.taps(), taps + 1);
     EXPECT_EQ(GUIClickEventReceiver::Press(ClickType::Restart), engine::ui::PressResult::NotFound)
         << "the result screen is gone";
 }

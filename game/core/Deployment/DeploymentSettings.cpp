@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
 #include "online/ShareSettings.h"
+#include "online/WeeklyChallengeSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
 #include "services/ServerTime/VXInternetConfigData.h"
@@ -42,6 +43,7 @@ struct Values {
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
+    WeeklyChallengeSettings weekly = WeeklyChallengeSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -55,6 +57,7 @@ struct Values {
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
+        WeeklyChallengeSettings::Set(weekly);
     }
 };
 
@@ -230,12 +233,22 @@ const char* readFacebookPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readWeeklyChallengeBaseUrl(const nlohmann::json& value, Values& values) {
+    // The request's path, starting with /, is appended to it.
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
+        value.get<std::string>().ends_with('/') ||
+        value.get<std::string>().find_first_of("?#") != std::string::npos)
+        return "must be an http:// or https:// address not ending in /";
+    values.weekly.baseUrl = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 19> kKeys{{
+const std::array<Key, 20> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -255,6 +268,7 @@ const std::array<Key, 19> kKeys{{
     {DeploymentSettings::KEY_PRIVACY_PAGE, readPrivacyPage},
     {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
     {DeploymentSettings::KEY_FACEBOOK_PAGE, readFacebookPage},
+    {DeploymentSettings::KEY_WEEKLY_CHALLENGE_BASE_URL, readWeeklyChallengeBaseUrl},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

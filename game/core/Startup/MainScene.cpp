@@ -120,7 +120,8 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
     engine::GameObject::create("StoreData").addComponent<StoreData>();
-    engine::GameObject::create("SocialManager").addComponent<SocialManager>();
+    engine::GameObject::create("SocialManager").addComponent<SocialManager>().defaultProfilePic =
+        std::make_shared<engine::Texture>("default_profile_pic", 128, 128);
     WorldScene::Build();
     tutorialArrow(ui);
     AIBrain& boss = BossScene::Build();
