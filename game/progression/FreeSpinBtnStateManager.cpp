@@ -21,7 +21,11 @@ void FreeSpinBtnStateManager::onEnable() {
 }
 
 void FreeSpinBtnStateManager::UpdateState() {
-    const bool free = SpinWheelTimer::Instance().bIsFreeSpinAvail;
+    // Asked afresh: nothing else refreshes the flag while the spin screen is not shown, so the
+    // hours could end unseen.
+    SpinWheelTimer& timer = SpinWheelTimer::Instance();
+    timer.RemainingTime();
+    const bool free = timer.bIsFreeSpinAvail;
     enable(FreeLable, !free);
     enable(TapToSpinLabel, free);
     enable(TapToSpinBg, free);

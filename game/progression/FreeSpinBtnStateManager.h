@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's spin button: "free" text while the wheel waits out its hours, a scrolling
-// tap-to-spin line once a free spin waits. It keeps the state it was shown with.
+// tap-to-spin line once a free spin waits. It asks the timer when shown and keeps that state.
 #include "engine/Component.h"
 #include "engine/Handle.h"
 

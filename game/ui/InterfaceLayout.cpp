@@ -542,6 +542,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        DefineSpinKinds(kinds);
         return true;
     }();
     (void)defined;
