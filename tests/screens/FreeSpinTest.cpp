@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "core/Utils/Globals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -33,6 +37,8 @@ protected:
     testsupport::AdsOnline adsOnline;
     FreeSpinTest() {
         engine::GameObject::create("Localization").addComponent<LocalizationXML>();
+        // The analytics events reach the phone bridge through the native manager.
+        VXAndroidNativeManager::Initilize();
         if (!PopupTexts::instance)
             engine::GameObject::create("PopupTexts").addComponent<PopupTexts>().LoadTexts();
         clock().setUtcOffsetSeconds(0);
@@ -43,6 +49,7 @@ protected:
         gui->showGUI(GUIState::MainMenu);
         step();
     }
+    ~FreeSpinTest() override { VXAndroidNativeManager::ResetForNewLaunch(); }
     static platform::DesktopTamperResistantClock& clock() {
         return platform::Services::current().desktopClock();
     }
@@ -116,6 +123,21 @@ protected:
         return n;
     }
 
+    // The actions of the "Spinwheel" events sent so far, each with its reward's name.
+    static std::vector<std::string> spinwheelEvents() {
+        std::vector<std::string> out;
+        for (const auto& call : platform::Services::current().bridge().calls()) {
+            if (call.member != "logFirebaseEvent" || call.args.size() < 3) continue;
+            const auto* name = std::get_if<std::string>(&call.args[1]);
+            const auto* values = std::get_if<std::string>(&call.args[2]);
+            if (!name || !values || *name != "Spinwheel") continue;
+            const auto parameters = nlohmann::json::parse(*values);
+            out.push_back(parameters.value("SpinwheelRewardAction", "") + " " +
+                          parameters.value("SpinRewardType", ""));
+        }
+        return out;
+    }
+
     engine::LogCapture toastLog;
     FreeSpinPanel* panel = nullptr;
     SpinWheel* wheel = nullptr;
@@ -162,9 +184,10 @@ TEST_F(FreeSpinTest, AFreeSpinOfFiveHundredCoinsCountsUpShowsItsItemAndOffersThe
     step();
     EXPECT_EQ(text("FreeSpin/ScreenLabel"), "Please");
     EXPECT_EQ(text("FreeSpin/TimerLabel"), "Wait");
+    clock().advanceSeconds(1);
     pressSpin();
     EXPECT_EQ(engine::Prefs::getString(SpinWheelTimer::PREV_SPIN_TIME), std::to_string(NewYear))
-        << "the spin restarted the 12 hours";
+        << "the spin restarted the 12 hours, the press while it turns did nothing";
 
     spinToTheEnd();
     EXPECT_EQ(data->GetTotalCoins(), before + 500) << "granted at once";
@@ -194,10 +217,9 @@ TEST_F(FreeSpinTest, AFreeSpinOfFiveHundredCoinsCountsUpShowsItsItemAndOffersThe
     step(12);
     EXPECT_EQ(coinsShown(), std::to_string(before + 1000));
     EXPECT_EQ(text("FreeSpin/ScreenLabel"), "Next Spin Available in");
-    EXPECT_EQ(text("FreeSpin/TimerLabel"), "12:00:00") << "the held clock has not moved";
-    clock().advanceSeconds(1);
-    step();
     EXPECT_EQ(text("FreeSpin/TimerLabel"), "11:59:59");
+    EXPECT_EQ(spinwheelEvents(),
+              std::vector<std::string>{"Double " + FirebaseAnalyticsManager::GetRewardName(Kind::COINS)});
 }
 
 TEST_F(FreeSpinTest, ATokenSpinAndItsDoublingBothCountTheTokensUp) {
@@ -399,6 +421,9 @@ TEST_F(FreeSpinTest, TheWayBackIsRefusedWhileTheWheelTurnsOrTheRewardShows) {
 
     pressCommand(ClickType::OnClickSpinPanelReward);
     EXPECT_FALSE(shown("FreeSpin/RewardPanel"));
+    EXPECT_EQ(spinwheelEvents(),
+              std::vector<std::string>{"Continue " + FirebaseAnalyticsManager::GetRewardName(
+                                                         panel->m_SpinWheelData.Data[0].RewardType)});
     pressCommand(ClickType::BackFromFreeSpin);
     EXPECT_FALSE(shown("FreeSpin"));
     EXPECT_TRUE(shown("MainMenu"));
