@@ -399,7 +399,8 @@ void Autopilot::afterFrame(double seconds) {
 
     if (!game->gameActive) {
         if (inRun_ && game->IsRunOver()) endRun(seconds, endingOf(game->Revive_GameoverType));
-        if (openBoxes(seconds) || takeFreeBox(seconds)) return;
+        if (openBoxes(seconds) || takeFreeBox(seconds) || atSpinWheel(seconds) || takeFreeSpin(seconds))
+            return;
         // The result screen and the box screen (both in state EndGame) are left the way Restart does.
         // Once Play is pressed the menu stays until the cut-scene hands over.
         // A mission completed or a level gained in the run shows its panel before the result; its

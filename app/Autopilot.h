@@ -82,6 +82,9 @@ private:
     // The box screen and the menu's free box, taken as a player would; true while they hold the player.
     bool openBoxes(double seconds);
     bool takeFreeBox(double seconds);
+    // The spin wheel (AutopilotSpin.cpp): opened from the menu when a free spin waits, spun once.
+    bool takeFreeSpin(double seconds);
+    bool atSpinWheel(double seconds);
     void answerRevive(double seconds);
     void endRun(double seconds, const std::string& ending);
     // Notes a boss fight's start, the boss's hits and the fight's end.
@@ -98,6 +101,9 @@ private:
     double menuSince_ = -1;
     // When the box screen is next tapped; -1 while it is not shown.
     double boxTapAt_ = -1;
+    // When the spin screen is next pressed on; -1 while it is not shown.
+    double spinStepAt_ = -1;
+    bool spunThisVisit_ = false;
     double reviveSince_ = -1;
     bool reviveAnswered_ = false;
     bool atFreePowerUpOffer_ = false;

@@ -23,6 +23,7 @@
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
 #include "progression/FreePowerUpPopUp.h"
+#include "progression/FreeSpinPanel.h"
 #include "progression/MysteryBox.h"
 #include "progression/MysteryBoxTimer.h"
 #include "progression/PopUpMysteryBoxTimer.h"
@@ -396,8 +397,10 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
             if (PopUpMysteryBoxTimer* popup = PopUpMysteryBoxTimer::instance.get()) popup->HideVideoButton();
         ShowToastmsg("TIMER REDUCED BY  " + GetTimerText(mysteryboxSpeedUpTime));
         SpeedUpMysteryBox(mysteryboxSpeedUpTime);
+    } else if (placement == "Free_Spin") {
+        if (FreeSpinPanel* spin = FreeSpinPanel::instance.get()) spin->OnAdFinish();
     } else if (placement == "Free_Coins" || placement == "Daily_Challenge_Reward_Double" ||
-               placement == "Free_Gems_Store" || placement == "Free_Spin") {
+               placement == "Free_Gems_Store") {
         engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");

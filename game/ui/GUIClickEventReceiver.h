@@ -72,6 +72,10 @@ private:
     // The timed free box's button and the box screen's tap.
     void timerMysteryBox();
     void mysteryBoxTap();
+    // The spin screen's way in, back and reward close (GUIClickEventReceiverSpin.cpp).
+    void freeSpinOpen();
+    void freeSpinBack();
+    void freeSpinRewardClose();
 
     // Steps the families share.
     static void menuEvent(const std::string& event, const std::string& subEvent);

@@ -215,6 +215,15 @@ bool GUIClickEventReceiver::missionsAndRewards() {
     case ClickType::CloseMysteryBoxReward:
         if (GUIManager* gui = GUIManager::instance.get()) gui->HideMysteryBoxRewardPanel();
         return true;
+    case ClickType::OnClickFreeSpin:
+        freeSpinOpen();
+        return true;
+    case ClickType::BackFromFreeSpin:
+        freeSpinBack();
+        return true;
+    case ClickType::OnClickSpinPanelReward:
+        freeSpinRewardClose();
+        return true;
     default:
         notBuiltYet();
         return true;

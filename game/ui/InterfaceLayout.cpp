@@ -592,6 +592,7 @@ void InterfaceLayout::DefineKinds() {
         defineScreens(kinds);
         defineLegal(kinds);
         defineSocial(kinds);
+        DefineSpinKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -7,8 +7,9 @@
 #include <string_view>
 
 namespace engine {
+class ComponentKinds;
 class GameObject;
-}
+} // namespace engine
 
 class InterfaceLayout {
 public:
@@ -20,4 +21,8 @@ public:
     static engine::GameObject* Build(std::string_view json, std::string& error);
     // The shipped interface; null (logged) when the file is missing or refused.
     static engine::GameObject* Load();
+
+private:
+    // The spin wheel's and spin screen's kinds (InterfaceLayoutSpin.cpp).
+    static void DefineSpinKinds(engine::ComponentKinds& kinds);
 };

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
+#include "progression/SpinWheel.h"
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
@@ -195,4 +196,24 @@ TEST(SteadyRunning, TheShippedLevelRunAllocatesNothingOnceWarm) {
     EXPECT_GT(steadyFrames, 3000);
     EXPECT_GT(data.levelCoins, coinsBefore) << "the hero took coins";
     EXPECT_GT(powerUpsTaken(), powerUpsBefore) << "and power-ups";
+}
+
+TEST(SteadyRunning, ATurningSpinWheelAllocatesNothing) {
+    engine::Runtime rt;
+    engine::GameObject& object = engine::GameObject::create("Wheel");
+    engine::GameObject& disc = engine::GameObject::create("Disc");
+    disc.transform().setParent(&object.transform());
+    SpinWheel& wheel = object.addComponent<SpinWheel>();
+    wheel.spinDisc = &disc;
+    wheel.InitializeSpinWheel({10, 20, 30, 0, 40, 10, 20, 30, 0, 40});
+    rt.step(Frame);
+    // The first spin lays the curve's keys; later spins reuse them.
+    wheel.Spin();
+    while (wheel.bIsSpinning()) rt.step(Frame);
+    wheel.Spin();
+    rt.step(Frame);
+    const long before = allocations;
+    for (int i = 0; i < 120; ++i) rt.step(Frame);
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_TRUE(wheel.bIsSpinning()) << "measured while it turns";
 }

@@ -17,7 +17,9 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "platform/Services.h"
 #include "progression/MissionManager.h"
+#include "progression/SpinWheelTimer.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -52,6 +54,9 @@ Played playThroughASet(int level) {
         engine::Prefs::setInt("EULA_ACCEPTED", 1);
         // The free box was taken: its wait keeps the menu on the way to the run.
         engine::Prefs::setInt("FirstTimeGacha", 1);
+        // So was the free spin, just now.
+        engine::Prefs::setString(SpinWheelTimer::PREV_SPIN_TIME,
+                                 std::to_string(platform::Services::current().clock().nowTicks()));
         StartupScenes::Register(rt);
         rt.loadScene(StartupScenes::BOOT);
         Autopilot autopilot(rt, 2, out);

@@ -47,9 +47,9 @@ TEST(ScriptedRun, PlaysTheRecordedRunOfItsSeed) {
         // A revive paid at the offer's own button counts in the save.
         bool revives;
     };
-    // Seed 3: the tutorial, the first run, a revive paid for. Seed 10: an offer declined, the result
-    // screen, Restart and the next run.
-    for (const Case c : {Case{3, 112, true}, Case{10, 112, false}}) {
+    // Both open with the free box and the free spin from the menu. Seed 7: the tutorial, the first
+    // run, a revive paid for. Seed 16: an offer declined, the result screen, Restart and the next run.
+    for (const Case c : {Case{7, 125, true}, Case{16, 125, false}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const std::filesystem::path save = std::filesystem::path(testing::TempDir()) / "scripted_run_save";
         std::filesystem::remove_all(save);

@@ -16,6 +16,7 @@
 #include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
+#include "progression/FreeSpinPanel.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
@@ -101,6 +102,9 @@ void Build() {
     engine::GameObject* ui = InterfaceLayout::Load();
     if (!ui) engine::GameObject::create("GUIManager").addComponent<GUIManager>();
     resumeCountdown(game, ui);
+    if (engine::Transform* spin = ui ? ui->transform().find("FreeSpin") : nullptr)
+        data.getComponent<CharacterManager>()->freeSpinPanel =
+            spin->gameObject().getComponent<FreeSpinPanel>();
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();

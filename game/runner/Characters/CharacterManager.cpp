@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "progression/FreeSpinPanel.h"
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/PlayerController.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
@@ -203,8 +204,13 @@ void CharacterManager::SetCharacterUnlocked(CharacterType type) {
     }
     entry->bIsUnlocked(true);
     Prefs::setInt(key(type, UnlockSuffix), 1);
-    if (IsAllCharacterUnlocked())
+    FreeSpinPanel* spin = freeSpinPanel ? freeSpinPanel.get() : FreeSpinPanel::instance.get();
+    if (spin && spin->CapType == type) spin->CapType = CharacterType::NONE;
+    // The free-coins offer's token prize of this character is emptied here once that offer is built.
+    if (IsAllCharacterUnlocked()) {
         if (InfiniteObjectManager* manager = world()) manager->RemoveCapFromCollectables();
+        if (spin) spin->initialize();
+    }
 }
 
 void CharacterManager::SetCharCollectedTokens(CharacterType type, int count) {

@@ -4,7 +4,7 @@
 // The roster is read once when the manager wakes; the player's state lives in the save data, one
 // key per value, and reaches the disk at the save data's commit points.
 //
-// Still to come with the classes they reach: the spin wheel's and free-coins offer's token prizes.
+// Still to come with the class it reaches: the free-coins offer's token prize.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@ class Template;
 }
 
 class DataManager;
+class FreeSpinPanel;
 class GUIManager;
 class InfiniteObjectManager;
 class SpecialPowerUpPanel;
@@ -35,6 +36,8 @@ public:
     engine::Handle<InfiniteObjectManager> infiniteObjectManager;
     // The store's character and gear panel, set in the scene; else its published instance.
     engine::Handle<SpecialPowerUpPanel> characterSelectionpPanel;
+    // The spin screen, set in the scene; else its published instance.
+    engine::Handle<FreeSpinPanel> freeSpinPanel;
     engine::Handle<GUIManager> guiManager;
     engine::Handle<DataManager> dataManager;
     // NONE until the selection is first read.
