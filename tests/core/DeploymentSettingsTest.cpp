@@ -22,6 +22,7 @@
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/LeaderBoardSettings.h"
 #include "online/ShareSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -47,6 +48,7 @@ struct Snapshot {
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
+    LeaderBoardSettings leaderBoard = LeaderBoardSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -60,6 +62,7 @@ struct Snapshot {
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
+        LeaderBoardSettings::Set(leaderBoard);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -74,7 +77,8 @@ struct Snapshot {
                banner.bannerUnitIds == o.banner.bannerUnitIds && legal.eulaPage == o.legal.eulaPage &&
                legal.termsPage == o.legal.termsPage && legal.privacyPage == o.legal.privacyPage &&
                legal.partnerPrivacyPage == o.legal.partnerPrivacyPage &&
-               store.facebookPage == o.store.facebookPage;
+               store.facebookPage == o.store.facebookPage && leaderBoard.gameId == o.leaderBoard.gameId &&
+               leaderBoard.graphHost == o.leaderBoard.graphHost;
     }
 };
 
@@ -127,7 +131,9 @@ protected:
                 {"termsPage", "https://legal.deployed.invalid/terms"},
                 {"privacyPage", "https://legal.deployed.invalid/privacy"},
                 {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"},
-                {"facebookPage", "https://social.deployed.invalid/runner"}};
+                {"facebookPage", "https://social.deployed.invalid/runner"},
+                {"leaderboardGameId", "a1b2c3d4e5f60718293a4b5c6d7e8f9012345678"},
+                {"graphHost", "https://graph.deployed.invalid"}};
     }
 
     // No value of the file shows in the log.
@@ -152,13 +158,14 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 19u);
+    EXPECT_EQ(set.size(), 21u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
         "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"))
+        "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
+        "leaderboardGameId, graphHost"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -195,6 +202,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(LegalSettings::Get().privacyPage, "https://legal.deployed.invalid/privacy");
     EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
     EXPECT_EQ(StoreSettings::Get().facebookPage, "https://social.deployed.invalid/runner");
+    EXPECT_EQ(LeaderBoardSettings::Get().gameId, "a1b2c3d4e5f60718293a4b5c6d7e8f9012345678");
+    EXPECT_EQ(LeaderBoardSettings::Get().graphHost, "https://graph.deployed.invalid");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -206,7 +215,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
         log.contains("built-in test values kept for serverCryptoKey, serverIV, defaultTimeServers, "
                      "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
                      "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
-                     "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage"));
+                     "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
+                     "leaderboardGameId, graphHost"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -311,6 +321,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"privacyPage", "\"\""},
              Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
              Case{"facebookPage", "\"javascript:alert(1)\""},
+             Case{"leaderboardGameId", "\"0123456789abcdef0123456789abcdef0123456\""},
+             Case{"leaderboardGameId", "\"0123456789abcdefg123456789abcdef01234567\""},
+             Case{"graphHost", "\"https://graph.invalid/\""},
+             Case{"graphHost", "\"file:///tmp/graph\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -16,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/LeaderBoardSettings.h"
 #include "online/ShareSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -42,6 +43,7 @@ struct Values {
     BannerSettings banner = BannerSettings::Get();
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
+    LeaderBoardSettings leaderBoard = LeaderBoardSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -55,6 +57,7 @@ struct Values {
         BannerSettings::Set(banner);
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
+        LeaderBoardSettings::Set(leaderBoard);
     }
 };
 
@@ -230,12 +233,29 @@ const char* readFacebookPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
+const char* readLeaderboardGameId(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !LeaderBoardSettings::IsGameId(value.get<std::string>()))
+        return "must be a text of 40 hexadecimal characters";
+    values.leaderBoard.gameId = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readGraphHost(const nlohmann::json& value, Values& values) {
+    // The picture's path, which starts with '/', is appended to it.
+    if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
+        value.get<std::string>().ends_with('/') ||
+        value.get<std::string>().find_first_of("?#") != std::string::npos)
+        return "must be an http:// or https:// address not ending in /";
+    values.leaderBoard.graphHost = value.get<std::string>();
+    return nullptr;
+}
+
 struct Key {
     const char* name;
     Reader read;
 };
 
-const std::array<Key, 19> kKeys{{
+const std::array<Key, 21> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -255,6 +275,8 @@ const std::array<Key, 19> kKeys{{
     {DeploymentSettings::KEY_PRIVACY_PAGE, readPrivacyPage},
     {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
     {DeploymentSettings::KEY_FACEBOOK_PAGE, readFacebookPage},
+    {DeploymentSettings::KEY_LEADERBOARD_GAME_ID, readLeaderboardGameId},
+    {DeploymentSettings::KEY_GRAPH_HOST, readGraphHost},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

@@ -2,7 +2,8 @@
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
 // password, the request-signing key, the games-service ids, the daily challenge's timer service and
-// the share defaults, the account-deactivation page, the legal pages and the store's social page.
+// the share defaults, the account-deactivation page, the legal pages, the store's social page,
+// the leaderboard's game id and the Graph host of the players' pictures.
 // They come from one JSON file named by
 // --deploy-settings or the environment; addresses the project configuration holds stay there. Values are
 // never logged, only which keys were taken or refused.
@@ -39,6 +40,9 @@ public:
     static constexpr const char* KEY_PARTNER_PRIVACY_PAGE = "partnerPrivacyPage";
     // The page the store's like offer opens.
     static constexpr const char* KEY_FACEBOOK_PAGE = "facebookPage";
+    // The leaderboard server's id of this game, and the social network's Graph host for pictures.
+    static constexpr const char* KEY_LEADERBOARD_GAME_ID = "leaderboardGameId";
+    static constexpr const char* KEY_GRAPH_HOST = "graphHost";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);

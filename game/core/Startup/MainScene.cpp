@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "online/FacebookSDKManager.h"
+#include "online/LeaderBoardManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
@@ -89,6 +90,7 @@ void Build() {
     if (!FacebookSDKManager::instance)
         engine::GameObject::create("FacebookSDKManager").addComponent<FacebookSDKManager>();
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    game.gameObject().addComponent<LeaderBoardManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     // The token pickups' pictures, by character.
     for (int i = 1; i <= 5; ++i)
