@@ -8,6 +8,8 @@
 #include "online/FBUserData.h"
 
 void LeaderBoardProfile::awake() {
+    // A row made while its screen is being shown wakes after it was styled; the style stands.
+    if (styled_) return;
     if (engine::GameObject* frame = highlightedImage.get()) frame->setActive(false);
     if (engine::ui::Sprite* medal = medalImage.get()) medal->gameObject().setActive(false);
 }
@@ -34,6 +36,8 @@ void LeaderBoardProfile::InitializeProfile() {
 }
 
 void LeaderBoardProfile::SetStyle(int index) {
+    styled_ = true;
+    if (engine::GameObject* frame = highlightedImage.get(); frame && !highlighted_) frame->setActive(false);
     engine::ui::Sprite* base = baseImage.get();
     engine::ui::Sprite* medal = medalImage.get();
     const auto colour = [this, base](size_t i) {
@@ -56,5 +60,6 @@ void LeaderBoardProfile::SetStyle(int index) {
 }
 
 void LeaderBoardProfile::EnableHighlightedImage() {
+    styled_ = highlighted_ = true;
     if (engine::GameObject* frame = highlightedImage.get()) frame->setActive(true);
 }

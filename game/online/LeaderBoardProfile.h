@@ -39,4 +39,8 @@ public:
     void InitializeProfile();
     void SetStyle(int index);
     void EnableHighlightedImage();
+
+private:
+    bool styled_ = false;
+    bool highlighted_ = false;
 };

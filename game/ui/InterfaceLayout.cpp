@@ -23,6 +23,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/LeaderBoardKinds.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -542,6 +543,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        LeaderBoardKinds::Define(kinds);
         return true;
     }();
     (void)defined;

@@ -20,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "online/FacebookSDKManager.h"
 #include "online/LeaderBoardManager.h"
+#include "online/LeaderBoardPanel.h"
 #include "online/LeaderBoardSettings.h"
 #include "platform/Services.h"
 #include "services/ProjectConfig/ProjectManager.h"
@@ -153,6 +154,7 @@ protected:
             scene.buildInterface();
             gui = scene.gui;
             root = scene.root;
+            board->leaderBoardPanel = root->gameObject().getComponentInChildren<LeaderBoardPanel>(true);
         } else {
             gui = &engine::GameObject::create("GUIManager").addComponent<GUIManager>();
         }

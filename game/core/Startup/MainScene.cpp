@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "online/FacebookSDKManager.h"
 #include "online/LeaderBoardManager.h"
+#include "online/LeaderBoardPanel.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/LevelUpManager.h"
@@ -90,7 +91,7 @@ void Build() {
     if (!FacebookSDKManager::instance)
         engine::GameObject::create("FacebookSDKManager").addComponent<FacebookSDKManager>();
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
-    game.gameObject().addComponent<LeaderBoardManager>();
+    LeaderBoardManager& leaderBoards = game.gameObject().addComponent<LeaderBoardManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     // The token pickups' pictures, by character.
     for (int i = 1; i <= 5; ++i)
@@ -103,6 +104,7 @@ void Build() {
     engine::GameObject* ui = InterfaceLayout::Load();
     if (!ui) engine::GameObject::create("GUIManager").addComponent<GUIManager>();
     resumeCountdown(game, ui);
+    if (ui) leaderBoards.leaderBoardPanel = ui->getComponentInChildren<LeaderBoardPanel>(true);
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();
