@@ -205,7 +205,11 @@ TEST_F(LeaderboardClient, AFailedFriendsFetchToastsAndKeepsTheOldList) {
     server.answer("getLeaderboardFriendsVX", {{200, FriendsReply({Entry("201", "Bo", 9, 1, Pic("b"))})}});
     FetchFriends();
     ASSERT_EQ(LeaderBoardManager::FacebookFriendDataList.size(), 2u);
+    std::string deep = R"({"status":"ok","result":{"global":)";
+    for (int i = 0; i < 300; ++i) deep += "[";
+    deep += std::string(300, ']') + "}}";
     const std::vector<std::pair<const char*, Reply>> cases{
+        {"nested too deep", {200, deep}},
         {"error status", {500, FriendsReply({Entry("301", "Di", 9, 1, Pic("d"))})}},
         {"redirect status", {302, "{}"}},
         {"not JSON", {200, "{\"status\":\"ok\",\"result\":"}},
@@ -308,4 +312,17 @@ TEST_F(LeaderboardClient, PicturesThatFailStillCountAndTheNextFriendIgnoresArriv
     EXPECT_FALSE(list[2].profile_pic) << "not a picture";
     EXPECT_FALSE(list[3].profile_pic) << "refused address";
     EXPECT_EQ(data->GetNextFriendsScore(), 550);
+}
+
+TEST_F(LeaderboardClient, ALargeFriendsBoardFetchesOnlyTheWindowsPictures) {
+    LogIn();
+    nlohmann::json entries = nlohmann::json::array();
+    for (int i = 0; i < 20000; ++i)
+        entries.push_back(
+            Entry(i == 15000 ? PlayerId : "f" + std::to_string(i), "F", 20000 - i, i + 1, Pic("p")));
+    server.answer("getLeaderboardFriendsVX", {{200, FriendsReply(entries)}});
+    FetchFriends();
+    EXPECT_EQ(Ranks(LeaderBoardManager::FacebookFriendDataList),
+              (std::vector<int>{1, 2, 3, 4, 5, 14999, 15000, 15001, 15002, 15003}));
+    EXPECT_EQ(server.pictures().size(), 10u);
 }

@@ -16,6 +16,9 @@
 #include "online/LeaderBoardPanel.h"
 #include "online/LeaderBoardProfile.h"
 #include "services/Analytics/VXPluginsNative.h"
+#include "store/Pricing/Pricing.h"
+#include "store/Pricing/PricingPlugin.h"
+#include "store/Pricing/PricingTool.h"
 #include "store/StorePanel.h"
 #include "ui/Localization/LocalizationXML.h"
 
@@ -67,6 +70,12 @@ protected:
     std::string GlobalReply(const nlohmann::json& global, const nlohmann::json& timed,
                             const char* key = "weekly") {
         return nlohmann::json{{"result", {{"global", global}, {key, timed}}}}.dump();
+    }
+
+    static void ResetPricing() {
+        PricingPlugin::ResetForNewLaunch();
+        Pricing::ResetForNewLaunch();
+        PricingTool::ResetForNewLaunch();
     }
 
     LeaderBoardPanel* panel = nullptr;
@@ -219,7 +228,9 @@ TEST_F(LeaderboardScreen, ShowingAndHidingTheBannerRowsAndFetches) {
     EXPECT_EQ(banners.calls().count("showBanner"), shows);
 }
 
+// The paying grant itself is the store's (its tests pay FB_REWARD once); here the offer's conditions.
 TEST_F(LeaderboardScreen, TheLoginRewardIsOfferedOnlyWhileTheStoreExistsUnclaimedAndOpensOnlyWhenItPays) {
+    ResetPricing();
     LogIn();
     server.answer("getLeaderboardFriendsVX", {{200, FriendsReply({Entry("201", "Bo", 900, 1, Pic("b"))})}});
     const auto claims = [] {
@@ -237,7 +248,7 @@ TEST_F(LeaderboardScreen, TheLoginRewardIsOfferedOnlyWhileTheStoreExistsUnclaime
 
     StorePanel::instance = store;
     const int coins = data->GetTotalCoins();
-    // The price list has not loaded here: the grant pays nothing, so nothing opens or is sent.
+    // No price list has loaded here: the grant pays nothing, so nothing opens or is sent.
     FetchFriends();
     EXPECT_EQ(logs.count(notPaid), 1u) << logs.text();
     EXPECT_EQ(engine::Prefs::getInt("FbClaim", 0), 0) << "left for a later try";
