@@ -62,7 +62,6 @@ const char* eventName(LeaderBoardType type) {
 } // namespace
 
 void LeaderBoardPanel::awake() {
-    instance = this;
     const auto bind = [](const engine::Handle<engine::ui::Sprite>& tab, const char* name, auto handler) {
         engine::ui::Sprite* sprite = tab.get();
         engine::ui::Button* button =
@@ -74,21 +73,12 @@ void LeaderBoardPanel::awake() {
     bind(weeklyTab_Tex, "WeeklyLeaderboardTab", [this] { WeeklyLeaderboardTab(); });
 }
 
-void LeaderBoardPanel::onDestroy() {
-    if (instance == this) instance.reset();
-}
-
 bool LeaderBoardPanel::isShown() const {
     return gameObject().activeInHierarchy();
 }
 
 void LeaderBoardPanel::onEnable() {
-    LeaderBoardManager* manager = LeaderBoardManager::instance.get();
-    if (manager) {
-        manager->GlobalListFetched = false;
-        // The manager on the run flow controller's object finds the screen here.
-        manager->leaderBoardPanel = this;
-    }
+    if (LeaderBoardManager* manager = LeaderBoardManager::instance.get()) manager->GlobalListFetched = false;
     GameManager* game = GameManager::instance.get();
     if (AgeGate::AgeGateManager::IsMinor()) {
         if (game) game->m_userID = "Me";

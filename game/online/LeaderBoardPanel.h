@@ -20,8 +20,6 @@ class Sprite;
 
 class LeaderBoardPanel : public engine::Component {
 public:
-    static inline engine::Handle<LeaderBoardPanel> instance;
-
     engine::Handle<engine::GameObject> friendList_Grid, globalList_Grid, weeklyList_Grid;
     engine::Handle<engine::GameObject> friendsDrag, globalDrag, weeklyDrag;
     engine::Handle<engine::GameObject> friendsLeaderboard, globalLeaderboard, weeklyLeaderboard;
@@ -37,7 +35,6 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 
     bool isShown() const;
 
