@@ -16,10 +16,13 @@
 #include "online/LeaderBoardPanel.h"
 #include "online/LeaderBoardProfile.h"
 #include "services/Analytics/VXPluginsNative.h"
+#include "services/DeviceInfo/DeviceInfoAndroid.h"
+#include "services/MainThread/VXMainThreadHelper.h"
 #include "store/Pricing/Pricing.h"
 #include "store/Pricing/PricingPlugin.h"
 #include "store/Pricing/PricingTool.h"
 #include "store/StorePanel.h"
+#include "support/TestHttpServer.h"
 #include "ui/Localization/LocalizationXML.h"
 
 using leaderboardtest::Entry;
@@ -228,8 +231,7 @@ TEST_F(LeaderboardScreen, ShowingAndHidingTheBannerRowsAndFetches) {
     EXPECT_EQ(banners.calls().count("showBanner"), shows);
 }
 
-// The paying grant itself is the store's (its tests pay FB_REWARD once); here the offer's conditions.
-TEST_F(LeaderboardScreen, TheLoginRewardIsOfferedOnlyWhileTheStoreExistsUnclaimedAndOpensOnlyWhenItPays) {
+TEST_F(LeaderboardScreen, TheLoginRewardIsOfferedOnlyWhileTheStoreExistsUnclaimedAndPaysOnce) {
     ResetPricing();
     LogIn();
     server.answer("getLeaderboardFriendsVX", {{200, FriendsReply({Entry("201", "Bo", 900, 1, Pic("b"))})}});
@@ -256,7 +258,32 @@ TEST_F(LeaderboardScreen, TheLoginRewardIsOfferedOnlyWhileTheStoreExistsUnclaime
     EXPECT_FALSE(gui->FreeFaceBookRewardPopUp->activeSelf());
     EXPECT_EQ(claims(), 0u);
 
-    engine::Prefs::setInt("FbClaim", 1);
+    // With the shipped price list (its server refusing) the reward pays once and opens its popup.
+    testsupport::RefusingPort refusing;
+    DeviceInfoAndroid::Initialize();
+    VXMainThreadHelper::CreateInstance();
+    ProjectManager* project = ProjectManager::GetInstance();
+    project->platform = Plateform::Android;
+    project->pricingToolUrl = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/";
+    project->pricingToolUrl_v2.clear();
+    bool priced = false;
+    PricingPlugin::Instance()->RefreshPricingItems([&priced] { priced = true; }, 20);
+    ASSERT_TRUE(PumpUntil([&priced] { return priced; }, 15));
+    ASSERT_TRUE(PricingPlugin::Instance()->GetItem("FB_REWARD")) << logs.text();
+    const int tokens = data->GetReviveCount();
     FetchFriends();
+    EXPECT_EQ(engine::Prefs::getInt("FbClaim", 0), 1);
+    EXPECT_EQ(data->GetTotalCoins(), coins + 500);
+    EXPECT_EQ(data->GetReviveCount(), tokens + 2);
+    EXPECT_TRUE(gui->FreeFaceBookRewardPopUp->activeSelf());
+    EXPECT_EQ(claims(), 2u) << "coins, then tokens";
+
+    gui->ShowFreeFackbookReward(false);
+    FetchFriends();
+    EXPECT_EQ(data->GetTotalCoins(), coins + 500) << "paid once";
+    EXPECT_FALSE(gui->FreeFaceBookRewardPopUp->activeSelf());
+    EXPECT_EQ(claims(), 2u);
     EXPECT_EQ(logs.count(notPaid), 1u) << "claimed: not offered again";
+    ResetPricing();
+    DeviceInfoAndroid::ResetForNewLaunch();
 }
