@@ -13,8 +13,10 @@
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "online/FacebookSDKManager.h"
 #include "online/GPGSAchievement.h"
 #include "online/GPGSManager.h"
+#include "online/LeaderBoardManager.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
 #include "progression/MysteryBox.h"
@@ -408,11 +410,27 @@ void GameManager::gameOver_2(GameOverType type) {
             games->PostScore(GPGSAchievement::AchievementArray[GPGSAchievement::LEADERBOARD_SLOT],
                              data->getHighScore());
 
+    SubmitScoreAndFetchFriends();
+
     if (PlayerController* hero = playerController.get())
         if (PlayerAnimation* animation = hero->playerAnimation.get()) {
             animation->DisableHoldOnCatch();
             animation->setRunSpeed(1, 1);
         }
+}
+
+// With a valid login the best unsent score goes to the leaderboard, then the friends' board is fetched.
+void GameManager::SubmitScoreAndFetchFriends() {
+    FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+    LeaderBoardManager* board = LeaderBoardManager::instance.get();
+    if (!facebook || !board || !facebook->IsSessionValid() || !FacebookSDKManager::isValidLogin) return;
+    engine::Handle<GameManager> self(this);
+    engine::Handle<LeaderBoardManager> client(board);
+    startRoutine(board->SetFacebookData([self, client] {
+        GameManager* game = self.get();
+        LeaderBoardManager* manager = client.get();
+        if (game && manager) game->startRoutine(manager->GetFacebookFriendsData());
+    }));
 }
 
 // ---- boss fight hand-offs and leftovers -----------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "online/WWWRequest.h"
 #include "online/WeeklyChallengeLists.h"
 #include "online/WeeklyChallengeTabEventListener.h"
+#include "online/LeaderBoardKinds.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -552,7 +553,10 @@ void rowTemplate(engine::ComponentKindBuilder<C> kind, std::shared_ptr<const eng
 
 // The profile panel and the social screens.
 void defineSocial(engine::ComponentKinds& kinds) {
-    kinds.define<engine::ui::Texture>("Texture");
+    // Pictures of players; "texture" names the one shown until a download replaces it.
+    auto texture = kinds.define<engine::ui::Texture>("Texture").setter<std::string>(
+        "texture", [](engine::ui::Texture& t, const std::string& name) { t.setMainTexture(name); });
+    widgetSize(texture);
     kinds.define<StatsXMLReader>("StatsXMLReader");
     kinds.define<WWWRequest>("WWWRequest");
     auto profile = kinds.define<ProfileManager>("ProfileManager");
@@ -593,6 +597,7 @@ void InterfaceLayout::DefineKinds() {
         defineLegal(kinds);
         defineSocial(kinds);
         DefineSpinKinds(kinds);
+        LeaderBoardKinds::Define(kinds);
         return true;
     }();
     (void)defined;
