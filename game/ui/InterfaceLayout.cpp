@@ -44,9 +44,12 @@
 #include "ui/HUDPanel.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
+#include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
+#include "ui/Panel/ScoreAnimation.h"
 #include "ui/Panel/TopLeftPanel.h"
+#include "ui/Panel/TotalCoinsAnim.h"
 #include "ui/TemplateRefs.h"
 
 using engine::TemplateCopy;
@@ -533,6 +536,24 @@ void defineLegal(engine::ComponentKinds& kinds) {
     componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
 }
 
+// The result screen, its count-ups and the pause screen.
+template <class C> void enabledFlag(engine::ComponentKindBuilder<C>& kind) {
+    kind.template setter<bool>("enabled", [](C& c, const bool& on) { c.setEnabled(on); });
+}
+
+void defineResultAndPause(engine::ComponentKinds& kinds) {
+    auto coins = kinds.define<CoinsRollingAnimation>("CoinsRollingAnimation");
+    enabledFlag(coins);
+    auto tokens = kinds.define<GemsRollingAnimation>("GemsRollingAnimation");
+    enabledFlag(tokens);
+    auto score = kinds.define<ScoreAnimation>("ScoreAnimation");
+    enabledFlag(score);
+    auto total = kinds.define<TotalCoinsAnim>("TotalCoinsAnim");
+    total.field("PrevCoins", &TotalCoinsAnim::PrevCoins)
+        .field("textBaseScoreIncreaseAnimationSpeed", &TotalCoinsAnim::textBaseScoreIncreaseAnimationSpeed);
+    enabledFlag(total);
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -542,6 +563,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        defineResultAndPause(kinds);
         return true;
     }();
     (void)defined;

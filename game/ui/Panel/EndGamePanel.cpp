@@ -21,3 +21,11 @@ void EndGamePanel::onEnable() {
     }
     if (gui) gui->guiState = GUIState::EndGame;
 }
+
+void EndGamePanel::CoinUpdate() {
+    if (GUIManager* gui = GUIManager::instance.get()) gui->CoinUpdate();
+}
+
+void EndGamePanel::TokenUpdate() {
+    if (GUIManager* gui = GUIManager::instance.get()) gui->TokenUpdate();
+}

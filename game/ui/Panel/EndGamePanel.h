@@ -4,6 +4,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+class GUIClickEventReceiver;
+
 namespace engine::ui {
 class Label;
 }
@@ -17,9 +19,13 @@ public:
     // Set in the scene: the coin and token balances, counted by the screen manager.
     engine::Handle<engine::ui::Label> CurrentCoins;
     engine::Handle<engine::ui::Label> CurrentPremiumCoins;
+    engine::Handle<GUIClickEventReceiver> DoubleCoin;
 
     void awake() override { instance = this; }
     void onEnable() override;
+    // Restart the screen manager's balance count on CurrentCoins / CurrentPremiumCoins.
+    void CoinUpdate();
+    void TokenUpdate();
     void onDestroy() override {
         if (instance == this) instance.reset();
     }
