@@ -1,9 +1,12 @@
 #include "ui/InterfaceLayout.h"
 
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "ads/Legal/LegalAgreementManager.h"
 #include "ads/Legal/PopUp_Eula.h"
+#include "core/Narrative/PlayerDummy.h"
 #include "core/Utils/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
@@ -407,9 +411,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
-    auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
-    componentRef(endGame, "CurrentCoins", &EndGamePanel::CurrentCoins);
-    componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
     componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
     componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
     auto reward = kinds.define<RewardPopup>("RewardPopup");
@@ -542,6 +543,8 @@ template <class C> void enabledFlag(engine::ComponentKindBuilder<C>& kind) {
 }
 
 void defineResultAndPause(engine::ComponentKinds& kinds) {
+    auto texture = kinds.define<engine::ui::Texture>("Texture");
+    widgetSize(texture);
     auto coins = kinds.define<CoinsRollingAnimation>("CoinsRollingAnimation");
     enabledFlag(coins);
     auto tokens = kinds.define<GemsRollingAnimation>("GemsRollingAnimation");
@@ -552,6 +555,60 @@ void defineResultAndPause(engine::ComponentKinds& kinds) {
     total.field("PrevCoins", &TotalCoinsAnim::PrevCoins)
         .field("textBaseScoreIncreaseAnimationSpeed", &TotalCoinsAnim::textBaseScoreIncreaseAnimationSpeed);
     enabledFlag(total);
+
+    kinds.define<PlayerDummy>("PlayerDummy").custom("characterType", [](const TemplateJson& j) {
+        std::string name;
+        engine::readTemplateValue(j, name);
+        const std::optional<CharacterType> type = ParseCharacterType(name);
+        if (!type) throw engine::TemplateError("no character type \"" + name + "\"");
+        return std::function<void(PlayerDummy&, const TemplateCopy&)>(
+            [type](PlayerDummy& d, const TemplateCopy&) { d.characterType = *type; });
+    });
+    auto result = kinds.define<EndGamePanel>("EndGamePanel");
+    componentRefList(result, "playerDummies", &EndGamePanel::playerDummies);
+    using E = EndGamePanel;
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<GUIClickEventReceiver> E::*>>{
+             {"Restart", &E::Restart},
+             {"Home", &E::Home},
+             {"Store", &E::Store},
+             {"FacebookShare", &E::FacebookShare},
+             {"DoubleCoin", &E::DoubleCoin},
+             {"InviteFriends_btn", &E::InviteFriends_btn},
+             {"FBLogin_Btn", &E::FBLogin_Btn},
+             {"Coins_btn", &E::Coins_btn},
+             {"Revive_btn", &E::Revive_btn},
+             {"ScoreBooster", &E::ScoreBooster}})
+        componentRef(result, key, member);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::ui::Label> E::*>>{
+             {"CurrentCoins", &E::CurrentCoins},
+             {"CurrentPremiumCoins", &E::CurrentPremiumCoins},
+             {"Revive_btn_CurrentPremiumCoins", &E::Revive_btn_CurrentPremiumCoins},
+             {"ScoreBooster_freeTokensLabel", &E::ScoreBooster_freeTokensLabel},
+             {"freeTokensLabel", &E::freeTokensLabel},
+             {"CoinsCurrentCoins", &E::CoinsCurrentCoins},
+             {"NativeShare_Label", &E::NativeShare_Label},
+             {"Player_HighScore", &E::Player_HighScore}})
+        componentRef(result, key, member);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::GameObject> E::*>>{
+             {"MissionsTab", &E::MissionsTab},
+             {"ShareTab", &E::ShareTab},
+             {"leaderBoardDrag", &E::leaderBoardDrag},
+             {"_PlayerDataObject", &E::_PlayerDataObject},
+             {"LeaderboardObject", &E::LeaderboardObject},
+             {"loadingObject", &E::loadingObject},
+             {"leaderboardGrid", &E::leaderboardGrid}})
+        objectRef(result, key, member);
+    colour(result, "inActiveLabelColor", &E::inActiveLabelColor);
+    colour(result, "activeLabelColor", &E::activeLabelColor);
+    result.field("NumberofFriendsShown", &E::NumberofFriendsShown)
+        .custom("Friends_gameObject", [](const TemplateJson& j) {
+            auto row = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+            return std::function<void(EndGamePanel&, const TemplateCopy&)>(
+                [row](EndGamePanel& p, const TemplateCopy&) { p.Friends_gameObject = row; });
+        });
 }
 
 } // namespace
