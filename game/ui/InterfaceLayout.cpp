@@ -51,6 +51,7 @@
 #include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
+#include "ui/Panel/PausePanel.h"
 #include "ui/Panel/ScoreAnimation.h"
 #include "ui/Panel/TopLeftPanel.h"
 #include "ui/Panel/TotalCoinsAnim.h"
@@ -609,6 +610,37 @@ void defineResultAndPause(engine::ComponentKinds& kinds) {
             return std::function<void(EndGamePanel&, const TemplateCopy&)>(
                 [row](EndGamePanel& p, const TemplateCopy&) { p.Friends_gameObject = row; });
         });
+
+    auto pause = kinds.define<PausePanel>("PausePanel");
+    using P = PausePanel;
+    componentRef(pause, "Resume", &P::Resume);
+    componentRef(pause, "MainMenu", &P::MainMenu);
+    componentRef(pause, "Settings", &P::Settings);
+    componentRef(pause, "m_TimeLeft", &P::m_TimeLeft);
+    componentRef(pause, "m_TimeLeftChallengeComplete", &P::m_TimeLeftChallengeComplete);
+    componentRef(pause, "m_CompleteChallengeIn", &P::m_CompleteChallengeIn);
+    componentRef(pause, "m_Progressbar", &P::m_Progressbar);
+    componentRef(pause, "m_ProgressText", &P::m_ProgressText);
+    componentRef(pause, "Reward_safebox", &P::Reward_safebox);
+    componentRef(pause, "Reward_coin", &P::Reward_coin);
+    componentRef(pause, "Reward_superbox", &P::Reward_superbox);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::GameObject> P::*>>{
+             {"LetterGrid", &P::LetterGrid},
+             {"onlineContentCompleted", &P::onlineContentCompleted},
+             {"onlineContentIncomplete", &P::onlineContentIncomplete},
+             {"missionsGrid", &P::missionsGrid},
+             {"moreMissions", &P::moreMissions},
+             {"ChallengeCompleteWidget", &P::ChallengeCompleteWidget},
+             {"ChallengeNotCompleteWidget", &P::ChallengeNotCompleteWidget}})
+        objectRef(pause, key, member);
+    componentRefList(pause, "Progress_badges", &P::Progress_badges);
+    componentRefList(pause, "Mission_Icons", &P::Mission_Icons);
+    componentRefList(pause, "Mission_Checkmarks", &P::Mission_Checkmarks);
+    componentRefList(pause, "Mission_Progress", &P::Mission_Progress);
+    componentRefList(pause, "Mission_Info", &P::Mission_Info);
+    componentRefList(pause, "Mission_Skip_Cost", &P::Mission_Skip_Cost);
+    componentRefList(pause, "Mission_Skip_Button", &P::Mission_Skip_Button);
 }
 
 } // namespace
