@@ -301,6 +301,7 @@ void Autopilot::startRun(double seconds) {
         inRun_ = false;
         return;
     }
+    if (!fromMenu) ++resultScreensLeft_;
     nextDecision_ = seconds;
 }
 
@@ -442,6 +443,13 @@ void Autopilot::afterFrame(double seconds) {
             }
             const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(button);
             std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds, what, engine::ui::toString(pressed));
+            return;
+        }
+        if (gui->guiState == GUIState::EndGame && resultScreensLeft_ % 3 == 2) {
+            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(ClickType::MainMenu);
+            std::fprintf(out_, "t=%6.2fs leaves the result screen by Home: %s\n", seconds,
+                         engine::ui::toString(pressed));
+            if (pressed == engine::ui::PressResult::Pressed) ++resultScreensLeft_;
             return;
         }
         startRun(seconds);

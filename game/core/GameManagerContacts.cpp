@@ -31,6 +31,8 @@
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/Panel/CoinsRollingAnimation.h"
+#include "ui/Panel/ScoreAnimation.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
@@ -371,6 +373,13 @@ int GameManager::RevivePrice(int paid, int lastPrice) {
 
 // ---- the end of the run ----------------------------------------------------------------------------
 
+namespace {
+template <class CountUp> void enableCountUp(const engine::Handle<engine::ui::Label>& label) {
+    if (engine::ui::Label* l = label.get())
+        if (CountUp* count = l->gameObject().getComponent<CountUp>()) count->setEnabled(true);
+}
+} // namespace
+
 void GameManager::gameOver_2(GameOverType type) {
     hideRightPanel();
     if (PlayerController* hero = playerController.get()) hero->gameOver(type, {}, false);
@@ -400,10 +409,14 @@ void GameManager::gameOver_2(GameOverType type) {
         MysteryBox::m_ChestSource = MysteryBox::eChestSource::INGAME_BOX;
     if (missions) missions->bAnyMissionCompletedInThisRun = false;
 
-    if (gui)
+    if (gui) {
         for (engine::Handle<engine::ui::Label>* label :
              {&gui->endGameScore, &gui->endGameCoins, &gui->endGamePremiumCoins})
             if (engine::ui::Label* l = label->get()) l->gameObject().setActive(true);
+        enableCountUp<ScoreAnimation>(gui->endGameScore);
+        enableCountUp<CoinsRollingAnimation>(gui->endGameCoins);
+        enableCountUp<GemsRollingAnimation>(gui->endGamePremiumCoins);
+    }
 
     if (data && data->isHighScore)
         if (GPGSManager* games = GPGSManager::Instance())

@@ -33,9 +33,9 @@ void connectEvent(const std::string& answer) {
                                                 "", "", "", "", "", "");
 }
 
-// The result screen shows its own player view instead; it comes with the result screen's leaderboard.
+// The result screen shows its own player view instead.
 void resultScreenPlayerData() {
-    engine::Log::info("GUIManager: the result screen's player data view is not there yet");
+    if (EndGamePanel* result = EndGamePanel::instance.get()) result->ShowPlayerData(true);
 }
 
 } // namespace

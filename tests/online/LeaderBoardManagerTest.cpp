@@ -40,6 +40,9 @@ TEST_F(LeaderboardClient, TheFourBodiesAreSentByteForByte) {
 
     board->startRoutine(board->SetFacebookData({}));
     ASSERT_TRUE(PumpUntil([this] { return server.posts().size() == 1; }));
+    // The submit's answer must be read before a later reset can drop it.
+    ASSERT_TRUE(PumpUntil([this] { return data->GetUnsubmittedHighScore() == 0; }))
+        << "a submit that went through clears the score";
     board->startRoutine(board->GetFBFriendsScoreData());
     ASSERT_TRUE(PumpUntil([this] { return server.posts().size() == 2; }));
     game->DailyLeaderBoard = 0;
@@ -80,7 +83,6 @@ TEST_F(LeaderboardClient, TheFourBodiesAreSentByteForByte) {
         }
     }
     EXPECT_EQ(game->m_userID, "Me");
-    EXPECT_EQ(data->GetUnsubmittedHighScore(), 0) << "a submit that went through clears the score";
 }
 
 TEST_F(LeaderboardClient, TheEndOfARunSubmitsThenRunsTheFriendsChainOnlyWithAValidLogin) {
