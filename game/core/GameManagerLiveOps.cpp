@@ -22,6 +22,7 @@
 #include "engine/ui/Label.h"
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
+#include "progression/DailyChallengeReward.h"
 #include "progression/FreePowerUpPopUp.h"
 #include "progression/MysteryBox.h"
 #include "progression/MysteryBoxTimer.h"
@@ -396,8 +397,10 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
             if (PopUpMysteryBoxTimer* popup = PopUpMysteryBoxTimer::instance.get()) popup->HideVideoButton();
         ShowToastmsg("TIMER REDUCED BY  " + GetTimerText(mysteryboxSpeedUpTime));
         SpeedUpMysteryBox(mysteryboxSpeedUpTime);
-    } else if (placement == "Free_Coins" || placement == "Daily_Challenge_Reward_Double" ||
-               placement == "Free_Gems_Store" || placement == "Free_Spin") {
+    } else if (placement == "Daily_Challenge_Reward_Double") {
+        Daily_Challenge_Reward_Double_count(Daily_Challenge_Reward_Double_count() - 1);
+        if (DailyChallengeReward* reward = DailyChallengeReward::instance.get()) reward->DoubleReward();
+    } else if (placement == "Free_Coins" || placement == "Free_Gems_Store" || placement == "Free_Spin") {
         engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");

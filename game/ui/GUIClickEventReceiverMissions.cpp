@@ -216,6 +216,7 @@ bool GUIClickEventReceiver::missionsAndRewards() {
         if (GUIManager* gui = GUIManager::instance.get()) gui->HideMysteryBoxRewardPanel();
         return true;
     default:
+        if (bool sound = true; dailyAndFestivals(sound)) return sound;
         notBuiltYet();
         return true;
     }

@@ -466,8 +466,9 @@ void GUIManager::fillActiveMissionRows(std::vector<AciveMissionDetails>& rows, b
 
 void GUIManager::enterEndGame(GUIState before) {
     _score = 0;
-    activateObject(DailyChallengePanelObj.get(), true);
-    activateObject(DailyChallengePanelObj.get(), false);
+    // Today's tile is refreshed without showing the screen, which would ask the timer service.
+    if (engine::GameObject* daily = DailyChallengePanelObj.get())
+        if (DailyChallengePanel* panel = daily->getComponent<DailyChallengePanel>()) panel->RefreshTodayReward();
     const DailyRewardSubPanel* today = DailyChallengePanel::m_TodayRewardPanel.get();
     if (today && today->m_PanelStatus_Obj == DailyRewardSubPanel::PanelStatus::FINISHED) {
         ShowDailyChallengeRewardPanel();

@@ -25,6 +25,7 @@
 #include "online/GPGSPanel.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "progression/DailyChallengeReward.h"
 #include "progression/LevelUpPanel.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
@@ -190,7 +191,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
                     r.clickType = static_cast<ClickType>(value);
                 });
         });
-    kinds.define<DailyChallengePanel>("DailyChallengePanel");
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
     auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
     componentRef(leaveRun, "m_desc", &MainMenuPopUp::m_desc);
@@ -533,6 +533,42 @@ void defineLegal(engine::ComponentKinds& kinds) {
     componentRefList(popup, "Eula_scroller", &PopUp_Eula::Eula_scroller);
 }
 
+void defineDaily(engine::ComponentKinds& kinds) {
+    auto tile = kinds.define<DailyRewardSubPanel>("DailyRewardSubPanel");
+    tile.field("DayNumber", &DailyRewardSubPanel::DayNumber);
+    componentRef(tile, "m_DayName", &DailyRewardSubPanel::m_DayName);
+    componentRef(tile, "m_RewardValue", &DailyRewardSubPanel::m_RewardValue);
+    componentRef(tile, "m_RewardSprite", &DailyRewardSubPanel::m_RewardSprite);
+    componentRef(tile, "m_Tick", &DailyRewardSubPanel::m_Tick);
+    componentRef(tile, "m_OuterGlow", &DailyRewardSubPanel::m_OuterGlow);
+    componentRef(tile, "m_BlackBg", &DailyRewardSubPanel::m_BlackBg);
+    componentRef(tile, "m_fadeImage", &DailyRewardSubPanel::m_fadeImage);
+    objectRef(tile, "MysteryBox", &DailyRewardSubPanel::MysteryBox);
+    componentRef(tile, "ClaimButton", &DailyRewardSubPanel::ClaimButton);
+    auto daily = kinds.define<DailyChallengePanel>("DailyChallengePanel");
+    componentRef(daily, "Back_Btn", &DailyChallengePanel::Back_Btn);
+    componentRef(daily, "m_TimeLeft", &DailyChallengePanel::m_TimeLeft);
+    componentRef(daily, "m_TimeLeftChallengeComplete", &DailyChallengePanel::m_TimeLeftChallengeComplete);
+    componentRef(daily, "LetterGrid", &DailyChallengePanel::LetterGrid);
+    componentRef(daily, "m_CompleteChallengeIn", &DailyChallengePanel::m_CompleteChallengeIn);
+    objectRef(daily, "ChallengeCompleteWidget", &DailyChallengePanel::ChallengeCompleteWidget);
+    objectRef(daily, "ChallengeNotCompleteWidget", &DailyChallengePanel::ChallengeNotCompleteWidget);
+    colour(daily, "m_LetterColor", &DailyChallengePanel::m_LetterColor);
+    colour(daily, "m_TintColor", &DailyChallengePanel::m_TintColor);
+    colour(daily, "m_DisableColor", &DailyChallengePanel::m_DisableColor);
+    componentRefList(daily, "m_DailyRewardSubPanelList", &DailyChallengePanel::m_DailyRewardSubPanelList);
+    componentRef(daily, "Reward_safebox", &DailyChallengePanel::Reward_safebox);
+    componentRef(daily, "Reward_coin", &DailyChallengePanel::Reward_coin);
+    componentRef(daily, "Reward_superbox", &DailyChallengePanel::Reward_superbox);
+    auto reward = kinds.define<DailyChallengeReward>("DailyChallengeReward");
+    objectRef(reward, "IngameCurrency", &DailyChallengeReward::IngameCurrency);
+    objectRef(reward, "SafeBox", &DailyChallengeReward::SafeBox);
+    objectRef(reward, "WatchVideo_Btn", &DailyChallengeReward::WatchVideo_Btn);
+    componentRef(reward, "mysteryBoxCount", &DailyChallengeReward::mysteryBoxCount);
+    componentRef(reward, "DailyChallengeRewardPanel", &DailyChallengeReward::DailyChallengeRewardPanel);
+    componentRef(reward, "panelHUD", &DailyChallengeReward::panelHUD);
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -542,6 +578,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        defineDaily(kinds);
         return true;
     }();
     (void)defined;
