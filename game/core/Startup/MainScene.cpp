@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Grid.h"
 #include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
@@ -76,6 +77,15 @@ void tutorialArrow(engine::GameObject* ui) {
     generator->TutorialArrow = &arrow->gameObject();
 }
 
+// The in-run letter strip is the interface's daily word grid, redrawn by the track's letters.
+void dailyLetterStrip(engine::GameObject* ui) {
+    engine::GameObject* world = engine::GameObject::find("InfiniteObjectGenerator");
+    InfiniteObjectGenerator* generator = world ? world->getComponent<InfiniteObjectGenerator>() : nullptr;
+    engine::Transform* strip = ui ? ui->transform().find("DailyChallengeLetters/Word") : nullptr;
+    if (!generator || !strip) return;
+    generator->DailyChallengeGrid = strip->gameObject().getComponent<engine::ui::Grid>();
+}
+
 } // namespace
 
 void Build() {
@@ -123,6 +133,7 @@ void Build() {
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
     tutorialArrow(ui);
+    dailyLetterStrip(ui);
     AIBrain& boss = BossScene::Build();
     game.enemy = &boss;
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();
