@@ -23,9 +23,11 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "progression/BannerDisplay.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/DailyChallengeReward.h"
+#include "progression/DiwaliRewardsPanel.h"
 #include "progression/LevelUpPanel.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
@@ -567,6 +569,10 @@ void defineDaily(engine::ComponentKinds& kinds) {
     componentRef(reward, "mysteryBoxCount", &DailyChallengeReward::mysteryBoxCount);
     componentRef(reward, "DailyChallengeRewardPanel", &DailyChallengeReward::DailyChallengeRewardPanel);
     componentRef(reward, "panelHUD", &DailyChallengeReward::panelHUD);
+    auto banner = kinds.define<BannerDisplay>("BannerDisplay");
+    objectRef(banner, "banner", &BannerDisplay::banner);
+    auto gift = kinds.define<DiwaliRewardsPanel>("DiwaliRewardsPanel");
+    componentRef(gift, "ClaimButton", &DiwaliRewardsPanel::ClaimButton);
 }
 
 } // namespace
