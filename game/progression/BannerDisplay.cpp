@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 
-void BannerDisplay::onEnable() {
+void BannerDisplay::Refresh() {
     const GameManager* game = GameManager::instance.get();
     if (engine::GameObject* shown = banner.get())
         shown->setActive(game && game->activeFestival == Festival::RepublicDay);

@@ -8,5 +8,6 @@ class BannerDisplay : public engine::Component {
 public:
     engine::Handle<engine::GameObject> banner;
 
-    void onEnable() override;
+    void onEnable() override { Refresh(); }
+    void Refresh();
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "progression/AchievementManager.h"
+#include "progression/BannerDisplay.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionCompletePanel.h"
@@ -244,6 +245,9 @@ engine::Routine GUIManager::StartGame() {
 void GUIManager::activateObject(engine::GameObject* obj, bool activate) {
     if (!obj) return;
     InfiniteRunnerStarterPackUtility::ActiveRecursively(&obj->transform(), activate);
+    // Showing every descendant shows a festival banner too, even on a panel already up.
+    if (activate)
+        for (BannerDisplay* banner : obj->getComponentsInChildren<BannerDisplay>()) banner->Refresh();
     if (obj == mainMenuPanel.get() && activate) {
         GameStarted = false;
         guiState = GUIState::MainMenu;

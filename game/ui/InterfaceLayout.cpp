@@ -28,6 +28,7 @@
 #include "progression/DailyChallengePanel.h"
 #include "progression/DailyChallengeReward.h"
 #include "progression/DiwaliRewardsPanel.h"
+#include "progression/FreePowerUpPopUp.h"
 #include "progression/LevelUpPanel.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
@@ -37,6 +38,7 @@
 #include "progression/PopUpMysteryBoxTimer.h"
 #include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
+#include "store/FreeCoins.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
 #include "store/UpgradeData.h"
@@ -337,6 +339,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"loadingPanel", &G::loadingPanel},
         {"RateusPanel", &G::RateusPanel},
         {"FreePowerUpPopUp", &G::FreePowerUpPopUp},
+        {"facebookLikeUsButton", &G::facebookLikeUsButton},
         {"missionNotificationPanel", &G::missionNotificationPanel},
         {"BuyMoreCoinsPopup", &G::BuyMoreCoinsPopup},
         {"FullyupgradePopup", &G::FullyupgradePopup},
@@ -573,6 +576,13 @@ void defineDaily(engine::ComponentKinds& kinds) {
     objectRef(banner, "banner", &BannerDisplay::banner);
     auto gift = kinds.define<DiwaliRewardsPanel>("DiwaliRewardsPanel");
     componentRef(gift, "ClaimButton", &DiwaliRewardsPanel::ClaimButton);
+    auto freePowerUp = kinds.define<FreePowerUpPopUp>("FreePowerUpPopUp");
+    componentRef(freePowerUp, "Shield_btn", &FreePowerUpPopUp::Shield_btn);
+    componentRef(freePowerUp, "Speedboost_btn", &FreePowerUpPopUp::Speedboost_btn);
+    componentRef(freePowerUp, "Magnet_btn", &FreePowerUpPopUp::Magnet_btn);
+    componentRef(freePowerUp, "Continue_btn", &FreePowerUpPopUp::Continue_btn);
+    componentRef(freePowerUp, "Cancel_btn", &FreePowerUpPopUp::Cancel_btn);
+    kinds.define<FreeCoins>("FreeCoins");
 }
 
 } // namespace

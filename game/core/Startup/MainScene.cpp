@@ -17,6 +17,7 @@
 #include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
+#include "progression/FreeCoinsMenuManager.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
@@ -122,6 +123,7 @@ void Build() {
     engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
+    engine::GameObject::create("FreeCoinsMenuManager").addComponent<FreeCoinsMenuManager>();
     // The interface carries the upgrade table with its rows; without it the table stands alone.
     if (!ui || !ui->getComponent<UpgradeData>())
         engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
