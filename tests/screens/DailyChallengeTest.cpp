@@ -9,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/VXAdmobManager.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "platform/AdNetworkSdk.h"
+#include "platform/BannerSdk.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/DailyChallengeReward.h"
 #include "progression/DailyChallengeTimerSettings.h"
@@ -350,6 +352,42 @@ TEST_F(DailyScreen, TheMenusDailyButtonOpensTheScreenOnlyOnline) {
               ClickType::BackFromDailyChallenge);
     EXPECT_EQ(panel->Back_Btn->clickType, ClickType::BackFromDailyChallenge);
     ASSERT_TRUE(pump([&] { return left() == "00:59:59"; })) << left();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyScreen, TodaysRewardPictureFocusAndTheBannerOnHide) {
+    const struct {
+        int days;
+        const char* picture;
+    } cases[] = {{0, "SafeBox"}, {2, "Coins"}, {6, "SuperBox"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        Day(c.days, "JOY", "J");
+        gui->hideDailyChallenge();
+        open();
+        step(2);
+        for (const char* picture : {"SafeBox", "Coins", "SuperBox"})
+            EXPECT_EQ(shown(std::string("DailyChallenge/TodayReward/") + picture),
+                      std::string(picture) == c.picture)
+                << picture;
+    }
+
+    ASSERT_TRUE(pump([&] { return Requests() >= 3; }));
+    const int asked = Requests();
+    panel->onApplicationFocus(true);
+    EXPECT_TRUE(pump([&] { return Requests() == asked + 1; })) << "focus regained asks the timer again";
+
+    platform::BannerSdk& banners = platform::Services::current().banners();
+    VXAdmobManager::Instance().ShowAdMobBanner("Banner_PopUps", platform::BannerPosition::Bottom);
+    step(2);
+    const std::string view = VXAdmobManager::AdUnitFor("Banner_PopUps");
+    ASSERT_TRUE(banners.isBannerVisible(view));
+    gui->hideDailyChallenge();
+    step(1);
+    EXPECT_FALSE(banners.isBannerVisible(view));
 }
 
 } // namespace
