@@ -35,9 +35,13 @@ public:
     engine::Handle<engine::GameObject> ChallengeCompleteWidget, ChallengeNotCompleteWidget;
     // The time left until the next challenge day.
     int milliseconds = 0;
-    engine::Color m_LetterColor{0.078431375f, 0.54901963f, 0.9882353f, 1};
-    engine::Color m_TintColor{0.42352942f, 0.34117648f, 0.98039216f, 1};
-    engine::Color m_DisableColor{0.7137255f, 0.74509805f, 0.3647059f, 1};
+    static constexpr engine::Color LetterColor{0.078431375f, 0.54901963f, 0.9882353f, 1};
+    static constexpr engine::Color TintColor{0.42352942f, 0.34117648f, 0.98039216f, 1};
+    static constexpr engine::Color DisableColor{0.7137255f, 0.74509805f, 0.3647059f, 1};
+    // Picked-up letters, letters still to collect, and the next day's word.
+    engine::Color m_LetterColor = LetterColor;
+    engine::Color m_TintColor = TintColor;
+    engine::Color m_DisableColor = DisableColor;
     std::vector<engine::Handle<DailyRewardSubPanel>> m_DailyRewardSubPanelList;
     std::string DailyChallengeWord, PickedUpWord;
     engine::Handle<engine::ui::Sprite> Reward_safebox, Reward_coin, Reward_superbox;

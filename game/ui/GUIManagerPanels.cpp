@@ -361,12 +361,11 @@ void GUIManager::UpdateDailyChallengeText(engine::ui::Grid* goGrid, const std::s
         return;
     }
     // The daily screen's colours; its defaults when the screen is missing.
-    DailyChallengePanel colours;
     const DailyChallengePanel* screen = nullptr;
     if (engine::GameObject* daily = DailyChallengePanelObj.get())
         screen = daily->getComponent<DailyChallengePanel>();
-    const engine::Color tint = screen ? screen->m_TintColor : colours.m_TintColor;
-    const engine::Color lit = screen ? screen->m_LetterColor : colours.m_LetterColor;
+    const engine::Color tint = screen ? screen->m_TintColor : DailyChallengePanel::TintColor;
+    const engine::Color lit = screen ? screen->m_LetterColor : DailyChallengePanel::LetterColor;
 
     const GameManager* game = GameManager::instance.get();
     const std::string word = game ? game->GetDailyChallengeWord() : completeWord;

@@ -542,7 +542,6 @@ TEST_F(ContactsTest, APickedUpLetterRedrawsTheStripAndAFinishedWordShowsItsRewar
     InfiniteObjectGenerator& generator = *InfiniteObjectGenerator::instance;
     generator.isLetterBoxFilled.fill(false);
     generator.DailyChallengeGrid = gui->DailyChallengePanelGrid;
-    const DailyChallengePanel colours;
     auto& heroCollider = hero().gameObject().addComponent<engine::BoxCollider>();
     engine::GameObject& row =
         gui->DailyChallengePanelGrid->gameObject().transform().children().front()->gameObject();
@@ -554,11 +553,11 @@ TEST_F(ContactsTest, APickedUpLetterRedrawsTheStripAndAFinishedWordShowsItsRewar
     first.gameObject().addComponent<engine::MeshFilter>().mesh = "QEV_PU_alphabets_A";
     first.onTriggerEnter(heroCollider);
     EXPECT_TRUE(gui->DailyChallengeNotificationPanel->activeSelf());
-    EXPECT_EQ(cell(0)->color(), colours.m_LetterColor);
+    EXPECT_EQ(cell(0)->color(), DailyChallengePanel::LetterColor);
     EXPECT_TRUE(cell(0)->applyGradient());
     for (size_t i : {1u, 2u}) {
         EXPECT_EQ(cell(i)->text(), std::string(1, "ABA"[i]));
-        EXPECT_EQ(cell(i)->color(), colours.m_TintColor);
+        EXPECT_EQ(cell(i)->color(), DailyChallengePanel::TintColor);
         EXPECT_EQ(cell(i)->effect(), engine::ui::LabelEffect::Outline);
         EXPECT_FALSE(cell(i)->applyGradient());
     }
@@ -575,11 +574,11 @@ TEST_F(ContactsTest, APickedUpLetterRedrawsTheStripAndAFinishedWordShowsItsRewar
     };
     pickup("QEV_PU_alphabets_A");
     EXPECT_EQ(row.getComponent<engine::ui::Grid>()->cellWidth(), 90);
-    EXPECT_EQ(cell(2)->color(), colours.m_LetterColor);
+    EXPECT_EQ(cell(2)->color(), DailyChallengePanel::LetterColor);
     EXPECT_FALSE(gui->isRoutineRunning("waitforDailyChallengeCompletePanel"));
     pickup("QEV_PU_alphabets_B");
     EXPECT_EQ(data->GetActiveDailyChallengePickedUpWord(), "AAB");
-    EXPECT_EQ(cell(1)->color(), colours.m_LetterColor);
+    EXPECT_EQ(cell(1)->color(), DailyChallengePanel::LetterColor);
     EXPECT_TRUE(gui->isRoutineRunning("waitforDailyChallengeCompletePanel"));
 }
 

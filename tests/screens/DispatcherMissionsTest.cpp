@@ -42,7 +42,7 @@ TEST_F(Dispatcher, TheDayRewardSpriteFollowsTheDaysCompleted) {
 
 // The daily word: the word the track lays, green letters as they are picked, and the completion.
 TEST_F(DispatcherInRun, PickedLettersLightLeftToRightOncePerPick) {
-    const engine::Color lit = DailyChallengePanel().m_LetterColor;
+    const engine::Color lit = DailyChallengePanel::LetterColor;
     data->SetActiveDailyChallengeWord_En("BOOK");
     game->DailyChallengeWord = "BOOK";
     ASSERT_EQ(game->GetDailyChallengeWord(), "BOOK");
