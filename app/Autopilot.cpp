@@ -419,6 +419,14 @@ void Autopilot::afterFrame(double seconds) {
         if (menuSince_ < 0) menuSince_ = seconds;
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
+        // The day's reward paid at the end of the run: its button goes on to the result.
+        if (gui->DailyChallengeRewardPanel && gui->DailyChallengeRewardPanel->activeInHierarchy()) {
+            const engine::ui::PressResult pressed =
+                GUIClickEventReceiver::Press(ClickType::OnDailyChallengeRewardClick);
+            std::fprintf(out_, "t=%6.2fs presses the daily reward's Continue: %s\n", seconds,
+                         engine::ui::toString(pressed));
+            return;
+        }
         if (rating || badge || panel) {
             ClickType button = ClickType::LevelUpCollect;
             const char* what = "Collect";

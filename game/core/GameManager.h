@@ -385,6 +385,8 @@ public:
     uint64_t retryVideoHeldFrame_ = UINT64_MAX;
     // The reward of a rewarded video, `success` when the ad layer released it.
     void OnIronSourceVideoGratified(const std::string& placement, bool success);
+    // Opens the reward popup with the free-coins offer on show; an offer of another kind grants nothing.
+    void GiveFreeCoinsReward();
     engine::Routine ActivateFreePowerUp();
     static std::string GetFreePowerUpName(int powerUp);
     static std::string GetTimerText(int seconds);

@@ -22,11 +22,14 @@
 #include "engine/ui/Label.h"
 #include "online/ShareSettings.h"
 #include "platform/Services.h"
+#include "progression/DailyChallengeReward.h"
+#include "progression/FreeCoinsMenuManager.h"
 #include "progression/FreePowerUpPopUp.h"
 #include "progression/FreeSpinPanel.h"
 #include "progression/MysteryBox.h"
 #include "progression/MysteryBoxTimer.h"
 #include "progression/PopUpMysteryBoxTimer.h"
+#include "progression/RewardPopup.h"
 #include "runner/LittleSolvaniManager.h"
 #include "services/PluginsManager.h"
 #include "ui/GUIClickEventReceiver.h"
@@ -428,11 +431,43 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
         SpeedUpMysteryBox(mysteryboxSpeedUpTime);
     } else if (placement == "Free_Spin") {
         if (FreeSpinPanel* spin = FreeSpinPanel::instance.get()) spin->OnAdFinish();
-    } else if (placement == "Free_Coins" || placement == "Daily_Challenge_Reward_Double" ||
-               placement == "Free_Gems_Store") {
+    } else if (placement == "Daily_Challenge_Reward_Double") {
+        Daily_Challenge_Reward_Double_count(Daily_Challenge_Reward_Double_count() - 1);
+        if (DailyChallengeReward* reward = DailyChallengeReward::instance.get()) reward->DoubleReward();
+    } else if (placement == "Free_Coins") {
+        Free_Coins_count(Free_Coins_count() - 1);
+        GiveFreeCoinsReward();
+    } else if (placement == "Free_Gems_Store") {
         engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");
+    }
+}
+
+void GameManager::GiveFreeCoinsReward() {
+    using Kind = PowerUpDataManager::eRewardType;
+    const FreeCoinsMenuManager* offers = FreeCoinsMenuManager::instance.get();
+    GUIManager* gui = guiManager ? guiManager.get() : GUIManager::instance.get();
+    if (!offers || !offers->CurrentReward || !gui) {
+        engine::Log::warning("GameManager: no free-coins offer on show; nothing granted");
+        return;
+    }
+    const FreeCoinsMenuReward& offer = *offers->CurrentReward;
+    switch (offer.Reward) {
+    case Kind::COINS:
+        gui->ShowRewardPopup(Kind::COINS, offer.Quantity);
+        watchAdEvent(dataManager ? dataManager.get() : DataManager::instance.get(),
+                     VXAdSupportManager::FREE_COINS);
+        break;
+    case Kind::PREMIUM_CURRENCY:
+        gui->ShowRewardPopup(Kind::PREMIUM_CURRENCY, offer.Quantity);
+        break;
+    case Kind::CAP:
+        RewardPopup::CapType = offers->CurrentCap;
+        gui->ShowRewardPopup(Kind::CAP, offer.Quantity);
+        break;
+    default:
+        break;
     }
 }
 

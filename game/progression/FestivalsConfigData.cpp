@@ -1,8 +1,12 @@
 #include "progression/FestivalsConfigData.h"
 
 #include <cmath>
+#include <filesystem>
 
+#include "core/Utils/SyncManager.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "services/GameBalancing/GameBalancingPlugin.h"
 #include "services/PluginsManager.h"
 
@@ -69,4 +73,21 @@ void FestivalsConfigData::ReadDataFromPlugin() {
     }
     engine::Log::warning(std::string("FestivalsConfigData: ") + FileName +
                          " gives no record; the festival configuration stays as it was");
+}
+
+void FestivalsConfigData::CreatePMFile() const {
+    SyncManager::SaveData(data, ProjectPath, false);
+}
+
+bool FestivalsConfigData::ReloadFromPMFile() {
+    const std::string path = (std::filesystem::path(engine::Application::dataPath()) / ProjectPath).string();
+    const std::optional<std::string> text = engine::readFile(path);
+    std::string why = "it cannot be read";
+    if (text)
+        if (auto record = Read(*text, why)) {
+            data = *record;
+            return true;
+        }
+    engine::Log::error("FestivalsConfigData: " + path + " is not used (" + why + ")");
+    return false;
 }

@@ -39,6 +39,9 @@ VX_JSON_RECORD(FestivalSaveData, festival, dovuvData, modakData)
 class FestivalsConfigData {
 public:
     static constexpr const char* FileName = "FestivalsConfigData.txt";
+    // Where the authoring operations keep the project's copy, under the data folder.
+    static constexpr const char* ProjectPath =
+        "MorvantaGamesData/game_variable_api_files/cdn_files/FestivalsConfigData.txt";
 
     // What a record may hold: beyond these a flight would lay coins without end, a bar never fill or a
     // reward take coins away.
@@ -58,4 +61,9 @@ public:
     // Replaces data by the file's record (the downloaded copy, else the one in the build) when the
     // file yields a fit one; otherwise data stays.
     void ReadDataFromPlugin();
+
+    // Authoring: write `data` to the project's copy, replacing it whole, and read it back. A copy
+    // that does not read or is unfit leaves `data` as it was.
+    void CreatePMFile() const;
+    bool ReloadFromPMFile();
 };

@@ -65,6 +65,9 @@ private:
     bool runAndNavigation();
     bool screenNavigation();
     bool missionsAndRewards();
+    // The daily challenge's and festival reward's commands (GUIClickEventReceiverDaily.cpp); false
+    // for a value they do not take.
+    bool dailyAndFestivals(bool& sound);
     bool storeAndWardrobe();
     bool socialAdsAndLegal();
     // The legal rows (GUIClickEventReceiverLegal.cpp); empty for any other value.

@@ -225,6 +225,7 @@ bool GUIClickEventReceiver::missionsAndRewards() {
         freeSpinRewardClose();
         return true;
     default:
+        if (bool sound = true; dailyAndFestivals(sound)) return sound;
         notBuiltYet();
         return true;
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/UIRoot.h"
 #include "online/SocailTabEventListener.h"
 #include "progression/AchievementManager.h"
+#include "progression/BannerDisplay.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionCompletePanel.h"
@@ -245,6 +246,9 @@ engine::Routine GUIManager::StartGame() {
 void GUIManager::activateObject(engine::GameObject* obj, bool activate) {
     if (!obj) return;
     InfiniteRunnerStarterPackUtility::ActiveRecursively(&obj->transform(), activate);
+    // Showing every descendant shows a festival banner too, even on a panel already up.
+    if (activate)
+        for (BannerDisplay* banner : obj->getComponentsInChildren<BannerDisplay>()) banner->Refresh();
     if (obj == mainMenuPanel.get() && activate) {
         GameStarted = false;
         guiState = GUIState::MainMenu;
@@ -467,8 +471,9 @@ void GUIManager::fillActiveMissionRows(std::vector<AciveMissionDetails>& rows, b
 
 void GUIManager::enterEndGame(GUIState before) {
     _score = 0;
-    activateObject(DailyChallengePanelObj.get(), true);
-    activateObject(DailyChallengePanelObj.get(), false);
+    // Today's tile is refreshed without showing the screen, which would ask the timer service.
+    if (engine::GameObject* daily = DailyChallengePanelObj.get())
+        if (DailyChallengePanel* panel = daily->getComponent<DailyChallengePanel>()) panel->RefreshTodayReward();
     const DailyRewardSubPanel* today = DailyChallengePanel::m_TodayRewardPanel.get();
     if (today && today->m_PanelStatus_Obj == DailyRewardSubPanel::PanelStatus::FINISHED) {
         ShowDailyChallengeRewardPanel();

@@ -248,7 +248,11 @@ public:
     // The daily word panel: the day's letters, green as they are picked up.
     void HandleDailyChallengePanel(bool activate);
     void UpdateDailyChallengeText(engine::ui::Grid* goGrid, const std::string& completeWord,
-                                  const std::string& pickedUpWord);
+                                  const std::string& pickedUpWord, float cellWidth = 80);
+    // The in-run letter strip after a pickup: the word redrawn with cells cellWidth wide, the
+    // calendar shown, and a finished word's reward on its way.
+    void UpdateDailyLetterStrip(engine::ui::Grid* goGrid, const std::string& completeWord,
+                                const std::string& pickedUpWord, float cellWidth);
     // The world calls it when a picked-up letter completes the word.
     void waitforDailyChallengeCompletePanel();
     // The sprite of today's reward by the days completed.

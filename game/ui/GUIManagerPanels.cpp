@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "progression/CharacterTokenNotification.h"
+#include "progression/DailyChallengePanel.h"
 #include "progression/RewardPopup.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -37,9 +38,6 @@ engine::ui::Label* letterLabel(engine::GameObject& row, size_t index) {
     if (auto* label = cell.getComponent<engine::ui::Label>()) return label;
     return cell.getComponentInChildren<engine::ui::Label>();
 }
-
-const engine::Color White{1, 1, 1, 1};
-const engine::Color Green{0, 1, 0, 1};
 
 } // namespace
 
@@ -352,7 +350,7 @@ void GUIManager::HandleDailyChallengePanel(bool activate) {
 }
 
 void GUIManager::UpdateDailyChallengeText(engine::ui::Grid* goGrid, const std::string& completeWord,
-                                          const std::string& pickedUpWord) {
+                                          const std::string& pickedUpWord, float cellWidth) {
     if (!goGrid) {
         engine::Log::error("GUIManager: the daily word grid is not set");
         return;
@@ -362,28 +360,57 @@ void GUIManager::UpdateDailyChallengeText(engine::ui::Grid* goGrid, const std::s
         engine::Log::error("GUIManager: the daily word grid has no letter row");
         return;
     }
+    // The daily screen's colours; its defaults when the screen is missing.
+    const DailyChallengePanel* screen = nullptr;
+    if (engine::GameObject* daily = DailyChallengePanelObj.get())
+        screen = daily->getComponent<DailyChallengePanel>();
+    const engine::Color tint = screen ? screen->m_TintColor : DailyChallengePanel::TintColor;
+    const engine::Color lit = screen ? screen->m_LetterColor : DailyChallengePanel::LetterColor;
+
     const GameManager* game = GameManager::instance.get();
     const std::string word = game ? game->GetDailyChallengeWord() : completeWord;
     const size_t boxes = row->transform().children().size();
     if (completeWord.size() > boxes)
         engine::Log::error("GUIManager: the daily word has " + std::to_string(completeWord.size()) +
                            " letters and the panel " + std::to_string(boxes) + " boxes");
+    for (const auto& cell : row->transform().children()) cell->gameObject().setActive(false);
     const size_t shown = std::min(completeWord.size(), boxes);
-    for (size_t i = 0; i < shown; ++i)
+    for (size_t i = 0; i < shown; ++i) {
+        row->transform().children()[i]->gameObject().setActive(true);
         if (engine::ui::Label* label = letterLabel(*row, i)) {
             label->setText(std::string(1, i < word.size() ? word[i] : completeWord[i]));
-            label->setColor(White);
+            label->setColor(tint);
+            label->setEffect(engine::ui::LabelEffect::Outline);
+            label->setApplyGradient(false);
         }
-    // A letter that occurs twice turns green once per pick, left to right.
+    }
+    // A letter that occurs twice lights once per pick, left to right: the places the picks filled.
+    std::vector<bool> filled(shown, false);
     for (const char p : pickedUpWord)
         for (size_t j = 0; j < shown; ++j) {
             engine::ui::Label* label = letterLabel(*row, j);
-            if (!label || completeWord[j] != p || label->color() != White) continue;
-            label->setColor(Green);
+            if (!label || completeWord[j] != p || filled[j]) continue;
+            filled[j] = true;
+            label->setColor(lit);
+            label->setApplyGradient(true);
             break;
         }
-    if (auto* rowGrid = row->getComponent<engine::ui::Grid>()) rowGrid->reposition();
+    if (auto* rowGrid = row->getComponent<engine::ui::Grid>()) {
+        rowGrid->setEnabled(true);
+        rowGrid->setCellWidth(cellWidth);
+        rowGrid->reposition();
+    }
     goGrid->reposition();
+}
+
+void GUIManager::UpdateDailyLetterStrip(engine::ui::Grid* goGrid, const std::string& completeWord,
+                                        const std::string& pickedUpWord, float cellWidth) {
+    if (engine::ui::Label* complete = DailyChallengeComplete_text.get())
+        complete->gameObject().setActive(false);
+    UpdateDailyChallengeText(goGrid, completeWord, pickedUpWord, cellWidth);
+    setOne(DailyChallenge_CalenderIcon, true);
+    if (!completeWord.empty() && pickedUpWord.size() >= completeWord.size())
+        waitforDailyChallengeCompletePanel();
 }
 
 void GUIManager::waitforDailyChallengeCompletePanel() {

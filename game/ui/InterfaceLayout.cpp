@@ -32,8 +32,12 @@
 #include "online/WWWRequest.h"
 #include "online/WeeklyChallengeLists.h"
 #include "online/WeeklyChallengeTabEventListener.h"
+#include "progression/BannerDisplay.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
+#include "progression/DailyChallengeReward.h"
+#include "progression/DiwaliRewardsPanel.h"
+#include "progression/FreePowerUpPopUp.h"
 #include "progression/LevelUpPanel.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/MissionCompletePanel.h"
@@ -45,6 +49,7 @@
 #include "progression/RewardPopup.h"
 #include "progression/StatsXMLReader.h"
 #include "runner/LapPercentage.h"
+#include "store/FreeCoins.h"
 #include "store/FullyUpgradePopUp.h"
 #include "store/StorePanel.h"
 #include "store/UpgradeData.h"
@@ -205,7 +210,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
                     r.clickType = static_cast<ClickType>(value);
                 });
         });
-    kinds.define<DailyChallengePanel>("DailyChallengePanel");
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
     auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
     componentRef(leaveRun, "m_desc", &MainMenuPopUp::m_desc);
@@ -350,6 +354,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"loadingPanel", &G::loadingPanel},
         {"RateusPanel", &G::RateusPanel},
         {"FreePowerUpPopUp", &G::FreePowerUpPopUp},
+        {"facebookLikeUsButton", &G::facebookLikeUsButton},
         {"missionNotificationPanel", &G::missionNotificationPanel},
         {"BuyMoreCoinsPopup", &G::BuyMoreCoinsPopup},
         {"FullyupgradePopup", &G::FullyupgradePopup},
@@ -693,6 +698,53 @@ void defineResultAndPause(engine::ComponentKinds& kinds) {
     componentRefList(pause, "Mission_Skip_Button", &P::Mission_Skip_Button);
 }
 
+void defineDaily(engine::ComponentKinds& kinds) {
+    auto tile = kinds.define<DailyRewardSubPanel>("DailyRewardSubPanel");
+    tile.field("DayNumber", &DailyRewardSubPanel::DayNumber);
+    componentRef(tile, "m_DayName", &DailyRewardSubPanel::m_DayName);
+    componentRef(tile, "m_RewardValue", &DailyRewardSubPanel::m_RewardValue);
+    componentRef(tile, "m_RewardSprite", &DailyRewardSubPanel::m_RewardSprite);
+    componentRef(tile, "m_Tick", &DailyRewardSubPanel::m_Tick);
+    componentRef(tile, "m_OuterGlow", &DailyRewardSubPanel::m_OuterGlow);
+    componentRef(tile, "m_BlackBg", &DailyRewardSubPanel::m_BlackBg);
+    componentRef(tile, "m_fadeImage", &DailyRewardSubPanel::m_fadeImage);
+    objectRef(tile, "MysteryBox", &DailyRewardSubPanel::MysteryBox);
+    componentRef(tile, "ClaimButton", &DailyRewardSubPanel::ClaimButton);
+    auto daily = kinds.define<DailyChallengePanel>("DailyChallengePanel");
+    componentRef(daily, "Back_Btn", &DailyChallengePanel::Back_Btn);
+    componentRef(daily, "m_TimeLeft", &DailyChallengePanel::m_TimeLeft);
+    componentRef(daily, "m_TimeLeftChallengeComplete", &DailyChallengePanel::m_TimeLeftChallengeComplete);
+    componentRef(daily, "LetterGrid", &DailyChallengePanel::LetterGrid);
+    componentRef(daily, "m_CompleteChallengeIn", &DailyChallengePanel::m_CompleteChallengeIn);
+    objectRef(daily, "ChallengeCompleteWidget", &DailyChallengePanel::ChallengeCompleteWidget);
+    objectRef(daily, "ChallengeNotCompleteWidget", &DailyChallengePanel::ChallengeNotCompleteWidget);
+    colour(daily, "m_LetterColor", &DailyChallengePanel::m_LetterColor);
+    colour(daily, "m_TintColor", &DailyChallengePanel::m_TintColor);
+    colour(daily, "m_DisableColor", &DailyChallengePanel::m_DisableColor);
+    componentRefList(daily, "m_DailyRewardSubPanelList", &DailyChallengePanel::m_DailyRewardSubPanelList);
+    componentRef(daily, "Reward_safebox", &DailyChallengePanel::Reward_safebox);
+    componentRef(daily, "Reward_coin", &DailyChallengePanel::Reward_coin);
+    componentRef(daily, "Reward_superbox", &DailyChallengePanel::Reward_superbox);
+    auto reward = kinds.define<DailyChallengeReward>("DailyChallengeReward");
+    objectRef(reward, "IngameCurrency", &DailyChallengeReward::IngameCurrency);
+    objectRef(reward, "SafeBox", &DailyChallengeReward::SafeBox);
+    objectRef(reward, "WatchVideo_Btn", &DailyChallengeReward::WatchVideo_Btn);
+    componentRef(reward, "mysteryBoxCount", &DailyChallengeReward::mysteryBoxCount);
+    componentRef(reward, "DailyChallengeRewardPanel", &DailyChallengeReward::DailyChallengeRewardPanel);
+    componentRef(reward, "panelHUD", &DailyChallengeReward::panelHUD);
+    auto banner = kinds.define<BannerDisplay>("BannerDisplay");
+    objectRef(banner, "banner", &BannerDisplay::banner);
+    auto gift = kinds.define<DiwaliRewardsPanel>("DiwaliRewardsPanel");
+    componentRef(gift, "ClaimButton", &DiwaliRewardsPanel::ClaimButton);
+    auto freePowerUp = kinds.define<FreePowerUpPopUp>("FreePowerUpPopUp");
+    componentRef(freePowerUp, "Shield_btn", &FreePowerUpPopUp::Shield_btn);
+    componentRef(freePowerUp, "Speedboost_btn", &FreePowerUpPopUp::Speedboost_btn);
+    componentRef(freePowerUp, "Magnet_btn", &FreePowerUpPopUp::Magnet_btn);
+    componentRef(freePowerUp, "Continue_btn", &FreePowerUpPopUp::Continue_btn);
+    componentRef(freePowerUp, "Cancel_btn", &FreePowerUpPopUp::Cancel_btn);
+    kinds.define<FreeCoins>("FreeCoins");
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -706,6 +758,7 @@ void InterfaceLayout::DefineKinds() {
         DefineSpinKinds(kinds);
         LeaderBoardKinds::Define(kinds);
         defineResultAndPause(kinds);
+        defineDaily(kinds);
         return true;
     }();
     (void)defined;

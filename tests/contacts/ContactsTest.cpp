@@ -24,6 +24,9 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
+#include "progression/DailyChallengePanel.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
 #include "runner/Characters/CharacterManager.h"
@@ -529,6 +532,54 @@ TEST_F(ContactsTest, LettersFillTheWordAndAStrayLetterIsIgnored) {
     EXPECT_TRUE(generator.isLetterBoxFilled[0] && generator.isLetterBoxFilled[1] &&
                 generator.isLetterBoxFilled[2]);
     EXPECT_FALSE(game->reviveCoroutine.running()) << "letters never hurt";
+}
+
+TEST_F(ContactsTest, APickedUpLetterRedrawsTheStripAndAFinishedWordShowsItsReward) {
+    data->SetActiveDailyChallengeWord_En("ABA");
+    data->SetActiveDailyChallengePickedUpWord("");
+    startRun();
+    game->DailyChallengeWord = "ABA";
+    InfiniteObjectGenerator& generator = *InfiniteObjectGenerator::instance;
+    generator.isLetterBoxFilled.fill(false);
+    generator.DailyChallengeGrid = gui->DailyChallengePanelGrid;
+    auto& heroCollider = hero().gameObject().addComponent<engine::BoxCollider>();
+    engine::GameObject& row =
+        gui->DailyChallengePanelGrid->gameObject().transform().children().front()->gameObject();
+    const auto cell = [&](size_t i) {
+        return row.transform().children()[i]->gameObject().getComponent<engine::ui::Label>();
+    };
+
+    ObstacleObject& first = makeObstacle("21_Letter1(Clone)", {0, 0, 3}, ObstacleType::NONE);
+    first.gameObject().addComponent<engine::MeshFilter>().mesh = "QEV_PU_alphabets_A";
+    first.onTriggerEnter(heroCollider);
+    EXPECT_TRUE(gui->DailyChallengeNotificationPanel->activeSelf());
+    EXPECT_EQ(cell(0)->color(), DailyChallengePanel::LetterColor);
+    EXPECT_TRUE(cell(0)->applyGradient());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(cell(i)->text(), std::string(1, "ABA"[i]));
+        EXPECT_EQ(cell(i)->color(), DailyChallengePanel::TintColor);
+        EXPECT_EQ(cell(i)->effect(), engine::ui::LabelEffect::Outline);
+        EXPECT_FALSE(cell(i)->applyGradient());
+    }
+    EXPECT_FALSE(cell(3)->gameObject().activeSelf());
+    EXPECT_EQ(row.getComponent<engine::ui::Grid>()->cellWidth(), 80);
+    EXPECT_TRUE(gui->DailyChallenge_CalenderIcon->activeSelf());
+    EXPECT_FALSE(gui->isRoutineRunning("waitforDailyChallengeCompletePanel"));
+
+    // The copies laid as pickups draw wider cells; the last letter sends the word's reward on.
+    const auto pickup = [&](const std::string& mesh) {
+        GameObject& object = GameObject::create("21_Letter2(Clone)");
+        object.addComponent<engine::MeshFilter>().mesh = mesh;
+        object.addComponent<DailyChallengeLetter>().onTriggerEnter(heroCollider);
+    };
+    pickup("QEV_PU_alphabets_A");
+    EXPECT_EQ(row.getComponent<engine::ui::Grid>()->cellWidth(), 90);
+    EXPECT_EQ(cell(2)->color(), DailyChallengePanel::LetterColor);
+    EXPECT_FALSE(gui->isRoutineRunning("waitforDailyChallengeCompletePanel"));
+    pickup("QEV_PU_alphabets_B");
+    EXPECT_EQ(data->GetActiveDailyChallengePickedUpWord(), "AAB");
+    EXPECT_EQ(cell(1)->color(), DailyChallengePanel::LetterColor);
+    EXPECT_TRUE(gui->isRoutineRunning("waitforDailyChallengeCompletePanel"));
 }
 
 // ---- moving obstacles ------------------------------------------------------------------------------

@@ -166,6 +166,29 @@ TEST_F(FestivalConfigLaunch, AFitDownloadIsTaken) {
     EXPECT_FLOAT_EQ(config.data.dovuvData.flyDuration, 8);
 }
 
+TEST_F(FestivalConfigLaunch, TheProjectCopyIsWrittenWholeAndReadBack) {
+    FestivalsConfigData config;
+    config.data.festival = Festival::Diwali;
+    config.data.modakData.rewardAmount = 750;
+    config.CreatePMFile();
+    FestivalsConfigData read;
+    ASSERT_TRUE(read.ReloadFromPMFile());
+    EXPECT_EQ(read.data.festival, Festival::Diwali);
+    EXPECT_EQ(read.data.modakData.rewardAmount, 750);
+    // The shipped copy is the project's: the next launch reads what was written.
+    FestivalsConfigData launch;
+    launch.ReadDataFromPlugin();
+    EXPECT_EQ(launch.data.festival, Festival::Diwali);
+
+    engine::LogCapture log;
+    for (const char* damaged : {"{\"festival\": ", "{\"festival\": 99}"}) {
+        data.write(FestivalsConfigData::ProjectPath, damaged);
+        EXPECT_FALSE(read.ReloadFromPMFile()) << damaged;
+        EXPECT_EQ(read.data.festival, Festival::Diwali) << "a damaged copy leaves the record as it was";
+    }
+    EXPECT_TRUE(log.contains("is not used")) << log.text();
+}
+
 TEST(SkyCoins, ATrailOfNoLengthOrBeyondAnyFlightIsBounded) {
     engine::Runtime rt;
     auto& sky = engine::GameObject::create("FlyCoins").addComponent<FlyCoinsManager>();

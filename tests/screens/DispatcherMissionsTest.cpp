@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using namespace dispatchertest;
-
-const engine::Color Green{0, 1, 0, 1};
 
 TEST_F(Dispatcher, TheBoxRewardPanelRaisesTheOverlayAndKeepsItsOpenFlag) {
     gui->ShowMysteryBoxRewardPanel();
@@ -42,7 +41,8 @@ TEST_F(Dispatcher, TheDayRewardSpriteFollowsTheDaysCompleted) {
 }
 
 // The daily word: the word the track lays, green letters as they are picked, and the completion.
-TEST_F(DispatcherInRun, PickedLettersTurnGreenLeftToRightOncePerPick) {
+TEST_F(DispatcherInRun, PickedLettersLightLeftToRightOncePerPick) {
+    const engine::Color lit = DailyChallengePanel::LetterColor;
     data->SetActiveDailyChallengeWord_En("BOOK");
     game->DailyChallengeWord = "BOOK";
     ASSERT_EQ(game->GetDailyChallengeWord(), "BOOK");
@@ -59,7 +59,8 @@ TEST_F(DispatcherInRun, PickedLettersTurnGreenLeftToRightOncePerPick) {
             auto* label = at("DailyChallengeLetters/Word/Letters/Letter " + std::to_string(i))
                               ->getComponent<engine::ui::Label>();
             EXPECT_EQ(label->text(), std::string(1, "BOOK"[i])) << c.picked;
-            EXPECT_EQ(label->color() == Green, c.green[i]) << c.picked << " letter " << i;
+            EXPECT_EQ(label->color() == lit, c.green[i]) << c.picked << " letter " << i;
+            EXPECT_EQ(label->applyGradient(), c.green[i]) << c.picked << " letter " << i;
         }
     }
     // The second-language slot holds no word: the panel still shows the word being collected.
@@ -68,7 +69,7 @@ TEST_F(DispatcherInRun, PickedLettersTurnGreenLeftToRightOncePerPick) {
     gui->HandleDailyChallengePanel(true);
     auto* last = at("DailyChallengeLetters/Word/Letters/Letter 3")->getComponent<engine::ui::Label>();
     EXPECT_EQ(last->text(), "K");
-    EXPECT_EQ(last->color(), Green);
+    EXPECT_EQ(last->color(), lit);
 
     EXPECT_TRUE(shown("DailyChallengeLetters"));
     EXPECT_EQ(GUIManager::PopupObject.get(), at("DailyChallengeLetters"));

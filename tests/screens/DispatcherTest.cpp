@@ -172,8 +172,7 @@ TEST_F(Dispatcher, AValueWithoutItsCommandOnlyPlaysTheButtonSound) {
                  {ClickType::StorePurchase, false},
                  {static_cast<ClickType>(108), false},
                  {ClickType::FreeCoins, true},
-                 {ClickType::OnNativeShare, true},
-                 {ClickType::DailyChallengeClick, true}};
+                 {ClickType::OnNativeShare, true}};
     for (const auto& c : cases) {
         sound.quiet();
         logs.clear();

@@ -257,8 +257,9 @@ TEST_F(Displays, TheCountersBarShowsTheBalancesOnTheRewardScreens) {
     gui->HideMysteryBoxPanel();
     gui->ShowDailyChallengeRewardPanel();
     ASSERT_TRUE(shown("DailyChallengeReward/HUD"));
+    // The screen pays the first day's box as it shows, before the bar reads the balances.
     EXPECT_EQ(label("DailyChallengeReward/HUD/Coins").text(), "2000");
-    EXPECT_EQ(label("DailyChallengeReward/HUD/Boxes").text(), "2");
+    EXPECT_EQ(label("DailyChallengeReward/HUD/Boxes").text(), "3");
 
     GameObject& bar = GameObject::create("Bar");
     bar.setActive(false);

@@ -226,10 +226,11 @@ TEST_F(Screens, AnEntryThatMeetsAMissingReferenceLogsAndStops) {
 }
 
 TEST_F(Screens, TheEndOfARunWithTodaysRewardFinishedShowsTheRewardFirst) {
-    GameObject& tile = GameObject::create("Today");
-    auto& today = tile.addComponent<DailyRewardSubPanel>();
-    today.m_PanelStatus_Obj = DailyRewardSubPanel::PanelStatus::FINISHED;
-    DailyChallengePanel::m_TodayRewardPanel = &today;
+    // Today's word finished and not yet claimed, online.
+    engine::Application::setInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
+    engine::Prefs::setString("_ActiveDailyChallengeWord_En", "JOY");
+    engine::Prefs::setString("_ActiveDailyChallengePickedUpWord", "JOY");
+    engine::Prefs::setInt("DailyChallenge_Claimed", 0);
     gui->showGUI(GUIState::InGame);
     gui->showGUI(GUIState::EndGame);
     EXPECT_TRUE(shown("DailyChallengeReward"));

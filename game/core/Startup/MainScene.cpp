@@ -13,12 +13,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Grid.h"
 #include "online/FacebookSDKManager.h"
 #include "online/LeaderBoardManager.h"
 #include "online/LeaderBoardPanel.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/FreeSpinPanel.h"
+#include "progression/FreeCoinsMenuManager.h"
 #include "progression/LevelUpManager.h"
 #include "progression/MissionManager.h"
 #include "runner/Boss/AIBrain.h"
@@ -79,6 +81,15 @@ void tutorialArrow(engine::GameObject* ui) {
     generator->TutorialArrow = &arrow->gameObject();
 }
 
+// The in-run letter strip is the interface's daily word grid, redrawn by the track's letters.
+void dailyLetterStrip(engine::GameObject* ui) {
+    engine::GameObject* world = engine::GameObject::find("InfiniteObjectGenerator");
+    InfiniteObjectGenerator* generator = world ? world->getComponent<InfiniteObjectGenerator>() : nullptr;
+    engine::Transform* strip = ui ? ui->transform().find("DailyChallengeLetters/Word") : nullptr;
+    if (!generator || !strip) return;
+    generator->DailyChallengeGrid = strip->gameObject().getComponent<engine::ui::Grid>();
+}
+
 } // namespace
 
 void Build() {
@@ -120,6 +131,7 @@ void Build() {
     engine::GameObject::create("MissionManager").addComponent<MissionManager>().maxLevel = 51;
     engine::GameObject::create("LevelUpManager").addComponent<LevelUpManager>();
     engine::GameObject::create("AchievementManager").addComponent<AchievementManager>();
+    engine::GameObject::create("FreeCoinsMenuManager").addComponent<FreeCoinsMenuManager>();
     // The interface carries the upgrade table with its rows; without it the table stands alone.
     if (!ui || !ui->getComponent<UpgradeData>())
         engine::GameObject::create("UpgradeData").addComponent<UpgradeData>();
@@ -132,6 +144,7 @@ void Build() {
         std::make_shared<engine::Texture>("default_profile_pic", 128, 128);
     WorldScene::Build();
     tutorialArrow(ui);
+    dailyLetterStrip(ui);
     AIBrain& boss = BossScene::Build();
     game.enemy = &boss;
     AIManager& opponents = engine::GameObject::create("AIManager").addComponent<AIManager>();

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "progression/FreeCoinsMenuManager.h"
 #include "progression/FreeSpinPanel.h"
 #include "runner/Characters/CharacterTemplates.h"
 #include "runner/Player/PlayerController.h"
@@ -206,7 +207,7 @@ void CharacterManager::SetCharacterUnlocked(CharacterType type) {
     Prefs::setInt(key(type, UnlockSuffix), 1);
     FreeSpinPanel* spin = freeSpinPanel ? freeSpinPanel.get() : FreeSpinPanel::instance.get();
     if (spin && spin->CapType == type) spin->CapType = CharacterType::NONE;
-    // The free-coins offer's token prize of this character is emptied here once that offer is built.
+    if (FreeCoinsMenuManager* offers = FreeCoinsMenuManager::instance.get()) offers->EmptyCapOfferFor(type);
     if (IsAllCharacterUnlocked()) {
         if (InfiniteObjectManager* manager = world()) manager->RemoveCapFromCollectables();
         if (spin) spin->initialize();

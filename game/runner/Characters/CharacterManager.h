@@ -3,8 +3,6 @@
 // selected one, whose token the world lays next and the power-up each brings into the world's bag.
 // The roster is read once when the manager wakes; the player's state lives in the save data, one
 // key per value, and reaches the disk at the save data's commit points.
-//
-// Still to come with the class it reaches: the free-coins offer's token prize.
 #include <memory>
 #include <optional>
 #include <string>

@@ -74,7 +74,8 @@ void DailyChallengeLetter::onTriggerEnter(engine::Collider&) {
     if (taken_ || !ObstacleObject::IsLetterObject(gameObject().name())) return;
     taken_ = true;
     const GameManager* game = GameManager::instance.get();
-    ObstacleObject::PickUpLetter(gameObject(), game ? game->GetDailyChallengeWord() : std::string());
+    // Its strip's cells are wider than the track letters'.
+    ObstacleObject::PickUpLetter(gameObject(), game ? game->GetDailyChallengeWord() : std::string(), 90);
     gameObject().destroy();
 }
 

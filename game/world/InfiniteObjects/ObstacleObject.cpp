@@ -164,7 +164,9 @@ void ObstacleObject::obstacleContact(engine::Collider& other) {
     deactivate();
 }
 
-void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& word) {
+void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& word, float cellWidth) {
+    GUIManager* gui = GUIManager::instance.get();
+    if (gui) gui->ShowDailyChallengeNotification();
     AudioManager::PlayEffect(SoundEffects::Letters);
     const int position = CollectLetters(shown, word);
     if (position < 0) return;
@@ -174,6 +176,9 @@ void ObstacleObject::PickUpLetter(engine::GameObject& shown, const std::string& 
         data->GetActiveDailyChallengePickedUpWord() + word[static_cast<size_t>(position)];
     data->SetActiveDailyChallengePickedUpWord(picked);
     if (picked.size() >= word.size()) engine::Log::info("ObstacleObject: the day's word is complete");
+    const InfiniteObjectGenerator* generator = InfiniteObjectGenerator::instance.get();
+    if (gui && generator)
+        gui->UpdateDailyLetterStrip(generator->DailyChallengeGrid.get(), word, picked, cellWidth);
 }
 
 int ObstacleObject::CollectLetters(engine::GameObject& shown, const std::string& word) {

@@ -60,7 +60,7 @@ public:
     int CollectLetters(const std::string& word) { return CollectLetters(gameObject(), word); }
     static int CollectLetters(engine::GameObject& shown, const std::string& word);
     // The whole pickup of the letter that `shown` shows, for the day's word `word`.
-    static void PickUpLetter(engine::GameObject& shown, const std::string& word);
+    static void PickUpLetter(engine::GameObject& shown, const std::string& word, float cellWidth = 80);
     static bool IsLetterObject(const std::string& name);
 
     template <class C> static void defineFields(engine::ComponentKindBuilder<C>& kind) {
