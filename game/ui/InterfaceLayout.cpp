@@ -35,7 +35,6 @@
 #include "progression/RewardPopup.h"
 #include "runner/LapPercentage.h"
 #include "store/FullyUpgradePopUp.h"
-#include "store/StorePanel.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeLevelUI.h"
 #include "ui/CoinGUICollection.h"
@@ -43,6 +42,7 @@
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/InterfaceLayoutStore.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
@@ -194,10 +194,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
     auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
     componentRef(leaveRun, "m_desc", &MainMenuPopUp::m_desc);
-    auto store = kinds.define<StorePanel>("StorePanel");
-    objectRef(store, "upgradePanel", &StorePanel::upgradePanel);
-    objectRef(store, "coinsPanel", &StorePanel::coinsPanel);
-    objectRef(store, "oneTimeUsePanel", &StorePanel::oneTimeUsePanel);
     auto right = kinds.define<InGameRightPanel>("InGameRightPanel");
     objectRef(right, "shieldbtn", &InGameRightPanel::shieldbtn);
     objectRef(right, "magnetbtn", &InGameRightPanel::magnetbtn);
@@ -362,6 +358,11 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"blockerPopup", &G::blockerPopup},
         {"updateFirstLaunchPopUp", &G::updateFirstLaunchPopUp},
         {"DailyChallenge_CalenderIcon", &G::DailyChallenge_CalenderIcon},
+        // The store's pages and the coins page's like button.
+        {"storeFreeCoinsPanel", &G::storeFreeCoinsPanel},
+        {"storePowerUpsPanel", &G::storePowerUpsPanel},
+        {"storeUpgradesPanel", &G::storeUpgradesPanel},
+        {"facebookLikeUsButton", &G::facebookLikeUsButton},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
@@ -407,8 +408,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
     componentRef(endGame, "CurrentCoins", &EndGamePanel::CurrentCoins);
     componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
-    componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
-    componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
     auto reward = kinds.define<RewardPopup>("RewardPopup");
     objectRef(reward, "rewardPanel", &RewardPopup::rewardPanel);
     objectRef(reward, "rewards", &RewardPopup::rewards);
@@ -542,6 +541,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        DefineStoreKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Label.h"
 #include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
@@ -76,6 +77,22 @@ void tutorialArrow(engine::GameObject* ui) {
     generator->TutorialArrow = &arrow->gameObject();
 }
 
+// The boosters page's rows and the store's coin counter are the catalogue's display.
+void storeDisplay(engine::GameObject* ui, StoreData& store) {
+    if (!ui) return;
+    const char* rows[StoreData::POWERUP_COUNT] = {"HeadStart", "MegaHeadStart", "ScoreBooster", "HoverBoard"};
+    const auto label = [ui](const std::string& path) -> engine::ui::Label* {
+        engine::Transform* found = ui->transform().find(path);
+        return found ? found->gameObject().getComponent<engine::ui::Label>() : nullptr;
+    };
+    for (size_t i = 0; i < StoreData::POWERUP_COUNT; ++i) {
+        const std::string row = std::string("Store/Boosters/Scroll/Items/") + rows[i] + "/";
+        store.powerUpDisplay[i] = {label(row + "Title"), label(row + "Price"), label(row + "Status"),
+                                   label(row + "YouHave")};
+    }
+    store.currentCoins = label("Store/CurrentCoins");
+}
+
 } // namespace
 
 void Build() {
@@ -119,7 +136,7 @@ void Build() {
         .addComponent<SpecialPowerUpManager>()
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
-    engine::GameObject::create("StoreData").addComponent<StoreData>();
+    storeDisplay(ui, engine::GameObject::create("StoreData").addComponent<StoreData>());
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
     tutorialArrow(ui);
