@@ -254,6 +254,10 @@ void StorePanel::InitializeIAPItems() {
         offer.item = pricing ? pricing->GetItem(offer.name) : nullptr;
         if (!offer.item) engine::Log::warning("StorePanel: the price list has no " + offer.name + " yet");
     }
+    FillIAPItems();
+}
+
+void StorePanel::FillIAPItems() {
     const auto amounts = [](StoreIAPItem& offer, size_t count) {
         PricingItem* item = offer.item.get();
         const int coins = item ? item->GetPrice_Int(Currency::Coins) : 0;
@@ -300,6 +304,7 @@ void StorePanel::UpdateFbButton() {
         engine::Transform* first = FbLoginbtn ? FbLoginbtn->transform().getChild(0) : nullptr;
         Fix3dTextCS* caption = first ? first->gameObject().getComponent<Fix3dTextCS>() : nullptr;
         if (caption) {
+            if (!caption->label) caption->label = first->gameObject().getComponent<engine::ui::Label>();
             caption->LabelID = "Login";
             caption->TextFixer("Login");
         }
@@ -312,8 +317,10 @@ void StorePanel::UpdateFbButton() {
 void StorePanel::OnClickFbLogin() {
     FacebookSDKManager* facebook = FacebookSDKManager::Instance();
     const bool session = facebook && facebook->IsSessionValid();
-    const auto grant = []() {
-        const FacebookRewardGrant::Paid paid = FacebookRewardGrant::Grant();
+    const auto grant = [this]() {
+        // The reward the offer shows: the table's binding.
+        StoreIAPItem* offer = Offer(FacebookRewardGrant::ItemName);
+        const FacebookRewardGrant::Paid paid = FacebookRewardGrant::Grant(offer ? offer->item : nullptr);
         if (paid.result == FacebookRewardGrant::Result::NoItem) StoreEventListener::ShowOfflineMessage();
         if (paid.result != FacebookRewardGrant::Result::Granted) return paid;
         StoreEventListener::ShowMessage("FacebookRewardsClaimed");

@@ -86,6 +86,8 @@ public:
 
     // Binds each offer to the price-list item of its name and shows its amounts.
     void InitializeIAPItems();
+    // Shows the bound items' amounts and discount badges.
+    void FillIAPItems();
     // The offer of that name, null when the table has none.
     StoreIAPItem* Offer(const std::string& name);
 
