@@ -1,6 +1,7 @@
 // The interface kinds of the store screen, its buttons and the special items screen.
 #include "ui/InterfaceLayoutStore.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +202,17 @@ void defineStorePanel(engine::ComponentKinds& kinds) {
     objectRef(listener, "UpgradePanel", &StoreEventListener::UpgradePanel);
 }
 
+// A press on the button at path runs the operation of its owner.
+template <class Owner>
+void bindPress(Owner& owner, const TemplateCopy& copy, const std::string& path, const std::string& key,
+               void (Owner::*operation)()) {
+    auto* button = componentAt<engine::ui::Button>(copy, path, key);
+    if (!button) return;
+    button->setHandler(key, [self = engine::Handle<Owner>(&owner), operation] {
+        if (Owner* o = self.get()) (o->*operation)();
+    });
+}
+
 void defineSpecialItems(engine::ComponentKinds& kinds) {
     auto card = kinds.define<CharactersUI>("CharactersUI");
     using C = CharactersUI;
@@ -247,14 +259,44 @@ void defineSpecialItems(engine::ComponentKinds& kinds) {
         {"megaHeadStartPanel", &P::megaHeadStartPanel}, {"charactersPanel", &P::charactersPanel}};
     for (const auto& [key, member] : objects) objectRef(panel, key, member);
     componentRef(panel, "characterButton", &P::characterButton);
+    panel.custom("characterSelectButton", [](const TemplateJson& j) {
+        const std::string path = pathOf(j, "characterSelectButton");
+        return std::function<void(P&, const TemplateCopy&)>([path](P& owner, const TemplateCopy& copy) {
+            bindPress(owner, copy, path, "characterSelectButton", &P::SelectCharacter);
+        });
+    });
     componentRef(panel, "CurrentCoins", &P::CurrentCoins);
     componentRef(panel, "CurrentPremiumCoins", &P::CurrentPremiumCoins);
     pageRefs(panel, "selectButtonTexts", &P::selectButtonTexts);
     pageRefs(panel, "lockedButton", &P::lockedButton);
     pageRefs(panel, "coinsOnButton", &P::coinsOnButton);
     pageRefs(panel, "tokensOnButton", &P::tokensOnButton);
-    panel.field("DISPLAY_SELECT", &P::DISPLAY_SELECT);
-    panel.field("DISPLAY_SELECTED", &P::DISPLAY_SELECTED);
+    // The scene's press bindings: the page buttons, the gear pages' select button and the characters
+    // page's own select button.
+    panel.custom("pageButtons", [](const TemplateJson& j) {
+        if (!j.is_object()) throw engine::TemplateError("pageButtons: expected an object of paths by page");
+        using Page = void (P::*)();
+        const std::pair<const char*, Page> pages[] = {{"characters", &P::EnableCharactersPanel},
+                                                      {"hoverBoard", &P::EnableHoverboardPanel},
+                                                      {"headStart", &P::EnableHeadStartPanel},
+                                                      {"megaHeadStart", &P::EnableMegaHeadStartPanel}};
+        std::vector<std::pair<std::string, Page>> bound;
+        for (const auto& [key, value] : j.items()) {
+            const auto found = std::find_if(std::begin(pages), std::end(pages),
+                                            [&key](const auto& page) { return key == page.first; });
+            if (found == std::end(pages)) throw engine::TemplateError("pageButtons: no page \"" + key + "\"");
+            bound.emplace_back(pathOf(value, "pageButtons"), found->second);
+        }
+        return std::function<void(P&, const TemplateCopy&)>([bound](P& owner, const TemplateCopy& copy) {
+            for (const auto& [path, page] : bound) bindPress(owner, copy, path, "pageButtons", page);
+        });
+    });
+    panel.custom("selectButton", [](const TemplateJson& j) {
+        const std::string path = pathOf(j, "selectButton");
+        return std::function<void(P&, const TemplateCopy&)>([path](P& owner, const TemplateCopy& copy) {
+            bindPress(owner, copy, path, "selectButton", &P::SelectCurrentSP);
+        });
+    });
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "engine/ui/UIRoot.h"
 #include "online/FacebookSDKManager.h"
 #include "platform/Services.h"
+#include "runner/Characters/CharacterManager.h"
+#include "runner/PowerUps/SpecialPowerUpManager.h"
 #include "services/Analytics/VXPluginsNative.h"
 #include "services/AndroidPlugin/DesktopAndroidPlugin.h"
 #include "services/Native/VXAndroidNativeManager.h"
@@ -31,6 +33,7 @@
 #include "store/Pricing/Pricing.h"
 #include "store/Pricing/PricingPlugin.h"
 #include "store/Pricing/PricingTool.h"
+#include "store/SpecialPowerUpPanel.h"
 #include "store/StoreEventListener.h"
 #include "store/StorePanel.h"
 #include "support/AdsOnline.h"
@@ -488,21 +491,32 @@ TEST_F(StoreScreen, TheVideoOfferNeedsAVideoAndTodaysAllowanceAndPaysOnlyAReleas
     EXPECT_EQ(message(), StorePanel::VideoNotAvailable);
 }
 
-TEST(StoreOnTheMainScene, TheCoinPacksShowTheShippedPriceListsAmounts) {
-    resetPricing();
-    // A launch of its own: an earlier test's project configuration is forgotten.
-    ProjectManager::ResetForNewLaunch();
+// The game launched through its start-up chain into the main scene, its price list refreshed.
+struct StoreOnTheMainScene : ::testing::Test {
+    StoreOnTheMainScene() {
+        resetPricing();
+        // A launch of its own: an earlier test's project configuration is forgotten.
+        ProjectManager::ResetForNewLaunch();
+        StartupScenes::Register(rt);
+        AgeGate::AgeGateManager::Age(20);
+        Prefs::setInt("EULA_ACCEPTED", 1);
+        Prefs::setInt("tutorial", 0);
+        rt.loadScene(StartupScenes::BOOT);
+        for (int i = 0; i < 400 && rt.activeScene().name() != StartupScenes::MAIN; ++i) rt.step(0.1);
+    }
+    ~StoreOnTheMainScene() override { resetPricing(); }
+    bool pricesRead() {
+        return testsupport::pumpUntil(
+            rt, [] { return GameManager::instance && GameManager::instance->isPricingToolInitialized; }, 30);
+    }
+
     testsupport::AnsweringTimeServer timeServer;
     engine::Runtime rt{testsupport::shippedSettings()};
-    StartupScenes::Register(rt);
-    AgeGate::AgeGateManager::Age(20);
-    Prefs::setInt("EULA_ACCEPTED", 1);
-    Prefs::setInt("tutorial", 0);
-    rt.loadScene(StartupScenes::BOOT);
-    for (int i = 0; i < 400 && rt.activeScene().name() != StartupScenes::MAIN; ++i) rt.step(0.1);
+};
+
+TEST_F(StoreOnTheMainScene, TheCoinPacksShowTheShippedPriceListsAmounts) {
     ASSERT_EQ(rt.activeScene().name(), StartupScenes::MAIN);
-    ASSERT_TRUE(testsupport::pumpUntil(
-        rt, [] { return GameManager::instance && GameManager::instance->isPricingToolInitialized; }, 30));
+    ASSERT_TRUE(pricesRead());
     rt.step(0.1);
     GUIManager& gui = *GUIManager::instance;
     gui.showGUI(GUIState::Store);
@@ -527,5 +541,42 @@ TEST(StoreOnTheMainScene, TheCoinPacksShowTheShippedPriceListsAmounts) {
         EXPECT_EQ(root.findObject(base + "Coins")->getComponent<Label>()->text(), std::to_string(coins));
         EXPECT_EQ(root.findObject(base + "Price")->getComponent<Label>()->text(), std::to_string(tokens));
     }
-    resetPricing();
+}
+
+TEST_F(StoreOnTheMainScene, TheSpecialItemsScreenHasACardPerCharacterAndARecordPerGearItem) {
+    ASSERT_EQ(rt.activeScene().name(), StartupScenes::MAIN);
+    rt.step(0.1);
+    GUIManager::instance->showGUI(GUIState::SpecialPowerUp);
+    rt.step(0.1);
+    SpecialPowerUpPanel* panel = SpecialPowerUpPanel::instance.get();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(CharacterManager::instance);
+    EXPECT_EQ(panel->charactersUI.size(), CharacterManager::instance->CharacterInfo.CharacterInfoList.size());
+    const SpecialPowerUpSaveData& catalogue = SpecialPowerUpManager::instance->specialPowerUpData->data;
+    const struct {
+        SelectableType kind;
+        const std::vector<SpecialPowerUpsUI>& records;
+        const std::vector<SpecialPowerUps>& items;
+        const char* page;
+    } kinds[] = {{SelectableType::hoverBoard, panel->hoverBoardsUI, catalogue.hoverBoards,
+                  "SpecialPowerUp/HoverBoardsTab"},
+                 {SelectableType::headStart, panel->headStartsUI, catalogue.headStarts,
+                  "SpecialPowerUp/HeadStartsTab"},
+                 {SelectableType::megaHeadStart, panel->megaHeadStartsUI, catalogue.megaHeadStarts,
+                  "SpecialPowerUp/MegaHeadStartsTab"}};
+    engine::ui::UIRoot& root = *GUIManager::instance->gameObject().getComponent<engine::ui::UIRoot>();
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.page);
+        ASSERT_EQ(k.records.size(), k.items.size());
+        ASSERT_EQ(engine::ui::press(root.findObject(k.page)), engine::ui::PressResult::Pressed);
+        EXPECT_EQ(panel->activePanel, k.kind);
+        for (size_t i = 0; i < k.items.size(); ++i) {
+            ASSERT_TRUE(k.records[i].displayName && k.records[i].upgradeGrid);
+            EXPECT_EQ(k.records[i].displayName->text(), k.items[i].displayName);
+        }
+    }
+    ASSERT_EQ(engine::ui::press(root.findObject("SpecialPowerUp/CharactersTab")),
+              engine::ui::PressResult::Pressed);
+    EXPECT_EQ(panel->activePanel, SelectableType::characters);
+    EXPECT_TRUE(root.findObject("SpecialPowerUp/Characters")->activeInHierarchy());
 }
