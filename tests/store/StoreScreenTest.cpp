@@ -34,6 +34,7 @@
 #include "store/Pricing/PricingPlugin.h"
 #include "store/Pricing/PricingTool.h"
 #include "store/SpecialPowerUpPanel.h"
+#include "store/StoreData.h"
 #include "store/StoreEventListener.h"
 #include "store/StorePanel.h"
 #include "support/AdsOnline.h"
@@ -360,6 +361,26 @@ TEST_F(StoreScreen, TheLoginOfferShowsOnlyToAnAdultWhoNeverLoggedInAndHasNotClai
     EXPECT_FALSE(Globals::GetText("Login").empty());
 }
 
+TEST_F(StoreScreen, TheCoinsPageCommandShowsTheFacebookOffersAndTheLikeAsLiked) {
+    ASSERT_TRUE(store);
+    gui->activateObject(gui->storePanel.get(), false);
+    Prefs::setInt(StoreEventListener::FacebookLikedKey, 1);
+    Prefs::setInt("FirstFbLogin", 0);
+    Prefs::deleteKey(StorePanel::ClaimedKey);
+    setCoins(4321);
+    ASSERT_EQ(engine::ui::press(at("Store/Boosters/Scroll/Items/MysteryBox/Buy")),
+              engine::ui::PressResult::Inactive);
+    gui->ShowStoreNaans();
+    EXPECT_TRUE(shown("Store/CoinPacks"));
+    EXPECT_FALSE(shown("Store/Boosters"));
+    EXPECT_TRUE(shown(std::string(Offers) + "InviteFriends"));
+    EXPECT_TRUE(shown(std::string(Offers) + "FacebookLogin")) << "never logged in, not claimed";
+    EXPECT_EQ(store->StoreGrid->cellHeight(), 280);
+    EXPECT_EQ(at(std::string(Offers) + "Like")->getComponent<engine::ui::Sprite>()->spriteName(),
+              "button_facebook_disable");
+    Prefs::deleteKey(StoreEventListener::FacebookLikedKey);
+}
+
 TEST_F(StoreScreen, TheLoginRewardPaysOnceThroughTheSingleGrantInItsTwoPayingCases) {
     ASSERT_TRUE(store);
     auto& social = platform::Services::current().desktopSocial();
@@ -540,6 +561,27 @@ TEST_F(StoreOnTheMainScene, TheCoinPacksShowTheShippedPriceListsAmounts) {
         const std::string base = std::string(Offers) + p.offer + "/";
         EXPECT_EQ(root.findObject(base + "Coins")->getComponent<Label>()->text(), std::to_string(coins));
         EXPECT_EQ(root.findObject(base + "Price")->getComponent<Label>()->text(), std::to_string(tokens));
+    }
+}
+
+TEST_F(StoreOnTheMainScene, TheBoostersPageAndTheCoinCounterAreTheCataloguesDisplay) {
+    ASSERT_EQ(rt.activeScene().name(), StartupScenes::MAIN);
+    rt.step(0.1);
+    GUIManager& gui = *GUIManager::instance;
+    gui.ShowStoreNaans();
+    engine::ui::UIRoot& root = *gui.gameObject().getComponent<engine::ui::UIRoot>();
+    EXPECT_EQ(root.findObject("Store/CurrentCoins")->getComponent<Label>()->text(),
+              std::to_string(DataManager::instance->GetTotalCoins()));
+    StorePanel::instance->_estore(StorePanel::eStore::ONE_TIME_USE);
+    StoreData& catalogue = *StoreData::instance;
+    const char* rows[] = {"HeadStart", "MegaHeadStart", "ScoreBooster", "HoverBoard"};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i]);
+        const std::string row = std::string("Store/Boosters/Scroll/Items/") + rows[i] + "/";
+        EXPECT_TRUE(root.findObject(row + "Buy")->activeInHierarchy());
+        EXPECT_GT(catalogue.powerUpData[i].getCost(), 0);
+        EXPECT_EQ(root.findObject(row + "Price")->getComponent<Label>()->text(),
+                  std::to_string(catalogue.powerUpData[i].getCost()));
     }
 }
 
