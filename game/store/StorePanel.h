@@ -3,6 +3,7 @@
 // name to the price list, the animated coin and token counters, the one-time Facebook login reward
 // and the free-tokens video. An offer whose item the price list lacks shows no amounts; its button
 // then shows the store-offline message, so nothing is sold or paid for an item that is not there.
+#include <memory>
 #include <string>
 #include <vector>
 
