@@ -381,6 +381,23 @@ TEST_F(StoreScreen, TheCoinsPageCommandShowsTheFacebookOffersAndTheLikeAsLiked) 
     Prefs::deleteKey(StoreEventListener::FacebookLikedKey);
 }
 
+TEST_F(StoreScreen, BackFromTheFacebookAppTheLoginOfferIsLookedAtAgainHalfASecondLater) {
+    ASSERT_TRUE(store);
+    const std::string offer = std::string(Offers) + "FacebookLogin";
+    Prefs::deleteKey(StorePanel::ClaimedKey);
+    Prefs::setInt("FirstFbLogin", 0);
+    store->UpdateFbButton();
+    ASSERT_TRUE(shown(offer));
+    // The login completed in the other app.
+    rt.setApplicationFocus(false);
+    Prefs::setInt("FirstFbLogin", 1);
+    rt.setApplicationFocus(true);
+    step(4);
+    EXPECT_TRUE(shown(offer)) << "0.4 s";
+    step(2);
+    EXPECT_FALSE(shown(offer)) << "0.6 s";
+}
+
 TEST_F(StoreScreen, TheLoginRewardPaysOnceThroughTheSingleGrantInItsTwoPayingCases) {
     ASSERT_TRUE(store);
     auto& social = platform::Services::current().desktopSocial();
