@@ -175,6 +175,8 @@ public:
     // The run-start routine in progress; only one runs at a time.
     engine::RoutineRef GoAheadCoroutine;
     static inline eFacebookLoginSource _FBLoginSource = eFacebookLoginSource::NONE;
+    // "FirstFbLogin" holds 1: a profile was fetched after a login once.
+    static bool FirstFbLoginDone();
 
     // Live-ops variables, at their built-in defaults until the remote read fills them.
     int costumeChangeAllowed = 0;
@@ -388,6 +390,8 @@ public:
     // Opens the reward popup with the free-coins offer on show; an offer of another kind grants nothing.
     void GiveFreeCoinsReward();
     engine::Routine ActivateFreePowerUp();
+    // The store video's tokens (GameManagerStore.cpp).
+    void GrantStoreVideoTokens();
     static std::string GetFreePowerUpName(int powerUp);
     static std::string GetTimerText(int seconds);
     // Takes seconds off the free box's wait and saves its end.

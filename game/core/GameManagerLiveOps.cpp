@@ -423,6 +423,8 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
         Safe_Box_Reward_Double_count(Safe_Box_Reward_Double_count() - 1);
         if (MysteryBox* box = MysteryBox::instance.get()) box->DoubleIt();
         ShowToastmsg("SAFE BOX REWARD DOUBLED");
+    } else if (placement == VXAdSupportManager::FREE_TOKENS_STORE) {
+        GrantStoreVideoTokens();
     } else if (placement == "Speed_Up_MysteryBox") {
         Speed_Up_MysteryBox_count(Speed_Up_MysteryBox_count() - 1);
         if (Speed_Up_MysteryBox_count() <= 0)
@@ -437,8 +439,6 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
     } else if (placement == "Free_Coins") {
         Free_Coins_count(Free_Coins_count() - 1);
         GiveFreeCoinsReward();
-    } else if (placement == "Free_Gems_Store") {
-        engine::Log::warning("GameManager: the reward of " + placement + " is not granted in this build");
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");
     }

@@ -22,7 +22,6 @@
 #include "services/Utils/CryptoUtil.h"
 #include "services/Utils/Util.h"
 #include "services/VXPluginsSettings.h"
-#include "store/FacebookRewardGrant.h"
 #include "store/StorePanel.h"
 #include "ui/GUIManager.h"
 
@@ -259,8 +258,7 @@ void LeaderBoardManager::ShowFriendsToast() {
 }
 
 void LeaderBoardManager::OfferFacebookReward() {
-    // StorePanel::IsFBClaimed comes with the store screen; it reads this same flag.
-    if (!StorePanel::instance || FacebookRewardGrant::IsClaimed()) return;
+    if (!StorePanel::instance || StorePanel::IsFBClaimed()) return;
     if (GUIManager* gui = GUIManager::instance.get()) gui->ShowFaceBookRewards();
 }
 

@@ -6,8 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "store/Pricing/PricingPlugin.h"
+#include "store/StorePanel.h"
 #include "store/UpgradeXMLReader.h"
-#include "ui/GUIManager.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ FacebookRewardGrant::Paid FacebookRewardGrant::Grant(const std::shared_ptr<Prici
     data->UpdateReviveCount(paid.tokens);
     data->adjustTotalCoins(paid.coins);
     data->UpdateHeadStartCount(paid.headStarts);
-    if (GUIManager* gui = GUIManager::instance.get()) {
-        gui->CoinUpdate();
-        gui->TokenUpdate();
+    if (StorePanel* store = StorePanel::instance.get()) {
+        store->CoinUpdate();
+        store->TokenUpdate();
     }
     engine::Prefs::setInt(ClaimedKey, 1);
     data->RequestCommit();

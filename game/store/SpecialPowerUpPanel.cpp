@@ -630,10 +630,8 @@ void SpecialPowerUpPanel::SelectCharacter() {
         return;
     }
     roster->CurrentSelChar(type);
-    FirebaseAnalyticsManager::SendAnalyticEvent(
-        "select_content",
-        nlohmann::ordered_json{{"content_type", SelectableTypeName(activePanel)},
-                               {"item_id", CharacterManager::GetCharacterName(selectedCharacter)}});
+    FirebaseAnalyticsManager::SendAnalyticsEvent_select_content(
+        SelectableTypeName(activePanel), CharacterManager::GetCharacterName(selectedCharacter));
     UpdateCharacterPanelInfo();
     if (NarrativeManager* narrative = NarrativeManager::instance.get()) narrative->InitializeNarrative();
     if (GameManager* game = GameManager::instance.get()) game->UpdateActiveCharacter();

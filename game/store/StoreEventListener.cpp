@@ -16,6 +16,7 @@
 #include "progression/MysteryBox.h"
 #include "store/Pricing/PricingPlugin.h"
 #include "store/StoreData.h"
+#include "store/StorePanel.h"
 #include "store/StoreSettings.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/Fix3dTextCS.h"
@@ -42,12 +43,11 @@ void makerEvent(const std::string& name, const std::string& subEvent, const std:
                                                 currency, value, balance);
 }
 
-// The store's counters; the screen manager counts on the store's labels.
 void restartCoinCounter() {
-    if (GUIManager* gui = GUIManager::instance.get()) gui->CoinUpdate();
+    if (StorePanel* store = StorePanel::instance.get()) store->CoinUpdate();
 }
 void restartTokenCounter() {
-    if (GUIManager* gui = GUIManager::instance.get()) gui->TokenUpdate();
+    if (StorePanel* store = StorePanel::instance.get()) store->TokenUpdate();
 }
 
 struct Booster {
@@ -98,6 +98,13 @@ const Pack* packOf(Type type) {
     for (const Pack& pack : Packs)
         if (pack.type == type) return &pack;
     return nullptr;
+}
+
+// The store screen's offer of that name, as its table bound it; none without the screen.
+std::shared_ptr<PricingItem> offerItem(const char* name) {
+    StorePanel* store = StorePanel::instance.get();
+    const StorePanel::StoreIAPItem* offer = store ? store->Offer(name) : nullptr;
+    return offer ? offer->item : nullptr;
 }
 
 void setStatus(StoreData* store, int row, int value) {
@@ -183,8 +190,10 @@ bool StoreEventListener::Execute() {
         }
         return false;
     case Type::FacebookLogin:
-        // The store screen's login offer answers this press once the store screen has it.
-        engine::Log::info("StoreEventListener: the login offer comes with the store screen");
+        if (StorePanel* store = StorePanel::instance.get())
+            store->OnClickFbLogin();
+        else
+            engine::Log::error("StoreEventListener: no store screen for the login offer");
         return true;
     case Type::BuyHeadStart:
     case Type::BuyMegaHeadStart:
@@ -198,7 +207,7 @@ bool StoreEventListener::Execute() {
     case Type::BuyPouchofCoin:
     case Type::BuyPotofCoin:
     case Type::BuyBarrelofCoin:
-        BuyCoinPack(clickType, PricingPlugin::Instance()->GetItem(packOf(clickType)->offer));
+        BuyCoinPack(clickType, offerItem(packOf(clickType)->offer));
         return true;
     case Type::BuyMysteryBox:
         BuyMysteryBox();

@@ -5,6 +5,7 @@
 #include "engine/ui/Sprite.h"
 #include "store/StoreData.h"
 #include "store/StoreEventListener.h"
+#include "store/StorePanel.h"
 #include "ui/GUIManager.h"
 
 void GUIManager::ShowStoreNaans() {
@@ -28,5 +29,8 @@ void GUIManager::ShowStoreNaans() {
         if (engine::ui::Label* coins = catalogue->currentCoins.get())
             if (DataManager* data = DataManager::instance.get())
                 coins->setText(std::to_string(data->GetTotalCoins()));
-    // The store screen's Facebook offers follow here once the store screen has them.
+    if (StorePanel* store = StorePanel::instance.get()) {
+        store->EnableDisableFacebookObjects(true);
+        store->UpdateFbButton();
+    }
 }

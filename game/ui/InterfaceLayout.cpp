@@ -51,7 +51,6 @@
 #include "runner/LapPercentage.h"
 #include "store/FreeCoins.h"
 #include "store/FullyUpgradePopUp.h"
-#include "store/StorePanel.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeLevelUI.h"
 #include "ui/CoinGUICollection.h"
@@ -59,6 +58,7 @@
 #include "ui/GUIManager.h"
 #include "ui/HUDPanel.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/InterfaceLayoutStore.h"
 #include "ui/Localization/Fix3dTextCS.h"
 #include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
@@ -213,10 +213,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     kinds.define<Fix3dTextCS>("Fix3dTextCS").field("LabelID", &Fix3dTextCS::LabelID);
     auto leaveRun = kinds.define<MainMenuPopUp>("MainMenuPopUp");
     componentRef(leaveRun, "m_desc", &MainMenuPopUp::m_desc);
-    auto store = kinds.define<StorePanel>("StorePanel");
-    objectRef(store, "upgradePanel", &StorePanel::upgradePanel);
-    objectRef(store, "coinsPanel", &StorePanel::coinsPanel);
-    objectRef(store, "oneTimeUsePanel", &StorePanel::oneTimeUsePanel);
     auto right = kinds.define<InGameRightPanel>("InGameRightPanel");
     objectRef(right, "shieldbtn", &InGameRightPanel::shieldbtn);
     objectRef(right, "magnetbtn", &InGameRightPanel::magnetbtn);
@@ -383,6 +379,11 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"updateFirstLaunchPopUp", &G::updateFirstLaunchPopUp},
         {"DailyChallenge_CalenderIcon", &G::DailyChallenge_CalenderIcon},
         {"WWWResquest", &G::WWWResquest},
+        // The store's pages and the coins page's like button.
+        {"storeFreeCoinsPanel", &G::storeFreeCoinsPanel},
+        {"storePowerUpsPanel", &G::storePowerUpsPanel},
+        {"storeUpgradesPanel", &G::storeUpgradesPanel},
+        {"facebookLikeUsButton", &G::facebookLikeUsButton},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
@@ -425,8 +426,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
-    componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
-    componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
     auto reward = kinds.define<RewardPopup>("RewardPopup");
     objectRef(reward, "rewardPanel", &RewardPopup::rewardPanel);
     objectRef(reward, "rewards", &RewardPopup::rewards);
@@ -759,6 +758,7 @@ void InterfaceLayout::DefineKinds() {
         LeaderBoardKinds::Define(kinds);
         defineResultAndPause(kinds);
         defineDaily(kinds);
+        DefineStoreKinds(kinds);
         return true;
     }();
     (void)defined;

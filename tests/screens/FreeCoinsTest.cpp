@@ -185,20 +185,22 @@ TEST_F(FreeCoinsOffer, TheFreePowerUpPopupWiresItsButtonsAndShowsTheBannerUnless
 TEST_F(FreeCoinsOffer, TheLikeButtonShowsAsDoneOnceLiked) {
     engine::GameObject* like = gui->facebookLikeUsButton.get();
     ASSERT_NE(like, nullptr);
-    engine::GameObject* page = at("Store/CoinPacks/FreeCoins");
+    engine::GameObject* page = at("Store/CoinPacks");
+    // The coins page is one tab of the store: opening it enables its free-coins part.
     const auto open = [&] {
-        gui->activateObject(gui->storePanel.get(), false);
         gui->activateObject(gui->storePanel.get(), true);
+        gui->activateObject(page, false);
+        gui->activateObject(page, true);
         ASSERT_TRUE(page->activeInHierarchy());
     };
     engine::Prefs::setInt("IsFacebookLiked", 0);
     open();
     EXPECT_EQ(like->getComponent<engine::ui::Sprite>()->spriteName(), "button_facebook");
-    EXPECT_TRUE(at("Store/CoinPacks/FreeCoins/LikeUs/Label")->activeSelf());
+    EXPECT_TRUE(at("Store/CoinPacks/Scroll/Offers/Like/Reward")->activeSelf());
     engine::Prefs::setInt("IsFacebookLiked", 1);
     open();
     EXPECT_EQ(like->getComponent<engine::ui::Sprite>()->spriteName(), "button_facebook_disable");
-    EXPECT_FALSE(at("Store/CoinPacks/FreeCoins/LikeUs/Label")->activeSelf());
+    EXPECT_FALSE(at("Store/CoinPacks/Scroll/Offers/Like/Reward")->activeSelf());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Label.h"
 #include "remoteconfig/RemoteConfigSupport.h"
 #include "services/Utils/Util.h"
 #include "store/Pricing/Pricing.h"
 #include "store/Pricing/PricingItemCollection.h"
 #include "store/Pricing/PricingPlugin.h"
 #include "store/Pricing/PricingTool.h"
+#include "store/StorePanel.h"
 
 namespace {
 
@@ -155,13 +158,23 @@ TEST_F(PricingPluginTest, TheControllersWakeRefreshesTheList) {
     fs::copy(fs::path(RUNNER_SOURCE_DIR) / "data" / "MorvantaGamesData" / "pricing_tool_data",
              root / "data" / "MorvantaGamesData" / "pricing_tool_data", fs::copy_options::recursive);
     Addresses("", "http://127.0.0.1:" + std::to_string(testsupport::RefusingPort().port()) + "/v2/");
+    // The store's offer table, bound at its first frame while the list has not arrived.
+    StorePanel& store = engine::GameObject::create("Store").addComponent<StorePanel>();
+    StorePanel::StoreIAPItem offer;
+    offer.name = "CHEST_OF_COINS";
+    offer.quantityLabels = {&engine::GameObject::create("Coins").addComponent<engine::ui::Label>(),
+                            &engine::GameObject::create("Tokens").addComponent<engine::ui::Label>()};
+    store.IAPItems = {offer};
     engine::GameObject& object = engine::GameObject::create("GameManager");
     GameManager& game = object.addComponent<GameManager>();
     ASSERT_TRUE(testsupport::pumpUntil(
         *rt, [&] { return game.isPricingToolInitialized; }, 15));
     EXPECT_TRUE(PricingPlugin::Instance()->IsInitialized());
-    ASSERT_TRUE(testsupport::pumpUntil(
-        *rt, [&] { return logs.contains("the store's offers are not filled"); }, 2));
+    // The refresh's callback filled the offers.
+    ASSERT_TRUE(store.IAPItems[0].item);
+    EXPECT_EQ(store.IAPItems[0].quantityLabels[0]->text(),
+              std::to_string(store.IAPItems[0].item->GetPrice_Int(Globals::CurrencyPricingTool::Coins)));
+    EXPECT_NE(store.IAPItems[0].quantityLabels[0]->text(), "");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
 #include "online/FacebookSDKManager.h"
 #include "online/LeaderBoardManager.h"
 #include "online/LeaderBoardPanel.h"
@@ -90,6 +91,22 @@ void dailyLetterStrip(engine::GameObject* ui) {
     generator->DailyChallengeGrid = strip->gameObject().getComponent<engine::ui::Grid>();
 }
 
+// The boosters page's rows and the store's coin counter are the catalogue's display.
+void storeDisplay(engine::GameObject* ui, StoreData& store) {
+    if (!ui) return;
+    const char* rows[StoreData::POWERUP_COUNT] = {"HeadStart", "MegaHeadStart", "ScoreBooster", "HoverBoard"};
+    const auto label = [ui](const std::string& path) -> engine::ui::Label* {
+        engine::Transform* found = ui->transform().find(path);
+        return found ? found->gameObject().getComponent<engine::ui::Label>() : nullptr;
+    };
+    for (size_t i = 0; i < StoreData::POWERUP_COUNT; ++i) {
+        const std::string row = std::string("Store/Boosters/Scroll/Items/") + rows[i] + "/";
+        store.powerUpDisplay[i] = {label(row + "Title"), label(row + "Price"), label(row + "Status"),
+                                   label(row + "YouHave")};
+    }
+    store.currentCoins = label("Store/CurrentCoins");
+}
+
 } // namespace
 
 void Build() {
@@ -139,7 +156,7 @@ void Build() {
         .addComponent<SpecialPowerUpManager>()
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
-    engine::GameObject::create("StoreData").addComponent<StoreData>();
+    storeDisplay(ui, engine::GameObject::create("StoreData").addComponent<StoreData>());
     engine::GameObject::create("SocialManager").addComponent<SocialManager>().defaultProfilePic =
         std::make_shared<engine::Texture>("default_profile_pic", 128, 128);
     WorldScene::Build();

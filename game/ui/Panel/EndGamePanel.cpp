@@ -24,6 +24,7 @@
 #include "runner/Characters/CharacterManager.h"
 #include "services/PluginsManager.h"
 #include "store/FacebookRewardGrant.h"
+#include "store/StorePanel.h"
 #include "store/Pricing/PricingPlugin.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -203,7 +204,7 @@ void EndGamePanel::showHeroOfSelectedCharacter() {
 }
 
 void EndGamePanel::showFacebookButtons() {
-    const bool claimed = FacebookRewardGrant::IsClaimed();
+    const bool claimed = StorePanel::IsFBClaimed();
     const engine::Handle<GUIClickEventReceiver>& candidate = claimed ? FBLogin_Btn : InviteFriends_btn;
     setShown(claimed ? InviteFriends_btn : FBLogin_Btn, false);
     setShown(candidate, !online() || !validLogin());
