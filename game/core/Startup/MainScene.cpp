@@ -31,6 +31,7 @@
 #include "runner/VillainAI/VillainScene.h"
 #include "store/StoreData.h"
 #include "store/UpgradeData.h"
+#include "store/WardrobeScene.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
@@ -120,6 +121,7 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
     engine::GameObject::create("StoreData").addComponent<StoreData>();
+    WardrobeScene::Build();
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
     tutorialArrow(ui);
