@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Label.h"
+#include "store/OutfitTiles.h"
 #include "store/WardrobeData.h"
 #include "ui/GUIManager.h"
 
@@ -318,4 +319,13 @@ void StoreViewCustomCharacter::SetOriginalCostume() {
     SetCurrentAppliedShirt(currentAppliedShirt);
     SetCharacterShoe(originalShoeMatNum);
     SetCurrentShoes(currentAppliedShoe);
+}
+
+void StoreViewCustomCharacter::UpdateGlowOnSelected() {
+    if (engine::GameObject* o = ShirtsGridParent.get())
+        if (auto* holder = o->getComponent<ShowSelectedShirt>()) holder->Refresh();
+    if (engine::GameObject* o = PantsGridParent.get())
+        if (auto* holder = o->getComponent<ShowSelectedPant>()) holder->Refresh();
+    if (engine::GameObject* o = ShoesGridParent.get())
+        if (auto* holder = o->getComponent<ShowSelectedShoes>()) holder->Refresh();
 }

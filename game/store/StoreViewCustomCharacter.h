@@ -118,6 +118,8 @@ public:
     void CalculateTotalPrice();
     void DisplayOrHidePriceAndBuyButton();
     void SetOriginalCostume();
+    // Refreshes the three grid holders' glows and ticks.
+    void UpdateGlowOnSelected();
 
     // Sets an animator bool true, and false one frame later.
     void playOnce(const std::string& parameter);
