@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/ui/Button.h"
 #include "store/WardrobeData.h"
 
 namespace engine {
@@ -15,8 +16,12 @@ class GameObject;
 }
 
 // What the three tiles share: their children and the tap's scale punch.
-class OutfitTile : public engine::Component {
+class OutfitTile : public engine::Component, public engine::ui::ClickHandler {
 public:
+    // The toolkit's press on the tile.
+    void onClick() override { OnClick(); }
+    virtual void OnClick() = 0;
+
     void ShowTick(bool owned);
     void ShowGlow(bool worn);
     void ShowPrice(int price);
@@ -44,7 +49,7 @@ public:
     // The tile's price; 0 for the default shirt.
     int Price() const;
     void onEnable() override;
-    void OnClick();
+    void OnClick() override;
     void GlowSelectedShirt();
 };
 
@@ -59,7 +64,7 @@ public:
     // 0 for the default pant and for pants 9 to 11, which have no price entry.
     int Price() const;
     void onEnable() override;
-    void OnClick();
+    void OnClick() override;
     void SetPantPriceOnPriceTag();
     void GlowSelectedPant();
 };
@@ -73,7 +78,7 @@ public:
     int id() const { return static_cast<int>(shoe_ID); }
     int Price() const;
     void onEnable() override;
-    void OnClick();
+    void OnClick() override;
     void GlowSelectedShoe();
 };
 

@@ -1,6 +1,9 @@
 #include "store/WardrobeScene.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,13 @@
 #include "engine/Template.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "store/CharacterCustomization.h"
+#include "store/OutfitTiles.h"
 #include "store/StoreViewCustomCharacter.h"
 #include "store/WardrobeData.h"
+#include "ui/GUIManager.h"
 #include "ui/TemplateRefs.h"
 #include "world/WorldJson.h"
 
@@ -63,9 +71,159 @@ void checkCounts(const engine::TemplateJson& json) {
     if (!model->contains("_shoe_")) throw engine::TemplateError("StoreViewCustomCharacter has no _shoe_");
 }
 
+struct Piece {
+    int id = 0;
+    std::string kind, color, description;
+};
+
+Piece readPiece(const engine::TemplateJson& j) {
+    if (!j.is_object())
+        throw engine::TemplateError("a piece is {\"id\", \"kind\", \"color\", \"description\"}");
+    engine::requireOnlyKeys(j, {"id", "kind", "color", "description"});
+    Piece piece;
+    if (!j.contains("id") || !j["id"].is_number_integer())
+        throw engine::TemplateError("a piece needs a whole id");
+    piece.id = j["id"].get<int>();
+    piece.kind = engine::templateText(j, "kind");
+    piece.color = engine::templateText(j, "color");
+    piece.description = engine::templateText(j, "description");
+    return piece;
+}
+
+template <class E, class NameOf>
+E byName(const std::string& name, int count, NameOf nameOf, const char* what) {
+    for (int v = 0; v < count; ++v)
+        if (nameOf(static_cast<E>(v)) == name) return static_cast<E>(v);
+    throw engine::TemplateError(std::string("no ") + what + " \"" + name + "\"");
+}
+
+void requirePriced(int id, int count, std::optional<int> entry, const char* kind) {
+    if (id < 0 || id >= count)
+        throw engine::TemplateError(std::string(kind) + " id " + std::to_string(id) + " is out of range");
+    if (id != 0 && !entry)
+        throw engine::TemplateError(std::string(kind) + " " + std::to_string(id) +
+                                    " has no price entry to sell it at");
+}
+
+std::function<void(ShirtSelect&, const engine::TemplateCopy&)> readShirt(const engine::TemplateJson& j) {
+    const Piece p = readPiece(j);
+    requirePriced(p.id, Wardrobe::ShirtCount, Wardrobe::ShirtPriceEntry(p.id), "shirt");
+    const auto kind = byName<_Shirts>(
+        p.kind, Wardrobe::ShirtKindCount, [](_Shirts k) { return Wardrobe::Name(k); }, "shirt kind");
+    const auto color = byName<_ShirtColor>(
+        p.color, Wardrobe::ShirtColorCount, [](_ShirtColor c) { return Wardrobe::Name(c); }, "shirt colour");
+    if (Wardrobe::ShirtKindOfColor(color) != kind)
+        throw engine::TemplateError("the colour " + p.color + " is not a colour of " + p.kind);
+    return [p, kind, color](ShirtSelect& tile, const engine::TemplateCopy&) {
+        tile.Shirt_ID = static_cast<_ShirtID>(p.id);
+        tile.Shirt_Type = kind;
+        tile.Shirt_Color = color;
+        tile.shirtDes = p.description;
+    };
+}
+
+std::function<void(PantSelect&, const engine::TemplateCopy&)> readPant(const engine::TemplateJson& j) {
+    const Piece p = readPiece(j);
+    requirePriced(p.id, Wardrobe::PantCount, Wardrobe::PantPriceEntry(p.id), "pant");
+    const auto kind = byName<_Pants>(
+        p.kind, Wardrobe::PantKindCount, [](_Pants k) { return Wardrobe::Name(k); }, "pant kind");
+    const auto color = byName<_PantColor>(
+        p.color, Wardrobe::PantColorCount, [](_PantColor c) { return Wardrobe::Name(c); }, "pant colour");
+    if (Wardrobe::PantKindOfColor(color) != kind)
+        throw engine::TemplateError("the colour " + p.color + " is not a colour of " + p.kind);
+    return [p, kind, color](PantSelect& tile, const engine::TemplateCopy&) {
+        tile.Pant_ID = static_cast<_PantID>(p.id);
+        tile.Pant_Type = kind;
+        tile.Pant_Color = color;
+        tile.pantDes = p.description;
+    };
+}
+
+std::function<void(ShoeSelect&, const engine::TemplateCopy&)> readShoe(const engine::TemplateJson& j) {
+    const Piece p = readPiece(j);
+    requirePriced(p.id, Wardrobe::ShoeCount, Wardrobe::ShoePriceEntry(p.id), "shoe");
+    if (!p.kind.empty()) throw engine::TemplateError("shoes have no mesh kind");
+    const auto color = byName<_ShoeColor>(
+        p.color, Wardrobe::ShoeCount, [](_ShoeColor c) { return Wardrobe::Name(c); }, "shoe colour");
+    return [p, color](ShoeSelect& tile, const engine::TemplateCopy&) {
+        tile.shoe_ID = static_cast<_ShoeID>(p.id);
+        tile.shoe_Color = color;
+        tile.shoeDes = p.description;
+    };
+}
+
+engine::GameObject* pageObject(engine::GameObject& page, const char* path) {
+    engine::Transform* t = page.transform().find(path);
+    if (!t) engine::Log::warning(std::string("WardrobeScene: the clothes page has no ") + path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+template <class Tile> void hideSecondTiles(engine::GameObject* holder, const char* kind) {
+    if (!holder) return;
+    std::vector<int> seen;
+    for (size_t i = 0; i < holder->transform().childCount(); ++i) {
+        engine::GameObject& object = holder->transform().getChild(i)->gameObject();
+        const Tile* tile = object.getComponent<Tile>();
+        if (!tile) continue;
+        if (std::find(seen.begin(), seen.end(), tile->id()) != seen.end()) {
+            engine::Log::error(std::string("WardrobeScene: two ") + kind + " tiles sell piece " +
+                               std::to_string(tile->id()) + "; the second is hidden");
+            object.setActive(false);
+            continue;
+        }
+        seen.push_back(tile->id());
+    }
+}
+
 } // namespace
 
+void DefineInterfaceKinds(engine::ComponentKinds& kinds) {
+    kinds.define<ShirtSelect>("ShirtSelect").custom("piece", readShirt);
+    kinds.define<PantSelect>("PantSelect").custom("piece", readPant);
+    kinds.define<ShoeSelect>("ShoeSelect").custom("piece", readShoe);
+    kinds.define<ShowSelectedShirt>("ShowSelectedShirt");
+    kinds.define<ShowSelectedPant>("ShowSelectedPant");
+    kinds.define<ShowSelectedShoes>("ShowSelectedShoes");
+    auto tabs = kinds.define<CharacterCustomization>("CharacterCustomization");
+    ui::refs::objectRef(tabs, "ShirtsGrid", &CharacterCustomization::ShirtsGrid);
+    ui::refs::objectRef(tabs, "PantsGrid", &CharacterCustomization::PantsGrid);
+    ui::refs::objectRef(tabs, "ShoesGrid", &CharacterCustomization::ShoesGrid);
+    ui::refs::objectRef(tabs, "ShirtsTab", &CharacterCustomization::ShirtsTab);
+    ui::refs::objectRef(tabs, "PantsTab", &CharacterCustomization::PantsTab);
+    ui::refs::objectRef(tabs, "ShoesTab", &CharacterCustomization::ShoesTab);
+    ui::refs::componentRef(tabs, "ScrollView", &CharacterCustomization::ScrollView);
+}
+
+void WireClothesPage(StoreViewCustomCharacter& model, engine::GameObject* ui) {
+    engine::Transform* found = ui ? ui->transform().find("Store/Clothes") : nullptr;
+    if (!found) {
+        engine::Log::warning("WardrobeScene: the interface has no clothes page; the model prices nothing");
+        return;
+    }
+    engine::GameObject& page = found->gameObject();
+    model.storeClothPriceBG = pageObject(page, "PriceTag");
+    model.storeClothBuyButton = pageObject(page, "Buy");
+    model.shirtsButton = pageObject(page, "Tabs/ShirtsTab");
+    model.pantsButton = pageObject(page, "Tabs/PantsTab");
+    model.shoesButton = pageObject(page, "Tabs/ShoesTab");
+    model.ShirtsGridParent = pageObject(page, "Grids/Shirts");
+    model.PantsGridParent = pageObject(page, "Grids/Pants");
+    model.ShoesGridParent = pageObject(page, "Grids/Shoes");
+    hideSecondTiles<ShirtSelect>(model.ShirtsGridParent.get(), "shirt");
+    hideSecondTiles<PantSelect>(model.PantsGridParent.get(), "pant");
+    hideSecondTiles<ShoeSelect>(model.ShoesGridParent.get(), "shoe");
+    // The scene is still being built: the screen manager has not published itself yet.
+    if (GUIManager* gui = ui->getComponent<GUIManager>()) {
+        engine::GameObject* label = pageObject(page, "PriceTag/Label");
+        gui->storeClothPriceTag = label ? label->getComponent<engine::ui::Label>() : nullptr;
+    }
+}
+
 void DefineKinds(engine::ComponentKinds& kinds) {
+    // Defined once: each definition keeps the last one for good.
+    static bool defined = false;
+    if (defined) return;
+    defined = true;
     auto kind = kinds.define<StoreViewCustomCharacter>("StoreViewCustomCharacter")
                     .field("hideWhenWoken", &StoreViewCustomCharacter::hideWhenWoken);
     ui::refs::objectRefList(kind, "_Shirt_", &StoreViewCustomCharacter::_Shirt_);
@@ -91,14 +249,16 @@ StoreViewCustomCharacter* Build(std::string_view text, std::string_view source) 
     return nullptr;
 }
 
-StoreViewCustomCharacter* Build() {
+StoreViewCustomCharacter* Build(engine::GameObject* ui) {
     const auto text = engine::Resources::loadText(FileName);
     if (!text) {
         engine::Log::error(std::string("WardrobeScene: ") + FileName +
                            " is missing; there is no wardrobe model");
         return nullptr;
     }
-    return Build(*text, FileName);
+    StoreViewCustomCharacter* model = Build(*text, FileName);
+    if (model) WireClothesPage(*model, ui);
+    return model;
 }
 
 } // namespace WardrobeScene

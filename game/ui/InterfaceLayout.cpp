@@ -38,6 +38,7 @@
 #include "store/StorePanel.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeLevelUI.h"
+#include "store/WardrobeScene.h"
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -542,6 +543,7 @@ void InterfaceLayout::DefineKinds() {
         defineWidgets(kinds);
         defineScreens(kinds);
         defineLegal(kinds);
+        WardrobeScene::DefineInterfaceKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -15,7 +16,10 @@
 #include "store/OutfitTiles.h"
 #include "store/StoreData.h"
 #include "store/StoreViewCustomCharacter.h"
+#include "store/WardrobeScene.h"
+#include "support/ShippedData.h"
 #include "ui/GUIManager.h"
+#include "ui/InterfaceLayout.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -275,4 +279,72 @@ TEST_F(OutfitShop, TabsShowOneGridAtATime) {
     EXPECT_EQ(state(), "--GR--");
     root.setActive(false);
     EXPECT_FALSE(grids[1]->activeSelf());
+}
+
+// The shipped page: every piece the wardrobe sells, once, wired to the model and the screen manager.
+TEST_F(OutfitShop, TheShippedPageOffersEveryPricedPieceAndIsWired) {
+    Model& shipped = *model;
+    ASSERT_TRUE(shipped.storeClothBuyButton);
+    // The fixture replaced the model's page; the shipped one is wired again.
+    engine::GameObject* ui = &GUIManager::instance->gameObject();
+    WardrobeScene::WireClothesPage(shipped, ui);
+    const auto ids = [](engine::GameObject* holder, auto* tileType) {
+        std::vector<int> out;
+        using Tile = std::remove_pointer_t<decltype(tileType)>;
+        for (size_t i = 0; i < holder->transform().childCount(); ++i)
+            if (const Tile* t = holder->transform().getChild(i)->gameObject().getComponent<Tile>())
+                out.push_back(t->id());
+        return out;
+    };
+    const std::vector<int> shirts = ids(shipped.ShirtsGridParent.get(), static_cast<ShirtSelect*>(nullptr));
+    const std::vector<int> pants = ids(shipped.PantsGridParent.get(), static_cast<PantSelect*>(nullptr));
+    const std::vector<int> shoes = ids(shipped.ShoesGridParent.get(), static_cast<ShoeSelect*>(nullptr));
+    EXPECT_EQ(shirts, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(pants, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(shoes, (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_TRUE(GUIManager::instance->storeClothPriceTag);
+    EXPECT_EQ(
+        GUIManager::instance->storeClothPriceTag->gameObject().transform().parent()->gameObject().name(),
+        "PriceTag");
+    const auto* tabs =
+        ui->transform().find("Store/Clothes/Tabs")->gameObject().getComponent<CharacterCustomization>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->ShoesGrid.get(), shipped.ShoesGridParent.get());
+    EXPECT_EQ(tabs->PantsTab.get(), shipped.pantsButton.get());
+}
+
+// A piece is checked as the interface is read.
+TEST(ClothesTiles, PiecesAreCheckedAsTheyAreRead) {
+    engine::Runtime rt(testsupport::shippedSettings());
+    const struct {
+        const char* kind;
+        const char* piece;
+        const char* fault;
+    } cases[] = {
+        {"ShirtSelect", R"({"id": 13, "kind": "Jacket", "color": "Jacket_1"})", "out of range"},
+        {"ShirtSelect", R"({"id": 7, "kind": "Jacket", "color": "Banyan_3"})", "not a colour of Jacket"},
+        {"ShirtSelect", R"({"id": 7, "kind": "Coat", "color": "Jacket_1"})", "no shirt kind"},
+        {"PantSelect", R"({"id": 9, "kind": "Nappy", "color": "Nappy_1"})", "no price entry"},
+        {"PantSelect", R"({"id": 6, "kind": "Nappy", "color": "Half_Pant_1"})", "not a colour of Nappy"},
+        {"ShoeSelect", R"({"id": 4, "color": "Shoes_1"})", "out of range"},
+        {"ShoeSelect", R"({"id": 1, "kind": "Boot", "color": "Shoes_1"})", "no mesh kind"},
+        {"ShoeSelect", R"({"id": 1, "color": "Shoes_1", "size": 3})", "size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        const std::string tree = std::string(R"({"name": "Tile", "components": [{"kind": ")") + c.kind +
+                                 R"(", "piece": )" + c.piece + "}]}";
+        std::string error;
+        EXPECT_EQ(InterfaceLayout::Build(tree, error), nullptr);
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+    std::string error;
+    engine::GameObject* good = InterfaceLayout::Build(
+        R"({"name": "Tile", "components": [{"kind": "PantSelect", "piece": {"id": 6, "kind": "Nappy", "color": "Nappy_1", "description": "Nappy_Checks"}}]})",
+        error);
+    ASSERT_NE(good, nullptr) << error;
+    const PantSelect& pant = *good->getComponent<PantSelect>();
+    EXPECT_EQ(pant.id(), 6);
+    EXPECT_EQ(pant.Pant_Color, _PantColor::Nappy_1);
+    EXPECT_EQ(pant.pantDes, "Nappy_Checks");
 }

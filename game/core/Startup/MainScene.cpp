@@ -121,7 +121,7 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
     engine::GameObject::create("StoreData").addComponent<StoreData>();
-    WardrobeScene::Build();
+    WardrobeScene::Build(ui);
     engine::GameObject::create("SocialManager").addComponent<SocialManager>();
     WorldScene::Build();
     tutorialArrow(ui);
