@@ -9,8 +9,9 @@
 #include "runner/LittleSolvaniManager.h"
 
 namespace engine {
+class ComponentKinds;
 class GameObject;
-}
+} // namespace engine
 
 class CharacterAdonsCustomization : public engine::Component {
 public:
@@ -22,6 +23,9 @@ public:
     // Set in the scene.
     LittleSolvaniManager::Character m_character = LittleSolvaniManager::Character::SOLVANI;
     std::vector<Entry> m_List;
+
+    // "m_character" by name, "m_List" as [{"adontype": "CROWN", "m_Object": [paths]}, ...].
+    static void defineKind(engine::ComponentKinds& kinds);
 
     void onEnable() override { UpdateAdons(); }
     void UpdateAdons();

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "runner/Characters/CharacterTemplates.h"
 #include "savedata/SaveDataTestSupport.h"
 #include "store/CarouselScene.h"
 #include "store/CharacterAdonsCustomization.h"
@@ -253,4 +254,26 @@ TEST(VariantTables, TheShippedTablesHoldWhatTheCarouselNeedsAndFaultsAreRefused)
         EXPECT_FALSE(DataTables::ReadDataHandler(changed.dump(), error).has_value());
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// The shipped heroes of the three variants carry every add-on; each shows the complete ones.
+TEST_F(SelectionScreen, TheShippedVariantHeroesShowTheirCompleteAddOns) {
+    Prefs::setString("SOLVANI_MIGHTYadons", "[1,7]");
+    const auto templates = CharacterTemplates::Current();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        GameObject& hero = engine::instantiate(*templates->characters[static_cast<size_t>(n)]);
+        const auto* addOns = hero.getComponent<CharacterAdonsCustomization>();
+        ASSERT_NE(addOns, nullptr);
+        EXPECT_EQ(static_cast<int>(addOns->m_character), n);
+        ASSERT_EQ(addOns->m_List.size(), CharacterAdonsPanel::SlotOrder.size());
+        for (const auto& entry : addOns->m_List) {
+            const bool complete =
+                n == 2 && (entry.adontype == AddOn::CROWN || entry.adontype == AddOn::ANKLET);
+            ASSERT_EQ(entry.m_Object.size(), 1u);
+            EXPECT_EQ(entry.m_Object[0]->activeSelf(), complete) << static_cast<int>(entry.adontype);
+        }
+    }
+    EXPECT_EQ(engine::instantiate(*templates->characters[0]).getComponent<CharacterAdonsCustomization>(),
+              nullptr);
 }

@@ -12,6 +12,7 @@
 #include "runner/Player/EnableAnimatorWithDelay.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
+#include "store/CharacterAdonsCustomization.h"
 #include "store/GameCostume.h"
 #include "world/InfiniteGenerator/DistanceValueList.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
@@ -110,6 +111,16 @@ void checkHero(const TemplateJson& node) {
                 throw TemplateError(std::string("GameCostume.") + key + " must list " +
                                     std::to_string(count) + " meshes");
         }
+    // A variant's model shows any of its seven add-ons.
+    if (const TemplateJson* addOns = componentOf(node, "CharacterAdonsCustomization")) {
+        std::set<std::string> kinds;
+        if (const auto it = addOns->find("m_List"); it != addOns->end() && it->is_array())
+            for (const TemplateJson& entry : *it)
+                if (entry.is_object() && entry.contains("adontype") && entry["adontype"].is_string())
+                    kinds.insert(entry["adontype"].get<std::string>());
+        if (kinds.size() != 7)
+            throw TemplateError("CharacterAdonsCustomization.m_List must give objects for all seven add-ons");
+    }
     DistanceValueList speeds = valueOf(*hero, "forwardSpeeds", DistanceValueList());
     if (const std::string fault = speedCurveFault(speeds); !fault.empty())
         throw TemplateError("PlayerController.forwardSpeeds " + fault);
@@ -190,6 +201,7 @@ void CharacterTemplates::DefineKinds() {
     kinds.define<EnableAnimatorWithDelay>("EnableAnimatorWithDelay");
     kinds.define<AddCharacterMaterial>("AddCharacterMaterial");
     GameCostume::defineKind(kinds);
+    CharacterAdonsCustomization::defineKind(kinds);
 }
 
 std::optional<CharacterTemplates> CharacterTemplates::FromText(std::string_view text,
