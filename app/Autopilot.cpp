@@ -21,6 +21,7 @@
 #include "runner/Characters/CharacterManager.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/Triggers/TrackTriggers.h"
+#include "store/GameCostume.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
@@ -277,6 +278,12 @@ void Autopilot::swipe(Move move) {
     touches_->swipe(centre, centre + delta, 3);
 }
 
+const GameCostume* Autopilot::heroCostume() {
+    const GameManager* game = GameManager::instance.get();
+    const engine::GameObject* hero = game ? game->character.get() : nullptr;
+    return hero ? hero->getComponent<GameCostume>() : nullptr;
+}
+
 void Autopilot::startRun(double seconds) {
     GameManager* game = GameManager::instance.get();
     GUIManager* gui = GUIManager::instance.get();
@@ -285,6 +292,9 @@ void Autopilot::startRun(double seconds) {
     current_.number = runs_;
     current_.tokensAtStart = collectedCharacterTokens();
     inRun_ = true;
+    const GameCostume* costume = heroCostume();
+    dressingsAtStart_ = costume ? costume->timesDressed : 0;
+    outfitLogged_ = false;
     overlooked_.clear();
     // From the menu Play (the button of click type 12) is pressed and the cut-scene plays; from the
     // result screen its Restart is pressed as a player would. Without the button it waits, as a
@@ -390,6 +400,12 @@ void Autopilot::afterFrame(double seconds) {
         return;
     }
     atFreePowerUpOffer_ = false;
+
+    if (const GameCostume* costume = heroCostume();
+        inRun_ && !outfitLogged_ && costume && costume->timesDressed > dressingsAtStart_) {
+        std::fprintf(out_, "t=%6.2fs run %d wears %s\n", seconds, runs_, GameCostume::Describe().c_str());
+        outfitLogged_ = true;
+    }
 
     if (game->IsReviveOfferOpen()) {
         answerRevive(seconds);

@@ -23,6 +23,7 @@ namespace engine {
 class Runtime;
 } // namespace engine
 class PlatformObject;
+class GameCostume;
 
 // The scripted player's finger: one swipe at a time, each frame's touch written into the frame's own
 // list, so that a swipe allocates nothing.
@@ -78,6 +79,7 @@ private:
     bool answerLegal(double seconds);
     void waitAtLegal(double seconds, const char* screen, const char* flag);
     void startRun(double seconds);
+    static const GameCostume* heroCostume();
     void play(double seconds);
     // The box screen and the menu's free box, taken as a player would; true while they hold the player.
     bool openBoxes(double seconds);
@@ -122,6 +124,9 @@ private:
     // The junction it swiped at while the hero is still on it (compared only, never followed).
     const PlatformObject* turnedAt_ = nullptr;
     bool inFight_ = false;
+    // The hero's dressings before this run's start, and whether its outfit was logged.
+    int dressingsAtStart_ = 0;
+    bool outfitLogged_ = false;
     int fightHealth_ = 0;
     int fightHits_ = 0;
     bool fightWon_ = false;

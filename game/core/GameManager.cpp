@@ -28,6 +28,8 @@
 #include "runner/Player/InputController.h"
 #include "runner/Player/PlayerController.h"
 #include "runner/PowerUps/PowerUpManager.h"
+#include "store/GameCostume.h"
+#include "store/StoreViewCustomCharacter.h"
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
@@ -120,6 +122,7 @@ void GameManager::start() {
     missionManager = MissionManager::instance;
     inputController = InputController::instance;
     cameraController = CameraController::instance;
+    FinalCloth = StoreViewCustomCharacter::instance;
 
     engine::Application::setRunInBackground(runInBackground);
     activeCharacter = -1;
@@ -343,6 +346,9 @@ engine::Routine GameManager::GoAhead(bool fromRestart) {
     } else {
         playInRunMusic();
     }
+
+    if (engine::GameObject* h = hero.get())
+        if (GameCostume* costume = h->getComponent<GameCostume>()) costume->SetCharacterCostume();
 
     if (GUIManager* gui = guiManager.get()) gui->showGUI(GUIState::InGame);
     if (CameraController* camera = cameraController.get()) camera->startGame(fromRestart);

@@ -103,7 +103,7 @@ void CharacterAdonsPanel::SetDefaultValue(const std::string& name) {
             if (auto* fill = bar->gameObject().getComponent<engine::ui::Sprite>()) fill->setEnabled(true);
         }
     }
-    startRoutine(EmptyFillsNextFrame());
+    startOrKeep(EmptyFillsNextFrame(), true);
 }
 
 engine::Routine CharacterAdonsPanel::EmptyFillsNextFrame() {
@@ -128,7 +128,29 @@ void CharacterAdonsPanel::SetNumberOfAddon(int slot, int pieces) {
         engine::Log::error("CharacterAdonsPanel: no add-on slot " + std::to_string(slot));
         return;
     }
-    startRoutine(ShowPiecesNextFrame(slot, pieces));
+    startOrKeep(ShowPiecesNextFrame(slot, pieces), false, slot, pieces);
+}
+
+// The screen opening sets its panels before they are shown themselves, and a hidden object runs no
+// routine.
+void CharacterAdonsPanel::startOrKeep(engine::Routine routine, bool emptyFills, int slot, int pieces) {
+    if (gameObject().activeInHierarchy()) {
+        startRoutine(std::move(routine));
+        return;
+    }
+    if (emptyFills) {
+        // A new start over: what was kept for the last one is set again after it.
+        pendingEmptyFills_ = true;
+        pendingPieces_.clear();
+    } else
+        pendingPieces_.emplace_back(slot, pieces);
+}
+
+void CharacterAdonsPanel::onEnable() {
+    if (pendingEmptyFills_) startRoutine(EmptyFillsNextFrame());
+    pendingEmptyFills_ = false;
+    for (const auto& [slot, pieces] : pendingPieces_) startRoutine(ShowPiecesNextFrame(slot, pieces));
+    pendingPieces_.clear();
 }
 
 engine::Routine CharacterAdonsPanel::ShowPiecesNextFrame(int slot, int pieces) {

@@ -3,6 +3,7 @@
 // cover while the add-on is incomplete and a label and bar of the pieces collected.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -43,6 +44,8 @@ public:
     static int GetCountOfAdonsRequire(CharacterData::eCharacter character, AddOnsType addOn);
 
     void awake() override { FillProgressData(); }
+    // What was set while the panel was still hidden is shown one frame after it shows.
+    void onEnable() override;
 
     void FillProgressData();
     // Every slot back to none of its pieces, with what it needs.
@@ -54,4 +57,8 @@ private:
     engine::Routine EmptyFillsNextFrame();
     engine::Routine ShowPiecesNextFrame(int slot, int pieces);
     const Progress* progressOf(int slot) const;
+    void startOrKeep(engine::Routine routine, bool emptyFills, int slot = -1, int pieces = 0);
+
+    bool pendingEmptyFills_ = false;
+    std::vector<std::pair<int, int>> pendingPieces_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "store/CharacterSelectionPanel.h"
+#include "ui/ClickType.h"
 #include "ui/GUIClickEventReceiver.h"
 
 using engine::Prefs;
@@ -82,6 +83,32 @@ void CharacterEquip::UpdateExtraReward(Character character) {
     data->UpdateScoreBoosterCount(data->GetExtraRewardInfo(character, Kind::SCORE_BOOSTER));
     data->UpdateReviveCount(data->GetExtraRewardInfo(character, Kind::PREMIUM_CURRENCY));
     data->RequestCommit();
+}
+
+void CharacterEquip::onEnable() {
+    // The names of 124 and 125 are crossed; the numbers are what the dispatcher acts on.
+    std::optional<ClickType> type;
+    switch (m_character) {
+    case Character::SOLVANI:
+        type = ClickType::OnClickSolvani_Purchase;
+        break;
+    case Character::SOLVANI_WARRIOR:
+        type = ClickType::OnClickSolvani_Warrior_Purchase;
+        break;
+    case Character::SOLVANI_MIGHTY:
+        type = ClickType::OnClickSolvani_Supreme_Purchase;
+        break;
+    case Character::SOLVANI_SUPREME:
+        type = ClickType::OnClickSolvani_Mighty_Purchase;
+        break;
+    case Character::YELNA:
+        type = ClickType::OnClickYelna_Purchase;
+        break;
+    default:
+        break;
+    }
+    if (GUIClickEventReceiver* button = m_Button.get(); button && type) button->clickType = *type;
+    ChangeButton();
 }
 
 void CharacterEquip::ChangeButton() {

@@ -60,6 +60,8 @@ public:
     CharacterState m_characterstate() const { return SavedState(m_character); }
     void m_characterstate(CharacterState state) { SaveState(m_character, state); }
 
+    // Gives the action button its click type and redraws it.
+    void onEnable() override;
     void ChangeButton();
     void CheckforExtraReward() { CheckforExtraReward(m_character); }
     void UpdateExtraReward() { UpdateExtraReward(m_character); }

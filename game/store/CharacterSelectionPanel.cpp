@@ -6,9 +6,13 @@
 #include "core/Data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "store/CharacterEquip.h"
+#include "ui/ClickType.h"
+#include "ui/GUIClickEventReceiver.h"
 
 namespace {
 
@@ -45,6 +49,132 @@ void CharacterSelectionPanel::awake() {
                           {Kind::SPEEDBOOST, "shop_speedboost"},
                           {Kind::SCORE_BOOSTER, "shop_Scorebooster"}};
     DisableExtraRewardUI();
+    size_t longest = 0;
+    if (const DataManager* data = DataManager::instance.get(); data && data->m_datahandler)
+        for (const CharacterData& entry : data->m_datahandler->m_characterDataList)
+            for (const auto& stage : entry.m_characterUnlockandRewards)
+                longest = std::max(longest, stage.m_extraRewards.size());
+    if (m_extrarewardcontainer.size() < longest)
+        engine::Log::error("CharacterSelectionPanel: the strip has " +
+                           std::to_string(m_extrarewardcontainer.size()) + " slots for a stage of " +
+                           std::to_string(longest) + " rewards");
+}
+
+void CharacterSelectionPanel::onEnable() {
+    const std::pair<engine::Handle<GUIClickEventReceiver>*, ClickType> buttons[] = {
+        {&BackButton, ClickType::BackFromCharacterSelection},
+        {&Left_Arrow, ClickType::OnClickLeftArrow},
+        {&Right_Arrow, ClickType::OnClickRightArrow},
+        {&solvani_btn, ClickType::OnClickSolvani},
+        {&Solvani_Warrior_btn, ClickType::OnClickSolvani_Warrior1},
+        {&Solvani_Mighty_btn, ClickType::OnClickSolvani_mighty},
+        {&Solvani_Supreme_btn, ClickType::OnClickSolvani_Supreme},
+        {&Yelna_btn, ClickType::OnClickYelna}};
+    for (const auto& [button, type] : buttons)
+        if (GUIClickEventReceiver* receiver = button->get()) receiver->clickType = type;
+
+    const LittleSolvaniManager* olderLine = LittleSolvaniManager::Instance();
+    const int selected = olderLine ? static_cast<int>(olderLine->currentcharacter()) : 0;
+    SetCharacter(selected);
+    if (CharacterEquip* card = CardOf(static_cast<Character>(CurrentCharIndex)))
+        card->m_status(CharacterEquip::eCharacterStatus::EQUIPPED);
+    UnlockReward();
+    if (engine::GameObject* old = Oldcharacterparent.get()) old->setActive(false);
+    AdjustScroll();
+    if (DataManager* data = DataManager::instance.get()) data->m_unseenRewards(0);
+}
+
+void CharacterSelectionPanel::SetCharacter(int character) {
+    if (character < 0 || character >= CardCount) {
+        // Only the cards' own characters come here; anything else would show no card at all.
+        engine::Log::error("CharacterSelectionPanel: no card for character " + std::to_string(character) +
+                           "; the first is shown");
+        character = 0;
+    }
+    for (const auto& [key, card] : m_CharaterenumDictionary)
+        if (CharacterEquip* c = card.get()) c->gameObject().setActive(false);
+    CharacterEquip* card = CardOf(static_cast<Character>(character));
+    if (card) card->gameObject().setActive(true);
+    CurrentCharIndex = character;
+    if (engine::ui::Label* name = m_CharName.get())
+        name->setText(characterName[static_cast<size_t>(character)]);
+    if (!card || card->m_status() == CharacterEquip::eCharacterStatus::EQUIPPED) return;
+    const DataManager* data = DataManager::instance.get();
+    const bool owned = data && data->getCharacterCost(character) == -1;
+    card->m_status(owned || card->m_status() == CharacterEquip::eCharacterStatus::PURCHASED
+                       ? CharacterEquip::eCharacterStatus::PURCHASED
+                       : CharacterEquip::eCharacterStatus::NOTPURCHASED);
+}
+
+void CharacterSelectionPanel::OnClikcLeftArrow() {
+    CurrentCharIndex = CurrentCharIndex <= 0 ? CardCount - 1 : CurrentCharIndex - 1;
+    SetCharacter(CurrentCharIndex);
+    AdjustScroll();
+}
+
+void CharacterSelectionPanel::OnClickRightArrow() {
+    CurrentCharIndex = CurrentCharIndex >= CardCount - 1 ? 0 : CurrentCharIndex + 1;
+    SetCharacter(CurrentCharIndex);
+    AdjustScroll();
+}
+
+void CharacterSelectionPanel::AdjustScroll() {
+    const engine::ui::ProgressBar* bar = m_verticalscrollbar.get();
+    const float from = bar ? bar->value() : 0.0f;
+    const float to = scrollvaluearray[static_cast<size_t>(std::clamp(CurrentCharIndex, 0, CardCount - 1))];
+    stopRoutine("AdjustScroll");
+    startRoutine("AdjustScroll", ScrollRoutine(from, to, Timeduration));
+}
+
+engine::Routine CharacterSelectionPanel::ScrollRoutine(float from, float to, float seconds) {
+    float elapsed = 0;
+    while (elapsed < seconds) {
+        const float t = elapsed / seconds;
+        tweenOnUpdateCallBack(from + (to - from) * t * (2 - t));
+        co_await engine::nextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
+    tweenOnUpdateCallBack(to);
+}
+
+void CharacterSelectionPanel::tweenOnUpdateCallBack(float value) {
+    if (engine::ui::ProgressBar* bar = m_verticalscrollbar.get()) bar->setValue(value);
+}
+
+void CharacterSelectionPanel::OnClick(int character) {
+    CharacterEquip* card = CardOf(static_cast<Character>(character));
+    if (!card) return;
+    switch (card->m_status()) {
+    case CharacterEquip::eCharacterStatus::EQUIPPED:
+        return;
+    case CharacterEquip::eCharacterStatus::PURCHASED:
+        SetEquippedtoEquip();
+        card->m_status(CharacterEquip::eCharacterStatus::EQUIPPED);
+        return;
+    case CharacterEquip::eCharacterStatus::NOTPURCHASED:
+        if (LittleSolvaniManager* olderLine = LittleSolvaniManager::Instance())
+            olderLine->SetCharacter(static_cast<Character>(character));
+        return;
+    case CharacterEquip::eCharacterStatus::NONE:
+        return;
+    }
+}
+
+void CharacterSelectionPanel::SetEquippedtoEquip() {
+    for (const auto& [key, handle] : m_CharaterenumDictionary)
+        if (CharacterEquip* card = handle.get();
+            card && card->m_status() == CharacterEquip::eCharacterStatus::EQUIPPED)
+            card->m_status(CharacterEquip::eCharacterStatus::PURCHASED);
+}
+
+void CharacterSelectionPanel::UnlockReward() {
+    using E = CharacterData::eCharacter;
+    unlockRewardForCharacter("SOLVANI_WARRIORadons", E::SOLVANI_WARRIOR, Solvani_Warrior.get(),
+                             Solvani1Panel.get());
+    unlockRewardForCharacter("SOLVANI_MIGHTYadons", E::SOLVANI_MIGHTY, Solvani_Mighty.get(),
+                             Solvani2Panel.get());
+    unlockRewardForCharacter("SOLVANI_SUPREMEadons", E::SOLVANI_SUPREME, Solvani_Supreme.get(),
+                             Solvani3Panel.get());
 }
 
 CharacterEquip* CharacterSelectionPanel::CardOf(Character character) {

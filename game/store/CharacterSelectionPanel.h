@@ -1,7 +1,7 @@
 #pragma once
-// The variant-character carousel of the store: five cards of the older line, the three variants'
-// add-on panels and the strip of a variant's stage rewards. This holds what a purchase reaches; the
-// screen's own buttons, arrows and scrolling come with the screen.
+// The variant-character carousel of the store: five cards of the older line, one shown at a time,
+// the three variants' add-on panels and the strip of a variant's stage rewards. Each opening shows
+// the selected character's card as equipped and re-evaluates the variants' stages.
 #include <array>
 #include <map>
 #include <string>
@@ -10,23 +10,50 @@
 #include "core/Data/PowerUpDataManager.h"
 #include "core/Singletons/MBSingleton.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "progression/AddOnsType.h"
 #include "runner/CharacterData.h"
 #include "runner/LittleSolvaniManager.h"
 #include "store/CharacterAdonsPanel.h"
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
+class Label;
+class ProgressBar;
 class Sprite;
 } // namespace engine::ui
 
 class CharacterEquip;
+class GUIClickEventReceiver;
 
 class CharacterSelectionPanel : public MBSingleton<CharacterSelectionPanel> {
 public:
     using Character = LittleSolvaniManager::Character;
     using ExtraRewards = CharacterData::CharacterUnlockandRewards::ExtraRewards;
 
-    // Set in the scene.
+    // Set in the scene; the screen gives the buttons their click types when it is enabled.
+    engine::Handle<GUIClickEventReceiver> BackButton;
+    engine::Handle<GUIClickEventReceiver> solvani_btn;
+    engine::Handle<GUIClickEventReceiver> Solvani_Warrior_btn;
+    engine::Handle<GUIClickEventReceiver> Solvani_Mighty_btn;
+    engine::Handle<GUIClickEventReceiver> Solvani_Supreme_btn;
+    engine::Handle<GUIClickEventReceiver> Yelna_btn;
+    engine::Handle<GUIClickEventReceiver> Left_Arrow;
+    engine::Handle<GUIClickEventReceiver> Right_Arrow;
+    engine::Handle<engine::ui::Label> m_CharName;
+    // The carousel's scroll position, 0 to 1.
+    engine::Handle<engine::ui::ProgressBar> m_verticalscrollbar;
+    float Timeduration = 0.3f;
+    engine::Handle<engine::GameObject> Oldcharacterparent;
+
+    static constexpr int CardCount = 5;
+    std::array<std::string, CardCount> characterName = {"Solvani", "Warrior Solvani", "Mighty Solvani",
+                                                        "Supreme Solvani", "Yelna"};
+    std::array<float, CardCount> scrollvaluearray = {0.0f, 0.14f, 0.49f, 0.84f, 1.0f};
+    int CurrentCharIndex = 0;
+
     engine::Handle<CharacterEquip> Solvani;
     engine::Handle<CharacterEquip> Solvani_Warrior;
     engine::Handle<CharacterEquip> Solvani_Mighty;
@@ -44,6 +71,20 @@ public:
     std::array<AddOnsType, CharacterAdonsPanel::SlotCount> inventoradons = CharacterAdonsPanel::SlotOrder;
 
     void awake() override;
+    void onEnable() override;
+
+    // Shows card 0 to 4.
+    void SetCharacter(int character);
+    void OnClikcLeftArrow();
+    void OnClickRightArrow();
+    // Scrolls to the shown card with a quadratic ease-out over Timeduration.
+    void AdjustScroll();
+    void tweenOnUpdateCallBack(float value);
+    // The shown card's action button: equip an owned card, buy one not owned.
+    void OnClick(int character);
+    void SetEquippedtoEquip();
+    // Re-evaluates the three variants' stages.
+    void UnlockReward();
 
     // The card of a character; null (logged) when the carousel has none.
     CharacterEquip* CardOf(Character character);
@@ -58,4 +99,7 @@ public:
     void ShowExtraReward(const std::string& key, CharacterData::eCharacter character);
     void UpdateExtraReward(const std::vector<ExtraRewards>& rewards);
     void DisableExtraRewardUI();
+
+private:
+    engine::Routine ScrollRoutine(float from, float to, float seconds);
 };

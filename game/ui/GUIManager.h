@@ -194,6 +194,9 @@ public:
         facebookLikeUsButton;
     // The wardrobe page is the open page.
     bool isinClothStore = false;
+    // The wardrobe's price tag; the back command returns to the wardrobe after the buy-more-coins popup.
+    engine::Handle<engine::ui::Label> storeClothPriceTag;
+    bool shouldGetBackToClothsStore = false;
     // Opens the store on its coins page.
     void ShowStoreNaans();
     void ShowRateusPopup(bool activate);

@@ -53,6 +53,7 @@
 #include "store/FullyUpgradePopUp.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeLevelUI.h"
+#include "store/WardrobeScene.h"
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
@@ -759,6 +760,7 @@ void InterfaceLayout::DefineKinds() {
         defineResultAndPause(kinds);
         defineDaily(kinds);
         DefineStoreKinds(kinds);
+        WardrobeScene::DefineInterfaceKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "runner/LittleSolvaniManager.h"
 #include "savedata/SaveDataTestSupport.h"
+#include "store/CarouselScene.h"
 #include "store/CharacterAdonsPanel.h"
 #include "store/CharacterEquip.h"
 #include "store/CharacterSelectionPanel.h"
@@ -25,85 +26,10 @@ using engine::GameObject;
 using engine::Prefs;
 using Character = LittleSolvaniManager::Character;
 using Status = CharacterEquip::eCharacterStatus;
-using AddOn = AddOnsType;
 
 namespace {
 
-GameObject& child(GameObject& parent, const std::string& name) {
-    GameObject& o = GameObject::create(name);
-    o.transform().setParent(&parent.transform(), false);
-    return o;
-}
-
-struct Carousel {
-    CharacterSelectionPanel* panel = nullptr;
-    std::vector<CharacterEquip*> cards;
-    std::vector<CharacterAdonsPanel*> addOnPanels;
-    std::vector<engine::ui::Sprite*> strip;
-};
-
-// The scene's side of the carousel: it wakes once its references are in place.
-Carousel buildCarousel() {
-    Carousel c;
-    GameObject& root = GameObject::create("CharacterSelection");
-    root.setActive(false);
-    c.panel = &root.addComponent<CharacterSelectionPanel>();
-    engine::Handle<CharacterEquip>* cardFields[] = {&c.panel->Solvani, &c.panel->Solvani_Warrior,
-                                                    &c.panel->Solvani_Mighty, &c.panel->Solvani_Supreme,
-                                                    &c.panel->Yelna};
-    for (int i = 0; i < 5; ++i) {
-        GameObject& cardObject = child(root, "Card" + std::to_string(i));
-        auto& card = cardObject.addComponent<CharacterEquip>();
-        card.m_character = static_cast<Character>(i);
-        GameObject& button = child(cardObject, "Button");
-        card.m_Button = &button.addComponent<GUIClickEventReceiver>();
-        button.addComponent<engine::ui::Sprite>();
-        card.m_btntext = &child(button, "Label").addComponent<engine::ui::Label>();
-        card.currency = &child(button, "Currency").addComponent<engine::ui::Sprite>();
-        *cardFields[i] = &card;
-        c.cards.push_back(&card);
-    }
-    engine::Handle<CharacterAdonsPanel>* panelFields[] = {&c.panel->Solvani1Panel, &c.panel->Solvani2Panel,
-                                                          &c.panel->Solvani3Panel};
-    for (int p = 0; p < 3; ++p) {
-        GameObject& panelObject = child(root, "AddOns" + std::to_string(p + 1));
-        auto& panel = panelObject.addComponent<CharacterAdonsPanel>();
-        for (int s = 0; s < CharacterAdonsPanel::SlotCount; ++s) {
-            GameObject& slot = child(panelObject, "Slot" + std::to_string(s));
-            panel.m_adoncollectionSprite.emplace_back(&slot.addComponent<engine::ui::Sprite>());
-            child(slot, "Picture");
-            child(slot, "Lock");
-            GameObject& group = child(slot, "Progress");
-            child(group, "Label").addComponent<engine::ui::Label>();
-            GameObject& bar = child(group, "Bar");
-            bar.addComponent<engine::ui::ProgressBar>();
-            bar.addComponent<engine::ui::Sprite>();
-        }
-        *panelFields[p] = &panel;
-        c.addOnPanels.push_back(&panel);
-    }
-    for (int k = 0; k < 5; ++k) {
-        GameObject& slot = child(root, "Reward" + std::to_string(k));
-        GameObject& picture = child(slot, "Picture");
-        auto& sprite = picture.addComponent<engine::ui::Sprite>();
-        child(picture, "Label").addComponent<engine::ui::Label>();
-        c.panel->m_extrarewardcontainer.emplace_back(&sprite);
-        c.strip.push_back(&sprite);
-    }
-    root.setActive(true);
-    return c;
-}
-
-std::string stripLabel(const engine::ui::Sprite& sprite) {
-    return sprite.transform().getChild(0)->gameObject().getComponent<engine::ui::Label>()->text();
-}
-bool stripSlotShown(const engine::ui::Sprite& sprite) {
-    return sprite.transform().parent()->gameObject().activeSelf();
-}
-GameObject& slotChild(const CharacterAdonsPanel& panel, AddOn addOn, size_t index) {
-    const auto& slot = panel.m_adoncollectionSprite[static_cast<size_t>(CharacterAdonsPanel::SlotOf(addOn))];
-    return slot->transform().getChild(index)->gameObject();
-}
+using namespace carouseltest;
 
 class OlderLinePurchase : public savedatatest::SaveDataTest {
 protected:
@@ -169,6 +95,8 @@ TEST_F(OlderLinePurchase, AVariantComesWithAllItsAddOnsAndItsStageRewardOnce) {
     const int scoreBoosters = dm().GetScoreBoosterCount();
     const int megaHeadStarts = dm().GetMegaHeadStartCount();
     const int headStarts = dm().GetHeadStartCount();
+    // Only the card shown draws the strip.
+    carousel.panel->SetCharacter(2);
 
     line().SetCharacter(Character::SOLVANI_MIGHTY);
 
@@ -372,6 +300,7 @@ TEST_F(OlderLinePurchase, EachStageOfAVariantRewardsOnceAsItCompletes) {
         return shown;
     };
 
+    carousel.panel->SetCharacter(1);
     Prefs::setString("SOLVANI_WARRIORadons", "[1,2,4]");
     for (int pass = 0; pass < 2; ++pass) {
         carousel.panel->unlockRewardForCharacter("SOLVANI_WARRIORadons", warrior, &card, panel);
@@ -394,6 +323,7 @@ TEST_F(OlderLinePurchase, EachStageOfAVariantRewardsOnceAsItCompletes) {
 
     // The base hero's card never shows the strip, owned or not.
     dm().purchaseCharacter(0);
+    carousel.panel->SetCharacter(0);
     carousel.cards[0]->m_status(Status::PURCHASED);
     EXPECT_TRUE(strip().empty());
 }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "runner/Characters/CharacterTemplates.h"
+#include "store/CharacterAdonsPanel.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeXMLReader.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
@@ -407,6 +408,51 @@ std::vector<ProbabilityData> readVariantOdds(const Node& list) {
     return odds;
 }
 
+// What the carousel's stages and strip need of the tables: each variant with its two stages and a
+// milestone record giving every add-on of the panels' slots, a picture for each stage reward, and
+// seconds kept apart from counts so seconds are never paid out as boosters.
+void checkVariantTables(const Node& root, const DataHandler& data) {
+    using Kind = PowerUpDataManager::eRewardType;
+    const Node characters = root.member("m_characterDataList");
+    const Node milestones = root.member("m_MileStoneReward");
+    for (int v = 1; v <= 3; ++v) {
+        const auto variant = static_cast<CharacterData::eCharacter>(v + 1);
+        const std::string name(OlderLineNames[static_cast<size_t>(v)]);
+        const auto record =
+            std::find_if(data.m_characterDataList.begin(), data.m_characterDataList.end(),
+                         [variant](const CharacterData& c) { return c.m_character == variant; });
+        if (record == data.m_characterDataList.end()) characters.fail("has no record of " + name);
+        if (record->m_characterUnlockandRewards.size() != 2) characters.fail(name + " needs two stages");
+        for (const auto& stage : record->m_characterUnlockandRewards)
+            for (const auto& reward : stage.m_extraRewards) {
+                const bool seconds = reward.m_PowerUp == Kind::SHIELD ||
+                                     reward.m_PowerUp == Kind::SPEEDBOOST ||
+                                     reward.m_PowerUp == Kind::COIN_MAGNET;
+                const bool counted =
+                    reward.m_PowerUp == Kind::HEADSTART || reward.m_PowerUp == Kind::MEGAHEADSTART ||
+                    reward.m_PowerUp == Kind::SCORE_BOOSTER || reward.m_PowerUp == Kind::PREMIUM_CURRENCY;
+                const std::string what =
+                    name + " rewards " + std::string(RewardNames[static_cast<size_t>(reward.m_PowerUp)]);
+                if (!seconds && !counted) characters.fail(what + ", which the strip has no picture for");
+                if (counted && reward.Count <= 0) characters.fail(what + " without a Count above 0");
+                if (seconds && (reward.Count != 0 || reward.extra_time_duration <= 0))
+                    characters.fail(what +
+                                    " seconds, which need a Count of 0 and extra_time_duration above 0");
+            }
+        const auto table =
+            std::find_if(data.m_MileStoneReward.begin(), data.m_MileStoneReward.end(),
+                         [v](const MileStoneRewards& m) { return static_cast<int>(m.m_Character) == v; });
+        for (AddOnsType addOn : CharacterAdonsPanel::SlotOrder) {
+            bool given = false;
+            for (const auto& group : table->m_AdonsDataList)
+                for (const auto& entry : group.m_UnlockAdonsDatalist) given = given || entry.m_adons == addOn;
+            if (!given)
+                milestones.fail(name + " gives no add-on " +
+                                std::string(AddOnNames[static_cast<size_t>(addOn)]));
+        }
+    }
+}
+
 DataHandler readDataHandler(const Node& root) {
     DataHandler data;
     data.m_MysteryBoxData = readBoxes(root.member("m_MysteryBoxData"));
@@ -414,6 +460,7 @@ DataHandler readDataHandler(const Node& root) {
     data.m_characterDataList = readCharacters(root.member("m_characterDataList"));
     data.m_MileStoneReward = readDropTables(root.member("m_MileStoneReward"));
     data.m_ProbabilityData = readVariantOdds(root.member("m_ProbabilityData"));
+    checkVariantTables(root, data);
     return data;
 }
 

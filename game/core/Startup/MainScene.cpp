@@ -37,6 +37,7 @@
 #include "runner/VillainAI/VillainScene.h"
 #include "store/StoreData.h"
 #include "store/UpgradeData.h"
+#include "store/WardrobeScene.h"
 #include "ui/GUIManager.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/Localization/LocalizationXML.h"
@@ -157,6 +158,7 @@ void Build() {
         .specialPowerUpData = std::make_shared<SpecialPowerUpData>();
     // After the special power-up catalogue: the store prices its head starts from it.
     storeDisplay(ui, engine::GameObject::create("StoreData").addComponent<StoreData>());
+    WardrobeScene::Build(ui);
     engine::GameObject::create("SocialManager").addComponent<SocialManager>().defaultProfilePic =
         std::make_shared<engine::Texture>("default_profile_pic", 128, 128);
     WorldScene::Build();

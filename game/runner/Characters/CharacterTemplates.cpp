@@ -12,6 +12,8 @@
 #include "runner/Player/EnableAnimatorWithDelay.h"
 #include "runner/Player/PlayerAnimation.h"
 #include "runner/Player/PlayerController.h"
+#include "store/CharacterAdonsCustomization.h"
+#include "store/GameCostume.h"
 #include "world/InfiniteGenerator/DistanceValueList.h"
 #include "world/InfiniteGenerator/WorldTemplates.h"
 #include "world/WorldJson.h"
@@ -102,6 +104,23 @@ void checkHero(const TemplateJson& node) {
         throw TemplateError("PlayerController: turn times cannot be negative");
     if (!(valueOf(*hero, "fastRotationSpeed", 0.0f) > 0) || valueOf(*hero, "slowRotationSpeed", 0.0f) < 0)
         throw TemplateError("PlayerController: the body needs a rotation speed above 0");
+    if (const TemplateJson* costume = componentOf(node, "GameCostume"))
+        for (const auto& [key, count] : {std::pair{"Shirt_Type", 6}, {"Pant_Type", 5}, {"Shoe_Type", 1}}) {
+            const auto it = costume->find(key);
+            if (it == costume->end() || !it->is_array() || it->size() != static_cast<size_t>(count))
+                throw TemplateError(std::string("GameCostume.") + key + " must list " +
+                                    std::to_string(count) + " meshes");
+        }
+    // A variant's model shows any of its seven add-ons.
+    if (const TemplateJson* addOns = componentOf(node, "CharacterAdonsCustomization")) {
+        std::set<std::string> kinds;
+        if (const auto it = addOns->find("m_List"); it != addOns->end() && it->is_array())
+            for (const TemplateJson& entry : *it)
+                if (entry.is_object() && entry.contains("adontype") && entry["adontype"].is_string())
+                    kinds.insert(entry["adontype"].get<std::string>());
+        if (kinds.size() != 7)
+            throw TemplateError("CharacterAdonsCustomization.m_List must give objects for all seven add-ons");
+    }
     DistanceValueList speeds = valueOf(*hero, "forwardSpeeds", DistanceValueList());
     if (const std::string fault = speedCurveFault(speeds); !fault.empty())
         throw TemplateError("PlayerController.forwardSpeeds " + fault);
@@ -181,6 +200,8 @@ void CharacterTemplates::DefineKinds() {
     ControlTemplates::DefineKinds();
     kinds.define<EnableAnimatorWithDelay>("EnableAnimatorWithDelay");
     kinds.define<AddCharacterMaterial>("AddCharacterMaterial");
+    GameCostume::defineKind(kinds);
+    CharacterAdonsCustomization::defineKind(kinds);
 }
 
 std::optional<CharacterTemplates> CharacterTemplates::FromText(std::string_view text,
