@@ -24,11 +24,11 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/LeaderBoardKinds.h"
 #include "online/SocailTabEventListener.h"
 #include "online/WWWRequest.h"
 #include "online/WeeklyChallengeLists.h"
 #include "online/WeeklyChallengeTabEventListener.h"
-#include "online/LeaderBoardKinds.h"
 #include "progression/CharacterTokenNotification.h"
 #include "progression/DailyChallengePanel.h"
 #include "progression/LevelUpPanel.h"
@@ -411,6 +411,12 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"DailyChallengePanelGrid", &G::DailyChallengePanelGrid},
     };
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
+    // The friend to beat on the in-run display.
+    objectRef(gui, "Fb_Scores", &G::Fb_Scores);
+    objectRef(gui, "FriendPanel", &G::FriendPanel);
+    componentRef(gui, "FriendScore", &G::FriendScore);
+    componentRef(gui, "FriendPic", &G::FriendPic);
+    componentRef(gui, "DefaultPic", &G::DefaultPic);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
     auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
