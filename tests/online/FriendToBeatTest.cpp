@@ -135,6 +135,15 @@ TEST_F(FriendToBeat, OvertakingSlidesInTheNextFriendAndTheLastHidesThePanel) {
     EXPECT_EQ(gui->playerindex, -1);
     EXPECT_FALSE(gui->bFriendPanelAnimationIsOn);
     EXPECT_FALSE(Shown("InGameLeft/Fb_Scores"));
+
+    // The next run, after the result screen's reset, has a target again and shows it.
+    gui->_score = 0;
+    data->score = 100;
+    Step();
+    EXPECT_EQ(gui->playerindex, 2);
+    StepUntil([&] { return !gui->bFriendPanelAnimationIsOn; }, 2);
+    EXPECT_TRUE(Shown("InGameLeft/Fb_Scores"));
+    EXPECT_EQ(Gap(), "100");
 }
 
 // Outside a run nothing is picked.
