@@ -148,6 +148,7 @@ void GUIManager::update() {
     if (guiState == GUIState::Loading)
         if (engine::ui::Sprite* naan = loadingPanelNaan.get())
             naan->gameObject().transform().rotate(engine::Vector3(0, 20, 0));
+    FriendFrameStep();
     publishState();
 }
 
@@ -199,6 +200,8 @@ engine::Routine GUIManager::LoadUI() {
     inGamePowerUpData = CoroutineData(0, 0);
     subscribePause();
     guiState = GUIState::MainMenu;
+    if (engine::GameObject* friendPanel = FriendPanel.get())
+        FriendPanelPos = friendPanel->transform().localPosition();
 
     activateObject(mainMenuPanel.get(), false);
     activateObject(storePanel.get(), true);

@@ -17,6 +17,7 @@
 #include "core/Utils/CoroutineData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -26,12 +27,16 @@
 #include "ui/GUIState.h"
 #include "ui/TutorialType.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 class Material;
-}
+class Texture2D;
+} // namespace engine
 namespace engine::ui {
+class Texture;
 class UIRoot;
-}
+} // namespace engine::ui
 
 class CoinGUICollection;
 class DataManager;
@@ -264,8 +269,9 @@ public:
     void ShowStartupPowerUp();
     // Cuts the run-start offer window short; the offers stay as they are.
     void DisableInGameRightPanelItems();
-    // Index of the friend to beat, or -1 (no friend list yet).
-    int GetNextFriend() const { return -1; }
+    // Index in the friends board of the closest friend ahead of the run's score, or -1; stores how
+    // many friends that leaves beaten.
+    int GetNextFriend();
 
     // The feedback confirmation's label, and the menu's social and leaderboard panels, opened and
     // closed without the social layer's lists (GUIManagerSocialPanels.cpp).
@@ -287,6 +293,30 @@ public:
     void ShowLeaderboardLoading(bool show, bool animate);
     // Pays the one-time login reward and opens its popup; nothing when it pays nothing.
     void ShowFaceBookRewards();
+
+    // ---- the friend to beat and the friends reply (GUIManagerFriends.cpp)
+    static constexpr int FriendScoreSlots = 10;
+    static constexpr int FriendPictureSlots = 5;
+    engine::Handle<engine::GameObject> Fb_Scores, FriendPanel;
+    // The slide's rest position, taken when the interface loads.
+    engine::Vector3 FriendPanelPos{};
+    engine::Handle<engine::ui::Label> FriendScore;
+    engine::Handle<engine::ui::Texture> FriendPic;
+    engine::Handle<engine::ui::Sprite> DefaultPic;
+    bool bFriendPanelAnimationIsOn = false;
+    std::array<int, FriendScoreSlots> friend_score_str{};
+    std::array<std::string, FriendScoreSlots> friend_image_str{};
+    std::array<std::shared_ptr<engine::Texture2D>, FriendPictureSlots> FriendsProfilePics{};
+    int count = 0;
+    std::string key;
+    bool status_Friends = false;
+    // The run's part of the frame step: the gap to the target, or the next target.
+    void FriendFrameStep();
+    engine::Routine FriendPanelAnimation();
+    void GetFriendsData();
+    void AccessFriendsData(const std::string& jsonString);
+    void ParseFriendsData(const nlohmann::ordered_json& obj);
+    engine::Routine LoadFriendsProfilePic(std::string url, int index);
 
     void setInGameScore(int score);
     void setInGameCoinCount(int coins);

@@ -425,6 +425,12 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"DailyChallengePanelGrid", &G::DailyChallengePanelGrid},
     };
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
+    // The friend to beat on the in-run display.
+    objectRef(gui, "Fb_Scores", &G::Fb_Scores);
+    objectRef(gui, "FriendPanel", &G::FriendPanel);
+    componentRef(gui, "FriendScore", &G::FriendScore);
+    componentRef(gui, "FriendPic", &G::FriendPic);
+    componentRef(gui, "DefaultPic", &G::DefaultPic);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
     auto reward = kinds.define<RewardPopup>("RewardPopup");
