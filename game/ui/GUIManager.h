@@ -27,6 +27,7 @@
 #include "ui/TutorialType.h"
 
 namespace engine {
+class Camera;
 class Material;
 }
 namespace engine::ui {
@@ -103,6 +104,8 @@ public:
     engine::Handle<engine::ui::Sprite> inGameActivePowerUpCutoff;
 
     engine::Handle<engine::GameObject> mainMenuPanel, mainMenuLeftPanel, mainMenuBG;
+    // The interface's camera, hidden by the cross-promotion screen while it is open.
+    engine::Handle<engine::Camera> UICamera;
     engine::Handle<engine::GameObject> inGameLeftPanel, inGameRightPanel;
     // The run-start offers of the three boosters, and the hover-board's.
     engine::Handle<engine::GameObject> inGameRightPanel_MegaHeadStart, inGameRightPanel_HeadStart,

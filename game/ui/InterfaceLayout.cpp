@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -411,6 +412,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"DailyChallengePanelGrid", &G::DailyChallengePanelGrid},
     };
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
+    componentRef(gui, "UICamera", &G::UICamera);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
     auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
@@ -598,6 +600,7 @@ void InterfaceLayout::DefineKinds() {
         defineSocial(kinds);
         DefineSpinKinds(kinds);
         LeaderBoardKinds::Define(kinds);
+        DefineMainMenuKinds(kinds);
         return true;
     }();
     (void)defined;
