@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Data/DataManager.h"
+#include "core/Data/SaveDataPrefs.h"
 #include "core/GameManager.h"
 #include "core/Notifications/LocalPushNotification.h"
 #include "engine/GameObject.h"
@@ -207,7 +208,7 @@ void MainMenuPanel::SetDailyChallengePushNotification() {
     if (const DataManager* data = DataManager::instance.get()) {
         const std::string word = data->GetActiveDailyChallengeWord_En();
         const std::string picked = data->GetActiveDailyChallengePickedUpWord();
-        if (word.size() == picked.size() + 1)
+        if (SaveDataPrefs::Utf16Length(word) == SaveDataPrefs::Utf16Length(picked) + 1)
             push->ScheduleLocalNoti_Message(
                 LocalPushNotification::ONE_LETTER_LEFT_MESSAGE, "Data For Developer Message",
                 LocalPushNotification::ID_ONE_LETTER_LEFT, push->DailyChallenge_1WordPnsTime * 1000);
