@@ -228,6 +228,8 @@ public:
     std::vector<KelmAdFrequency> m_KelmAdFrequencyList;
     std::string BannerAdPlacement;
     bool isPricingToolInitialized = false;
+    // Times the main menu has opened the starter pack.
+    int starterPackDisplayCount = 0;
     // Set in the scene: the templates spawned by name (the pursuer's), found by their root's name.
     std::vector<std::shared_ptr<const engine::Template>> prefabs;
 

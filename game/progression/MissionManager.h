@@ -31,6 +31,8 @@ public:
     // The catalogue, in the order of its text; empty slots until a whole text has been read.
     MissionXMLReader::Catalogue missions;
     std::shared_ptr<MissionSet> activeMissions = std::make_shared<MissionSet>();
+    // Developer start level, typed on the main menu.
+    int CheatLevelNo = 0;
     // The mission sets, oldest first; the last entry is the active set itself.
     std::vector<std::shared_ptr<MissionSet>> MissionProgressionList{activeMissions};
     // Missions are tested only while this is at least the progression level + 2.

@@ -248,7 +248,9 @@ engine::Routine GUIManager::StartGame() {
 
 void GUIManager::activateObject(engine::GameObject* obj, bool activate) {
     if (!obj) return;
-    InfiniteRunnerStarterPackUtility::ActiveRecursively(&obj->transform(), activate);
+    // The menu shown already keeps the buttons and holders its own show step hid.
+    const bool menuUp = obj == mainMenuPanel.get() && activate && obj->activeSelf();
+    if (!menuUp) InfiniteRunnerStarterPackUtility::ActiveRecursively(&obj->transform(), activate);
     // Showing every descendant shows a festival banner too, even on a panel already up.
     if (activate)
         for (BannerDisplay* banner : obj->getComponentsInChildren<BannerDisplay>()) banner->Refresh();
@@ -406,7 +408,6 @@ void GUIManager::enterMainMenu() {
     overlay(false);
     playMenuMusic();
     MysteryBox::m_transitionfrom = GUIState::None;
-    MysteryBoxTimer::m_mysteryboxSource = MysteryBoxTimer::MysteryBoxSource::NONE;
     GameStarted = false;
     if (PlayerController* hero = PlayerController::instance.get()) {
         hero->ActivateSolvaniWings(false);

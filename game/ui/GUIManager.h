@@ -30,6 +30,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
+class Camera;
 class Material;
 class Texture2D;
 } // namespace engine
@@ -108,6 +109,8 @@ public:
     engine::Handle<engine::ui::Sprite> inGameActivePowerUpCutoff;
 
     engine::Handle<engine::GameObject> mainMenuPanel, mainMenuLeftPanel, mainMenuBG;
+    // The interface's camera, hidden by the cross-promotion screen while it is open.
+    engine::Handle<engine::Camera> UICamera;
     engine::Handle<engine::GameObject> inGameLeftPanel, inGameRightPanel;
     // The run-start offers of the three boosters, and the hover-board's.
     engine::Handle<engine::GameObject> inGameRightPanel_MegaHeadStart, inGameRightPanel_HeadStart,

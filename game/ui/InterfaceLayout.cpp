@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -431,6 +432,7 @@ void defineScreens(engine::ComponentKinds& kinds) {
     componentRef(gui, "FriendScore", &G::FriendScore);
     componentRef(gui, "FriendPic", &G::FriendPic);
     componentRef(gui, "DefaultPic", &G::DefaultPic);
+    componentRef(gui, "UICamera", &G::UICamera);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
     auto reward = kinds.define<RewardPopup>("RewardPopup");
@@ -767,6 +769,7 @@ void InterfaceLayout::DefineKinds() {
         defineDaily(kinds);
         DefineStoreKinds(kinds);
         WardrobeScene::DefineInterfaceKinds(kinds);
+        DefineMainMenuKinds(kinds);
         return true;
     }();
     (void)defined;

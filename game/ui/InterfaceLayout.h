@@ -25,4 +25,6 @@ public:
 private:
     // The spin wheel's and spin screen's kinds (InterfaceLayoutSpin.cpp).
     static void DefineSpinKinds(engine::ComponentKinds& kinds);
+    // The main menu's kinds (InterfaceLayoutMainMenu.cpp).
+    static void DefineMainMenuKinds(engine::ComponentKinds& kinds);
 };

@@ -41,7 +41,7 @@ Played playThroughASet(int level) {
         std::filesystem::path(testing::TempDir()) / ("scripted_mission_set_save_" + std::to_string(level));
     std::filesystem::remove_all(save);
     engine::RuntimeSettings settings;
-    settings.seed = 2;
+    settings.seed = 9;
     settings.dataFolder = std::string(RUNNER_SOURCE_DIR) + "/data";
     settings.saveFolder = save.string();
     char* buffer = nullptr;
@@ -59,7 +59,7 @@ Played playThroughASet(int level) {
                                  std::to_string(platform::Services::current().clock().nowTicks()));
         StartupScenes::Register(rt);
         rt.loadScene(StartupScenes::BOOT);
-        Autopilot autopilot(rt, 2, out);
+        Autopilot autopilot(rt, settings.seed, out);
         for (int frame = 1; frame <= 60 * 200 && !played.playedOn; ++frame) {
             rt.step(1.0 / 60);
             autopilot.afterFrame(frame / 60.0);
