@@ -593,6 +593,7 @@ void InterfaceLayout::DefineKinds() {
         defineLegal(kinds);
         defineSocial(kinds);
         DefineSpinKinds(kinds);
+        DefineFacebookKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -25,4 +25,7 @@ public:
 private:
     // The spin wheel's and spin screen's kinds (InterfaceLayoutSpin.cpp).
     static void DefineSpinKinds(engine::ComponentKinds& kinds);
+    // The Facebook popups', the in-run Facebook panel's and the settings screen's kinds
+    // (InterfaceLayoutFacebook.cpp).
+    static void DefineFacebookKinds(engine::ComponentKinds& kinds);
 };
