@@ -109,6 +109,8 @@ private:
     bool atFreePowerUpOffer_ = false;
     double nextDecision_ = 0;
     int runs_ = 0;
+    // Result screens left so far; every third is left by Home, so the next run starts from the menu.
+    int resultScreensLeft_ = 0;
     bool inRun_ = false;
     RunRecord current_;
     std::vector<RunRecord> finished_;

@@ -413,6 +413,7 @@ public:
     void ClearReviveTimer();
     // Ends the run for good: banks it and opens the result screen.
     void gameOver_2(GameOverType type);
+    void SubmitScoreAndFetchFriends();
     void DisablePopup();
     void PlayRurarFightSequence();
     // The finishing attack's reward: the level's boss reward added to the run's coins 2 s later.

@@ -13,8 +13,10 @@
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "online/FacebookSDKManager.h"
 #include "online/GPGSAchievement.h"
 #include "online/GPGSManager.h"
+#include "online/LeaderBoardManager.h"
 #include "progression/MissionCompletePanel.h"
 #include "progression/MissionManager.h"
 #include "progression/MysteryBox.h"
@@ -29,6 +31,8 @@
 #include "ui/CoinGUICollection.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameRightPanel.h"
+#include "ui/Panel/CoinsRollingAnimation.h"
+#include "ui/Panel/ScoreAnimation.h"
 #include "world/InfiniteGenerator/InfiniteObjectGenerator.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 #include "world/InfiniteObjects/MovingObstacleObject.h"
@@ -369,6 +373,13 @@ int GameManager::RevivePrice(int paid, int lastPrice) {
 
 // ---- the end of the run ----------------------------------------------------------------------------
 
+namespace {
+template <class CountUp> void enableCountUp(const engine::Handle<engine::ui::Label>& label) {
+    if (engine::ui::Label* l = label.get())
+        if (CountUp* count = l->gameObject().getComponent<CountUp>()) count->setEnabled(true);
+}
+} // namespace
+
 void GameManager::gameOver_2(GameOverType type) {
     hideRightPanel();
     if (PlayerController* hero = playerController.get()) hero->gameOver(type, {}, false);
@@ -398,21 +409,41 @@ void GameManager::gameOver_2(GameOverType type) {
         MysteryBox::m_ChestSource = MysteryBox::eChestSource::INGAME_BOX;
     if (missions) missions->bAnyMissionCompletedInThisRun = false;
 
-    if (gui)
+    if (gui) {
         for (engine::Handle<engine::ui::Label>* label :
              {&gui->endGameScore, &gui->endGameCoins, &gui->endGamePremiumCoins})
             if (engine::ui::Label* l = label->get()) l->gameObject().setActive(true);
+        enableCountUp<ScoreAnimation>(gui->endGameScore);
+        enableCountUp<CoinsRollingAnimation>(gui->endGameCoins);
+        enableCountUp<GemsRollingAnimation>(gui->endGamePremiumCoins);
+    }
 
     if (data && data->isHighScore)
         if (GPGSManager* games = GPGSManager::Instance())
             games->PostScore(GPGSAchievement::AchievementArray[GPGSAchievement::LEADERBOARD_SLOT],
                              data->getHighScore());
 
+    SubmitScoreAndFetchFriends();
+
     if (PlayerController* hero = playerController.get())
         if (PlayerAnimation* animation = hero->playerAnimation.get()) {
             animation->DisableHoldOnCatch();
             animation->setRunSpeed(1, 1);
         }
+}
+
+// With a valid login the best unsent score goes to the leaderboard, then the friends' board is fetched.
+void GameManager::SubmitScoreAndFetchFriends() {
+    FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+    LeaderBoardManager* board = LeaderBoardManager::instance.get();
+    if (!facebook || !board || !facebook->IsSessionValid() || !FacebookSDKManager::isValidLogin) return;
+    engine::Handle<GameManager> self(this);
+    engine::Handle<LeaderBoardManager> client(board);
+    startRoutine(board->SetFacebookData([self, client] {
+        GameManager* game = self.get();
+        LeaderBoardManager* manager = client.get();
+        if (game && manager) game->startRoutine(manager->GetFacebookFriendsData());
+    }));
 }
 
 // ---- boss fight hand-offs and leftovers -----------------------------------------------------------

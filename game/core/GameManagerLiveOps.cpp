@@ -29,8 +29,11 @@
 #include "progression/PopUpMysteryBoxTimer.h"
 #include "runner/LittleSolvaniManager.h"
 #include "services/PluginsManager.h"
+#include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
+#include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
+#include "ui/Panel/ScoreAnimation.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 
 namespace {
@@ -331,6 +334,28 @@ bool GameManager::isAdShownCheckForGameLaunchCount() {
 
 // ---- rewarded-video rewards -----------------------------------------------------------------------
 
+namespace {
+// A count-up finished its last count and switched itself off: off, on and started again.
+template <class CountUp> CountUp* reenable(const engine::Handle<engine::ui::Label>& label) {
+    engine::ui::Label* l = label.get();
+    CountUp* count = l ? l->gameObject().getComponent<CountUp>() : nullptr;
+    if (!count) return nullptr;
+    count->setEnabled(false);
+    count->setEnabled(true);
+    return count;
+}
+
+void restartResultCountUps(GUIManager& gui) {
+    if (auto* coins = reenable<CoinsRollingAnimation>(gui.endGameCoins)) coins->StartAnimation();
+    if (auto* tokens = reenable<GemsRollingAnimation>(gui.endGamePremiumCoins)) tokens->StartAnimation();
+    reenable<ScoreAnimation>(gui.endGameScore);
+    if (EndGamePanel* result = EndGamePanel::instance.get()) {
+        result->CoinUpdate();
+        result->TokenUpdate();
+    }
+}
+} // namespace
+
 void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool success) {
     VXAdSupportManager::ResumeAudio();
     ShowRewardedVideoAd = false;
@@ -358,9 +383,13 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
                     tokens->setText(std::to_string(data->levelPremiumCoins));
             }
         }
+        if (gui) restartResultCountUps(*gui);
         ++EndGamePanel::FreeCoinCount;
         watchAdEvent(data, placement, "", "Source", "1", std::to_string(added),
                      std::to_string(data ? data->GetTotalCoins() : 0));
+        if (EndGamePanel* result = EndGamePanel::instance.get())
+            if (GUIClickEventReceiver* button = result->DoubleCoin.get())
+                button->gameObject().setActive(false);
     } else if (placement == "Boost") {
         Boost_count(Boost_count() - 1);
         DisablePopup();

@@ -280,6 +280,8 @@ public:
     void hideGPGSPanel();
     // Showing it records the state Loading, which stays until the next switch.
     void ShowLeaderboardLoading(bool show, bool animate);
+    // Pays the one-time login reward and opens its popup; nothing when it pays nothing.
+    void ShowFaceBookRewards();
 
     void setInGameScore(int score);
     void setInGameCoinCount(int coins);

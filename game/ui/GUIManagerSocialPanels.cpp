@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/Analytics/VXAnalyticsManager.h"
+#include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "online/SocialManager.h"
 #include "progression/ProfileManager.h"
+#include "store/FacebookRewardGrant.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/PopupTexts.h"
 #include "ui/Panel/EndGamePanel.h"
@@ -31,9 +33,9 @@ void connectEvent(const std::string& answer) {
                                                 "", "", "", "", "", "");
 }
 
-// The result screen shows its own player view instead; it comes with the result screen's leaderboard.
+// The result screen shows its own player view instead.
 void resultScreenPlayerData() {
-    engine::Log::info("GUIManager: the result screen's player data view is not there yet");
+    if (EndGamePanel* result = EndGamePanel::instance.get()) result->ShowPlayerData(true);
 }
 
 } // namespace
@@ -128,4 +130,24 @@ void GUIManager::ShowLeaderboardLoading(bool show, bool animate) {
     if (!panel) return;
     if (auto* animation = panel->getComponent<engine::Animation>()) animation->setEnabled(animate);
     activateObject(panel, show);
+}
+
+// The login reward, after the friends' scores have come in. It pays through the one grant the
+// store's offer uses too, so the reward is paid once whichever comes first.
+void GUIManager::ShowFaceBookRewards() {
+    const FacebookRewardGrant::Paid paid = FacebookRewardGrant::Grant();
+    if (paid.result != FacebookRewardGrant::Result::Granted) {
+        engine::Log::info(std::string("GUIManager: no login reward shown, ") +
+                          (paid.result == FacebookRewardGrant::Result::AlreadyClaimed ? "already claimed"
+                                                                                      : "nothing to pay"));
+        return;
+    }
+    ShowFreeFackbookReward(true);
+    DataManager* data = DataManager::instance.get();
+    const std::string coins = data ? std::to_string(data->GetTotalCoins()) : "0";
+    const std::string tokens = data ? std::to_string(data->GetReviveCount()) : "0";
+    VXAnalyticsManager::SendEvent_LittleDuravek("Shop", "FacebookClaim", "", "", "", "", "", "", "", "", "",
+                                                "Source", "1", "500", coins);
+    VXAnalyticsManager::SendEvent_LittleDuravek("Shop", "FacebookClaim", "", "", "", "", "", "", "", "", "",
+                                                "Source", "3", "2", tokens);
 }

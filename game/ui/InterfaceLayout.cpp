@@ -1,9 +1,12 @@
 #include "ui/InterfaceLayout.h"
 
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "ads/Legal/LegalAgreementManager.h"
 #include "ads/Legal/PopUp_Eula.h"
+#include "core/Narrative/PlayerDummy.h"
 #include "core/Utils/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIRoot.h"
 #include "online/GPGSPanel.h"
+#include "online/LeaderBoardKinds.h"
 #include "online/SocailTabEventListener.h"
 #include "online/WWWRequest.h"
 #include "online/WeeklyChallengeLists.h"
@@ -51,9 +55,13 @@
 #include "ui/HUDPanel.h"
 #include "ui/InGameRightPanel.h"
 #include "ui/Localization/Fix3dTextCS.h"
+#include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
 #include "ui/Panel/MainMenuPopUp.h"
+#include "ui/Panel/PausePanel.h"
+#include "ui/Panel/ScoreAnimation.h"
 #include "ui/Panel/TopLeftPanel.h"
+#include "ui/Panel/TotalCoinsAnim.h"
 #include "ui/TemplateRefs.h"
 
 using engine::TemplateCopy;
@@ -412,9 +420,6 @@ void defineScreens(engine::ComponentKinds& kinds) {
     for (const auto& [key, member] : grids) componentRef(gui, key, member);
 
     // The balance counters and the counters bar, the tutorial's text and the power-up icon's cut-off.
-    auto endGame = kinds.define<EndGamePanel>("EndGamePanel");
-    componentRef(endGame, "CurrentCoins", &EndGamePanel::CurrentCoins);
-    componentRef(endGame, "CurrentPremiumCoins", &EndGamePanel::CurrentPremiumCoins);
     componentRef(store, "CurrentCoins", &StorePanel::CurrentCoins);
     componentRef(store, "CurrentPremiumCoins", &StorePanel::CurrentPremiumCoins);
     auto reward = kinds.define<RewardPopup>("RewardPopup");
@@ -552,7 +557,10 @@ void rowTemplate(engine::ComponentKindBuilder<C> kind, std::shared_ptr<const eng
 
 // The profile panel and the social screens.
 void defineSocial(engine::ComponentKinds& kinds) {
-    kinds.define<engine::ui::Texture>("Texture");
+    // Pictures of players; "texture" names the one shown until a download replaces it.
+    auto texture = kinds.define<engine::ui::Texture>("Texture").setter<std::string>(
+        "texture", [](engine::ui::Texture& t, const std::string& name) { t.setMainTexture(name); });
+    widgetSize(texture);
     kinds.define<StatsXMLReader>("StatsXMLReader");
     kinds.define<WWWRequest>("WWWRequest");
     auto profile = kinds.define<ProfileManager>("ProfileManager");
@@ -582,6 +590,109 @@ void defineSocial(engine::ComponentKinds& kinds) {
     objectRef(tabs, "MissionTab", &SocailTabEventListener::MissionTab);
 }
 
+// The result screen, its count-ups and the pause screen.
+template <class C> void enabledFlag(engine::ComponentKindBuilder<C>& kind) {
+    kind.template setter<bool>("enabled", [](C& c, const bool& on) { c.setEnabled(on); });
+}
+
+void defineResultAndPause(engine::ComponentKinds& kinds) {
+    auto coins = kinds.define<CoinsRollingAnimation>("CoinsRollingAnimation");
+    enabledFlag(coins);
+    auto tokens = kinds.define<GemsRollingAnimation>("GemsRollingAnimation");
+    enabledFlag(tokens);
+    auto score = kinds.define<ScoreAnimation>("ScoreAnimation");
+    enabledFlag(score);
+    auto total = kinds.define<TotalCoinsAnim>("TotalCoinsAnim");
+    total.field("PrevCoins", &TotalCoinsAnim::PrevCoins)
+        .field("textBaseScoreIncreaseAnimationSpeed", &TotalCoinsAnim::textBaseScoreIncreaseAnimationSpeed);
+    enabledFlag(total);
+
+    kinds.define<PlayerDummy>("PlayerDummy").custom("characterType", [](const TemplateJson& j) {
+        std::string name;
+        engine::readTemplateValue(j, name);
+        const std::optional<CharacterType> type = ParseCharacterType(name);
+        if (!type) throw engine::TemplateError("no character type \"" + name + "\"");
+        return std::function<void(PlayerDummy&, const TemplateCopy&)>(
+            [type](PlayerDummy& d, const TemplateCopy&) { d.characterType = *type; });
+    });
+    auto result = kinds.define<EndGamePanel>("EndGamePanel");
+    componentRefList(result, "playerDummies", &EndGamePanel::playerDummies);
+    using E = EndGamePanel;
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<GUIClickEventReceiver> E::*>>{
+             {"Restart", &E::Restart},
+             {"Home", &E::Home},
+             {"Store", &E::Store},
+             {"FacebookShare", &E::FacebookShare},
+             {"DoubleCoin", &E::DoubleCoin},
+             {"InviteFriends_btn", &E::InviteFriends_btn},
+             {"FBLogin_Btn", &E::FBLogin_Btn},
+             {"Coins_btn", &E::Coins_btn},
+             {"Revive_btn", &E::Revive_btn},
+             {"ScoreBooster", &E::ScoreBooster}})
+        componentRef(result, key, member);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::ui::Label> E::*>>{
+             {"CurrentCoins", &E::CurrentCoins},
+             {"CurrentPremiumCoins", &E::CurrentPremiumCoins},
+             {"Revive_btn_CurrentPremiumCoins", &E::Revive_btn_CurrentPremiumCoins},
+             {"ScoreBooster_freeTokensLabel", &E::ScoreBooster_freeTokensLabel},
+             {"freeTokensLabel", &E::freeTokensLabel},
+             {"CoinsCurrentCoins", &E::CoinsCurrentCoins},
+             {"NativeShare_Label", &E::NativeShare_Label},
+             {"Player_HighScore", &E::Player_HighScore}})
+        componentRef(result, key, member);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::GameObject> E::*>>{
+             {"MissionsTab", &E::MissionsTab},
+             {"ShareTab", &E::ShareTab},
+             {"leaderBoardDrag", &E::leaderBoardDrag},
+             {"_PlayerDataObject", &E::_PlayerDataObject},
+             {"LeaderboardObject", &E::LeaderboardObject},
+             {"loadingObject", &E::loadingObject},
+             {"leaderboardGrid", &E::leaderboardGrid}})
+        objectRef(result, key, member);
+    colour(result, "inActiveLabelColor", &E::inActiveLabelColor);
+    colour(result, "activeLabelColor", &E::activeLabelColor);
+    result.field("NumberofFriendsShown", &E::NumberofFriendsShown)
+        .custom("Friends_gameObject", [](const TemplateJson& j) {
+            auto row = std::make_shared<const engine::Template>(engine::Template::fromJson(j));
+            return std::function<void(EndGamePanel&, const TemplateCopy&)>(
+                [row](EndGamePanel& p, const TemplateCopy&) { p.Friends_gameObject = row; });
+        });
+
+    auto pause = kinds.define<PausePanel>("PausePanel");
+    using P = PausePanel;
+    componentRef(pause, "Resume", &P::Resume);
+    componentRef(pause, "MainMenu", &P::MainMenu);
+    componentRef(pause, "Settings", &P::Settings);
+    componentRef(pause, "m_TimeLeft", &P::m_TimeLeft);
+    componentRef(pause, "m_TimeLeftChallengeComplete", &P::m_TimeLeftChallengeComplete);
+    componentRef(pause, "m_CompleteChallengeIn", &P::m_CompleteChallengeIn);
+    componentRef(pause, "m_Progressbar", &P::m_Progressbar);
+    componentRef(pause, "m_ProgressText", &P::m_ProgressText);
+    componentRef(pause, "Reward_safebox", &P::Reward_safebox);
+    componentRef(pause, "Reward_coin", &P::Reward_coin);
+    componentRef(pause, "Reward_superbox", &P::Reward_superbox);
+    for (const auto& [key, member] :
+         std::initializer_list<std::pair<const char*, engine::Handle<engine::GameObject> P::*>>{
+             {"LetterGrid", &P::LetterGrid},
+             {"onlineContentCompleted", &P::onlineContentCompleted},
+             {"onlineContentIncomplete", &P::onlineContentIncomplete},
+             {"missionsGrid", &P::missionsGrid},
+             {"moreMissions", &P::moreMissions},
+             {"ChallengeCompleteWidget", &P::ChallengeCompleteWidget},
+             {"ChallengeNotCompleteWidget", &P::ChallengeNotCompleteWidget}})
+        objectRef(pause, key, member);
+    componentRefList(pause, "Progress_badges", &P::Progress_badges);
+    componentRefList(pause, "Mission_Icons", &P::Mission_Icons);
+    componentRefList(pause, "Mission_Checkmarks", &P::Mission_Checkmarks);
+    componentRefList(pause, "Mission_Progress", &P::Mission_Progress);
+    componentRefList(pause, "Mission_Info", &P::Mission_Info);
+    componentRefList(pause, "Mission_Skip_Cost", &P::Mission_Skip_Cost);
+    componentRefList(pause, "Mission_Skip_Button", &P::Mission_Skip_Button);
+}
+
 } // namespace
 
 void InterfaceLayout::DefineKinds() {
@@ -593,6 +704,8 @@ void InterfaceLayout::DefineKinds() {
         defineLegal(kinds);
         defineSocial(kinds);
         DefineSpinKinds(kinds);
+        LeaderBoardKinds::Define(kinds);
+        defineResultAndPause(kinds);
         DefineFacebookKinds(kinds);
         return true;
     }();

@@ -22,6 +22,7 @@
 #include "core/Deployment/ShippedDocuments.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/LeaderBoardSettings.h"
 #include "online/ShareSettings.h"
 #include "online/WeeklyChallengeSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
@@ -49,6 +50,7 @@ struct Snapshot {
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
     WeeklyChallengeSettings weekly = WeeklyChallengeSettings::Get();
+    LeaderBoardSettings leaderBoard = LeaderBoardSettings::Get();
 
     void restore() const {
         VXPluginsSettings::Set(services);
@@ -63,6 +65,7 @@ struct Snapshot {
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
         WeeklyChallengeSettings::Set(weekly);
+        LeaderBoardSettings::Set(leaderBoard);
     }
     bool operator==(const Snapshot& o) const {
         return services.serverCryptoKey == o.services.serverCryptoKey &&
@@ -77,7 +80,8 @@ struct Snapshot {
                banner.bannerUnitIds == o.banner.bannerUnitIds && legal.eulaPage == o.legal.eulaPage &&
                legal.termsPage == o.legal.termsPage && legal.privacyPage == o.legal.privacyPage &&
                legal.partnerPrivacyPage == o.legal.partnerPrivacyPage &&
-               store.facebookPage == o.store.facebookPage && weekly.baseUrl == o.weekly.baseUrl;
+               store.facebookPage == o.store.facebookPage && weekly.baseUrl == o.weekly.baseUrl &&
+               leaderBoard.gameId == o.leaderBoard.gameId && leaderBoard.graphHost == o.leaderBoard.graphHost;
     }
 };
 
@@ -131,7 +135,9 @@ protected:
                 {"privacyPage", "https://legal.deployed.invalid/privacy"},
                 {"partnerPrivacyPage", "https://partner.deployed.invalid/privacy"},
                 {"facebookPage", "https://social.deployed.invalid/runner"},
-                {"weeklyChallengeBaseUrl", "https://weekly.deployed.invalid/api"}};
+                {"weeklyChallengeBaseUrl", "https://weekly.deployed.invalid/api"},
+                {"leaderboardGameId", "a1b2c3d4e5f60718293a4b5c6d7e8f9012345678"},
+                {"graphHost", "https://graph.deployed.invalid"}};
     }
 
     // No value of the file shows in the log.
@@ -156,14 +162,14 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     const std::string path = Write("deploy.json", file.dump(2));
     engine::LogCapture log;
     const std::vector<std::string> set = DeploymentSettings::Load(path);
-    EXPECT_EQ(set.size(), 20u);
+    EXPECT_EQ(set.size(), 22u);
     EXPECT_TRUE(log.contains(
         "read " + path +
         "; set serverCryptoKey, serverIV, defaultTimeServers, "
         "dataTrackingBaseUrl, legacyPrefsPassword, requestSignatureKey, gamesServiceIds, "
         "timerApiBaseUrl, timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
         "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
-        "weeklyChallengeBaseUrl"))
+        "weeklyChallengeBaseUrl, leaderboardGameId, graphHost"))
         << log.text();
     EXPECT_FALSE(log.contains("built-in test values kept"));
     ExpectNoValueLogged(file, log);
@@ -201,6 +207,8 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
     EXPECT_EQ(LegalSettings::Get().partnerPrivacyPage, "https://partner.deployed.invalid/privacy");
     EXPECT_EQ(StoreSettings::Get().facebookPage, "https://social.deployed.invalid/runner");
     EXPECT_EQ(WeeklyChallengeSettings::Get().baseUrl, "https://weekly.deployed.invalid/api");
+    EXPECT_EQ(LeaderBoardSettings::Get().gameId, "a1b2c3d4e5f60718293a4b5c6d7e8f9012345678");
+    EXPECT_EQ(LeaderBoardSettings::Get().graphHost, "https://graph.deployed.invalid");
 
     // A partial file sets its own keys and says which kept the built-in values; unknown keys are named.
     builtIn.restore();
@@ -213,7 +221,7 @@ TEST_F(DeploymentTest, APresentFileSetsEveryValueAndTheLogNamesOnlyItsKeys) {
                      "dataTrackingBaseUrl, legacyPrefsPassword, gamesServiceIds, timerApiBaseUrl, "
                      "timerGameId, shareLink, shareImage, deleteAccountPage, bannerApplicationId, "
                      "bannerAdUnitIds, eulaPage, termsPage, privacyPage, partnerPrivacyPage, facebookPage, "
-                     "weeklyChallengeBaseUrl"));
+                     "weeklyChallengeBaseUrl, leaderboardGameId, graphHost"));
     EXPECT_TRUE(log.contains("unknown key gameVariableApiUrl ignored"));
     EXPECT_FALSE(log.contains("AnotherDeployedSigningKey"));
     EXPECT_EQ(VXPluginsSettings::Get().serverCryptoKey, builtIn.services.serverCryptoKey);
@@ -319,6 +327,10 @@ TEST_F(DeploymentTest, ABadValueIsLoggedAndSkippedWhileTheGoodOnesApply) {
              Case{"partnerPrivacyPage", "\"javascript:alert(1)\""},
              Case{"facebookPage", "\"javascript:alert(1)\""},
              Case{"weeklyChallengeBaseUrl", "\"https://weekly.deployed.invalid/api/\""},
+             Case{"leaderboardGameId", "\"0123456789abcdef0123456789abcdef0123456\""},
+             Case{"leaderboardGameId", "\"0123456789abcdefg123456789abcdef01234567\""},
+             Case{"graphHost", "\"https://graph.invalid/\""},
+             Case{"graphHost", "\"file:///tmp/graph\""},
          }) {
         // One good value beside the bad one: it still applies.
         const std::string good =

@@ -7,10 +7,14 @@
 #include "core/DevTools/DevTools.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "engine/ui/Label.h"
+#include "ui/InterfaceLayout.h"
+#include "ui/Panel/EndGamePanel.h"
 
 namespace {
 
@@ -53,8 +57,36 @@ TEST_F(DevToolsTest, HyperCheatKeys) {
     data.SetActiveDailyChallengePickedUpWord("");
     Press(engine::KeyCode::C);
     EXPECT_EQ(data.GetActiveDailyChallengePickedUpWord(), "LlOoIi");
+    Press(engine::KeyCode::R); // no result screen: nothing to fill
+}
+
+TEST_F(DevToolsTest, KeyRFillsTheResultScreensBoardWithTwoDummyRows) {
+    engine::GameObject::create("Cheats").addComponent<HyperCheat>();
+    InterfaceLayout::DefineKinds();
+    engine::GameObject& screen = engine::GameObject::create("EndGame");
+    engine::GameObject& grid = engine::GameObject::create("Grid");
+    grid.transform().setParent(&screen.transform());
+    auto& panel = screen.addComponent<EndGamePanel>();
+    panel.leaderboardGrid = &grid;
+    panel.Friends_gameObject = std::make_shared<const engine::Template>(
+        engine::Template::fromJson(engine::parseJson<engine::TemplateJson>(R"({"name": "Row", "children": [
+            {"name": "Name", "components": [{"kind": "Label"}]},
+            {"name": "Score", "components": [{"kind": "Label"}]},
+            {"name": "Rank", "components": [{"kind": "Label"}]},
+            {"name": "Picture"}, {"name": "Highlight"}]})")));
+    rt.step(0.1);
     Press(engine::KeyCode::R);
-    EXPECT_TRUE(logs.contains("leaderboard rows are not built yet"));
+    const auto& rows = grid.transform().children();
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto label = [&](size_t part) {
+            return rows[i]->children()[part]->gameObject().getComponent<engine::ui::Label>()->text();
+        };
+        EXPECT_EQ(label(0), "Dummy Name");
+        EXPECT_EQ(label(1), "1000");
+        EXPECT_EQ(label(2), std::to_string(i + 1));
+        EXPECT_EQ(rows[i]->localPosition().y, -100.0f * static_cast<float>(i));
+    }
 }
 
 TEST_F(DevToolsTest, TheVowelSignMovesBeforeItsConsonantInsideAWord) {

@@ -16,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "online/GPGSAchievement.h"
+#include "online/LeaderBoardSettings.h"
 #include "online/ShareSettings.h"
 #include "online/WeeklyChallengeSettings.h"
 #include "progression/DailyChallengeTimerSettings.h"
@@ -44,6 +45,7 @@ struct Values {
     LegalSettings legal = LegalSettings::Get();
     StoreSettings store = StoreSettings::Get();
     WeeklyChallengeSettings weekly = WeeklyChallengeSettings::Get();
+    LeaderBoardSettings leaderBoard = LeaderBoardSettings::Get();
 
     void putInPlace() const {
         VXPluginsSettings::Set(services);
@@ -58,6 +60,7 @@ struct Values {
         LegalSettings::Set(legal);
         StoreSettings::Set(store);
         WeeklyChallengeSettings::Set(weekly);
+        LeaderBoardSettings::Set(leaderBoard);
     }
 };
 
@@ -233,14 +236,29 @@ const char* readFacebookPage(const nlohmann::json& value, Values& values) {
     return nullptr;
 }
 
-const char* readWeeklyChallengeBaseUrl(const nlohmann::json& value, Values& values) {
-    // The request's path, starting with /, is appended to it.
+// An address that a path starting with '/' is appended to.
+const char* readBaseAddress(const nlohmann::json& value, std::string& into) {
     if (!value.is_string() || !isHttpUrl(value.get<std::string>()) ||
         value.get<std::string>().ends_with('/') ||
         value.get<std::string>().find_first_of("?#") != std::string::npos)
         return "must be an http:// or https:// address not ending in /";
-    values.weekly.baseUrl = value.get<std::string>();
+    into = value.get<std::string>();
     return nullptr;
+}
+
+const char* readWeeklyChallengeBaseUrl(const nlohmann::json& value, Values& values) {
+    return readBaseAddress(value, values.weekly.baseUrl);
+}
+
+const char* readLeaderboardGameId(const nlohmann::json& value, Values& values) {
+    if (!value.is_string() || !LeaderBoardSettings::IsGameId(value.get<std::string>()))
+        return "must be a text of 40 hexadecimal characters";
+    values.leaderBoard.gameId = value.get<std::string>();
+    return nullptr;
+}
+
+const char* readGraphHost(const nlohmann::json& value, Values& values) {
+    return readBaseAddress(value, values.leaderBoard.graphHost);
 }
 
 struct Key {
@@ -248,7 +266,7 @@ struct Key {
     Reader read;
 };
 
-const std::array<Key, 20> kKeys{{
+const std::array<Key, 22> kKeys{{
     {DeploymentSettings::KEY_SERVER_CRYPTO_KEY, readServerCryptoKey},
     {DeploymentSettings::KEY_SERVER_IV, readServerIV},
     {DeploymentSettings::KEY_DEFAULT_TIME_SERVERS, readTimeServers},
@@ -269,6 +287,8 @@ const std::array<Key, 20> kKeys{{
     {DeploymentSettings::KEY_PARTNER_PRIVACY_PAGE, readPartnerPrivacyPage},
     {DeploymentSettings::KEY_FACEBOOK_PAGE, readFacebookPage},
     {DeploymentSettings::KEY_WEEKLY_CHALLENGE_BASE_URL, readWeeklyChallengeBaseUrl},
+    {DeploymentSettings::KEY_LEADERBOARD_GAME_ID, readLeaderboardGameId},
+    {DeploymentSettings::KEY_GRAPH_HOST, readGraphHost},
 }};
 
 std::string joined(const std::vector<std::string>& names) {

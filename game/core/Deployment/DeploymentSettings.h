@@ -2,8 +2,9 @@
 // The values a deployment gives the maker's services in place of the shipped loopback and test ones:
 // the shared AES key and IV, the default time servers, the data-tracking base address, the legacy
 // password, the request-signing key, the games-service ids, the daily challenge's timer service and
-// the share defaults, the account-deactivation page, the legal pages, the store's social page and the
-// weekly-challenge service. They come from one JSON file named by
+// the share defaults, the account-deactivation page, the legal pages, the store's social page, the
+// weekly-challenge service, the leaderboard's game id and the Graph host of the players' pictures.
+// They come from one JSON file named by
 // --deploy-settings or the environment; addresses the project configuration holds stay there. Values are
 // never logged, only which keys were taken or refused.
 #include <optional>
@@ -41,6 +42,9 @@ public:
     static constexpr const char* KEY_FACEBOOK_PAGE = "facebookPage";
     // The weekly-challenge service.
     static constexpr const char* KEY_WEEKLY_CHALLENGE_BASE_URL = "weeklyChallengeBaseUrl";
+    // The leaderboard server's id of this game, and the social network's Graph host for pictures.
+    static constexpr const char* KEY_LEADERBOARD_GAME_ID = "leaderboardGameId";
+    static constexpr const char* KEY_GRAPH_HOST = "graphHost";
 
     // The flag's path when one is given, else the environment variable's when set and not empty.
     static std::optional<std::string> ResolvePath(const std::optional<std::string>& flagPath);

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Utf8.h"
+#include "ui/Panel/EndGamePanel.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void HyperCheat::update() {
     if (engine::Input::getKeyDown(engine::KeyCode::C) && data)
         data->SetActiveDailyChallengePickedUpWord(data->GetActiveDailyChallengePickedUpWord() + "LlOoIi");
     if (engine::Input::getKeyDown(engine::KeyCode::R))
-        engine::Log::warning("HyperCheat: the result screen's leaderboard rows are not built yet");
+        if (EndGamePanel* result = EndGamePanel::instance.get()) result->LeaderboardGridObjectsDummy();
 }
 
 void FPSDisplayScript::start() {

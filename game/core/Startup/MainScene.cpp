@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "online/FacebookSDKManager.h"
+#include "online/LeaderBoardManager.h"
+#include "online/LeaderBoardPanel.h"
 #include "online/SocialManager.h"
 #include "progression/AchievementManager.h"
 #include "progression/FreeSpinPanel.h"
@@ -90,6 +92,7 @@ void Build() {
     if (!FacebookSDKManager::instance)
         engine::GameObject::create("FacebookSDKManager").addComponent<FacebookSDKManager>();
     GameManager& game = engine::GameObject::create("GameManager").addComponent<GameManager>();
+    LeaderBoardManager& leaderBoards = game.gameObject().addComponent<LeaderBoardManager>();
     if (const auto& pursuer = CharacterTemplates::Current()->pursuer) game.prefabs.push_back(pursuer);
     // The token pickups' pictures, by character.
     for (int i = 1; i <= 5; ++i)
@@ -105,6 +108,7 @@ void Build() {
     if (engine::Transform* spin = ui ? ui->transform().find("FreeSpin") : nullptr)
         data.getComponent<CharacterManager>()->freeSpinPanel =
             spin->gameObject().getComponent<FreeSpinPanel>();
+    if (ui) leaderBoards.leaderBoardPanel = ui->getComponentInChildren<LeaderBoardPanel>(true);
     engine::GameObject& texts = engine::GameObject::create("Localization");
     texts.addComponent<LocalizationXML>();
     texts.addComponent<PopupTexts>().LoadTexts();
