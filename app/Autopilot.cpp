@@ -301,6 +301,7 @@ void Autopilot::startRun(double seconds) {
         inRun_ = false;
         return;
     }
+    if (!fromMenu) ++resultScreensLeft_;
     nextDecision_ = seconds;
 }
 
@@ -407,10 +408,13 @@ void Autopilot::afterFrame(double seconds) {
         // button leads on, through a badge screen and the rate-us offer where they come up.
         const bool rating = GUIManager::ispopupOn && GUIManager::PopupObject &&
                             GUIManager::PopupObject.get() == gui->RateusPanel.get();
+        // The login gift that greets a return to the menu: a player without a login closes it.
+        const bool gift = GUIManager::ispopupOn && GUIManager::PopupObject &&
+                          GUIManager::PopupObject.get() == gui->FaceBookLoginGiftPopUp.get();
         const bool badge = gui->guiState == GUIState::BadgeUnlock;
         const bool panel = gui->guiState == GUIState::MissionComplete || gui->guiState == GUIState::LevelUp;
         const bool waiting = (gui->guiState == GUIState::MainMenu && !gui->GameStarted) ||
-                             gui->guiState == GUIState::EndGame || panel || badge || rating;
+                             gui->guiState == GUIState::EndGame || panel || badge || rating || gift;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -418,10 +422,13 @@ void Autopilot::afterFrame(double seconds) {
         if (menuSince_ < 0) menuSince_ = seconds;
         if (seconds - menuSince_ < MenuWait) return;
         menuSince_ = -1;
-        if (rating || badge || panel) {
+        if (rating || badge || panel || gift) {
             ClickType button = ClickType::LevelUpCollect;
             const char* what = "Collect";
-            if (rating) {
+            if (gift) {
+                button = ClickType::FreeFaceBookRewardClose_btn;
+                what = "the login gift's Close";
+            } else if (rating) {
                 button = ClickType::DisablePopup;
                 what = "the rate-us popup's Later";
             } else if (badge) {
@@ -442,6 +449,13 @@ void Autopilot::afterFrame(double seconds) {
             }
             const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(button);
             std::fprintf(out_, "t=%6.2fs presses %s: %s\n", seconds, what, engine::ui::toString(pressed));
+            return;
+        }
+        if (gui->guiState == GUIState::EndGame && resultScreensLeft_ % 3 == 2) {
+            const engine::ui::PressResult pressed = GUIClickEventReceiver::Press(ClickType::MainMenu);
+            std::fprintf(out_, "t=%6.2fs leaves the result screen by Home: %s\n", seconds,
+                         engine::ui::toString(pressed));
+            if (pressed == engine::ui::PressResult::Pressed) ++resultScreensLeft_;
             return;
         }
         startRun(seconds);

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "online/FacebookSDKManager.h"
+#include "online/LeaderBoardManager.h"
 #include "ui/GUIManager.h"
 #include "ui/SettingsEventReceiver.h"
 
@@ -111,8 +112,11 @@ void GameManager::OnFacebookUserDetailsSuccess(const platform::SocialResult* res
     FacebookSDKManager::isValidLogin = true;
     engine::Prefs::setInt(FirstFbLoginKey, 1);
     if (DataManager* data = DataManager::instance.get()) data->RequestCommit();
-    // Seam: the store's login offer (StorePanel::UpdateFbButton) and the friends' board fetch
-    // (LeaderBoardManager::GetFacebookFriendsData) are not built yet.
+    // Seam: the store's login offer (StorePanel::UpdateFbButton) is not built yet.
+    if (LeaderBoardManager* boards = LeaderBoardManager::instance.get())
+        startRoutine(boards->GetFacebookFriendsData());
+    else
+        engine::Log::warning("GameManager: no leaderboard client; the friends' board is not fetched");
 }
 
 void GameManager::ShowFBloginPopUpOnMenu() {

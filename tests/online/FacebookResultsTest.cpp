@@ -176,6 +176,13 @@ TEST_F(FacebookResults, TheProfileNeedsIdAndNameAndTheSecondLoginIsNoLongerTheFi
     engine::LogCapture log;
     const std::vector<std::string> loginEvents{"First_fb_Login", "Facebook_Login"};
     GameManager::_FBLoginSource = eFacebookLoginSource::SETTINGS;
+    const size_t graphHandlers = FB::OnGraphApiSucceded.Count();
+    const auto friendsFetches = [this] {
+        size_t n = 0;
+        for (const auto& call : social().calls().entries())
+            if (call.operation == "graphRequest" && !call.args.empty() && call.args[0] == "/me/friends") ++n;
+        return n;
+    };
 
     // A reply with the id only: nothing is taken as a login.
     social().setGraphAnswer("/me?fields=name", R"({"id":"77"})");
@@ -187,7 +194,8 @@ TEST_F(FacebookResults, TheProfileNeedsIdAndNameAndTheSecondLoginIsNoLongerTheFi
     EXPECT_FALSE(GameManager::FirstFbLoginDone());
     EXPECT_EQ(settingsCaption(), "Log in");
     EXPECT_TRUE(makerEvents(loginEvents).empty());
-    EXPECT_FALSE(FB::OnGraphApiSucceded.HasSubscribers()) << "the handler removed itself";
+    EXPECT_EQ(FB::OnGraphApiSucceded.Count(), graphHandlers) << "the handler removed itself";
+    EXPECT_EQ(friendsFetches(), 0u);
 
     // Then the name: the id kept from before completes it.
     social().setGraphAnswer("/me?fields=name", R"({"name":"Ada"})");
@@ -199,6 +207,7 @@ TEST_F(FacebookResults, TheProfileNeedsIdAndNameAndTheSecondLoginIsNoLongerTheFi
     EXPECT_EQ(settingsCaption(), "Log out");
     EXPECT_EQ(makerEvents(loginEvents),
               (std::vector<MakerEvent>{{"First_fb_Login", "Ada", "SETTINGS", "", "", "", ""}}));
+    EXPECT_EQ(friendsFetches(), 1u) << "the profile starts the friends' board";
 
     VXPluginsNative::ClearCalls();
     GameManager::_FBLoginSource = eFacebookLoginSource::STORE;
@@ -212,14 +221,15 @@ TEST_F(FacebookResults, TheProfileNeedsIdAndNameAndTheSecondLoginIsNoLongerTheFi
 TEST_F(FacebookResults, AFriendsReplyWhileTheHandlerWaitsIsTakenAsTheProfile) {
     engine::LogCapture log;
     // The profile request fails: the handler stays subscribed.
+    const size_t graphHandlers = FB::OnGraphApiSucceded.Count();
     social().setGraphAnswer("/me?fields=name", "");
     LogIn();
-    EXPECT_EQ(FB::OnGraphApiSucceded.Count(), 1u);
+    EXPECT_EQ(FB::OnGraphApiSucceded.Count(), graphHandlers + 1);
     social().setFriends({{"5", "Friend"}});
     facebook().GraphAPI("/me/friends", FB::HttpMethod::GET, std::nullopt);
     step(2);
     EXPECT_TRUE(log.contains("Toast: Cannot fetch facebook profile details")) << log.text();
-    EXPECT_FALSE(FB::OnGraphApiSucceded.HasSubscribers());
+    EXPECT_EQ(FB::OnGraphApiSucceded.Count(), graphHandlers);
     EXPECT_FALSE(FB::isValidLogin);
 
     // With id and name already known, the same reply completes the login again.
