@@ -424,10 +424,13 @@ void Autopilot::afterFrame(double seconds) {
         // button leads on, through a badge screen and the rate-us offer where they come up.
         const bool rating = GUIManager::ispopupOn && GUIManager::PopupObject &&
                             GUIManager::PopupObject.get() == gui->RateusPanel.get();
+        // The login gift that greets a return to the menu: a player without a login closes it.
+        const bool gift = GUIManager::ispopupOn && GUIManager::PopupObject &&
+                          GUIManager::PopupObject.get() == gui->FaceBookLoginGiftPopUp.get();
         const bool badge = gui->guiState == GUIState::BadgeUnlock;
         const bool panel = gui->guiState == GUIState::MissionComplete || gui->guiState == GUIState::LevelUp;
         const bool waiting = (gui->guiState == GUIState::MainMenu && !gui->GameStarted) ||
-                             gui->guiState == GUIState::EndGame || panel || badge || rating;
+                             gui->guiState == GUIState::EndGame || panel || badge || rating || gift;
         if (!waiting || game->gamePaused) {
             menuSince_ = -1;
             return;
@@ -443,10 +446,13 @@ void Autopilot::afterFrame(double seconds) {
                          engine::ui::toString(pressed));
             return;
         }
-        if (rating || badge || panel) {
+        if (rating || badge || panel || gift) {
             ClickType button = ClickType::LevelUpCollect;
             const char* what = "Collect";
-            if (rating) {
+            if (gift) {
+                button = ClickType::FreeFaceBookRewardClose_btn;
+                what = "the login gift's Close";
+            } else if (rating) {
                 button = ClickType::DisablePopup;
                 what = "the rate-us popup's Later";
             } else if (badge) {

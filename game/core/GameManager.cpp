@@ -144,6 +144,8 @@ void GameManager::start() {
         updatePopupDue_ = false;
         ShowUpdateFirstLaunchPopUp();
     }
+    // Completes a login the platform kept from an earlier launch.
+    GetMe();
 }
 
 void GameManager::onDisable() {
@@ -152,6 +154,8 @@ void GameManager::onDisable() {
 }
 
 void GameManager::onDestroy() {
+    for (const auto token : profileTokens_) FacebookSDKManager::OnGraphApiSucceded.Remove(token);
+    profileTokens_.clear();
     if (instance == this) instance.reset();
 }
 
@@ -476,6 +480,14 @@ void GameManager::restartGame(bool start) {
 void GameManager::backToMainMenu(bool restart) {
     if (CameraController* camera = cameraController.get()) camera->gameActive = false;
     closePausedRun();
+    if (!AgeGate::AgeGateManager::IsMinor() && !showTutorial) {
+        invoke(
+            "ShowFBloginPopUpOnMenu", [this] { ShowFBloginPopUpOnMenu(); }, 0.5f);
+        if (networkReachable() && FBLoingLaunchSession != 0 &&
+            LaunchCountSessions % FBLoingLaunchSession == 0)
+            invoke(
+                "ShowFackLoginGift", [this] { ShowFackLoginGift(); }, 0.5f);
+    }
     if (restart) {
         restartGame(false);
     } else {

@@ -37,6 +37,10 @@ class ProgressBar;
 } // namespace ui
 } // namespace engine
 
+namespace platform {
+struct SocialResult;
+}
+
 class AIBrain;
 class AudioManager;
 class CameraController;
@@ -175,8 +179,6 @@ public:
     // The run-start routine in progress; only one runs at a time.
     engine::RoutineRef GoAheadCoroutine;
     static inline eFacebookLoginSource _FBLoginSource = eFacebookLoginSource::NONE;
-    // "FirstFbLogin" holds 1: a profile was fetched after a login once.
-    static bool FirstFbLoginDone();
 
     // Live-ops variables, at their built-in defaults until the remote read fills them.
     int costumeChangeAllowed = 0;
@@ -341,8 +343,6 @@ public:
     int temp_Safe_Box_Reward_Double = 10;
     int temp_Free_Tokens_Store = 10;
     int temp_Speed_Up_MysteryBox = 10;
-    static inline std::string FShareLink;
-    static inline std::string FShareImage;
     // Reads every variable, advances the launch counters, resets the allowances on a new day and
     // builds the interstitial spacing; the wake step's share of the live-ops.
     void ReadLiveOpsVariables();
@@ -435,7 +435,24 @@ public:
     engine::Routine ShowReviveWithDelay();
     engine::Routine ActivatedRevive(bool byVideo);
 
+    // ---- the Facebook profile, the share keys and the menu's login prompts (GameManagerFacebook.cpp)
+    // "FirstFbLogin" holds exactly 1.
+    static bool FirstFbLoginDone();
+    static std::string FShareLink();
+    static void FShareLink(const std::string& link);
+    static std::string FShareImage();
+    static void FShareImage(const std::string& picture);
+    void GetFacebookProfile();
+    // Subscribes the profile handler once more and asks for the player's id and name.
+    void GetMe();
+    void OnFacebookUserDetailsSuccess(const platform::SocialResult* result);
+    void ShowFBloginPopUpOnMenu();
+    void ShowFackLoginGift();
+
 private:
+    // One per pending GetMe; each profile run removes its own.
+    std::vector<EventList<const platform::SocialResult*>::Token> profileTokens_;
+
     // Game time stands still behind a pause.
     void PauseTime(bool paused);
     engine::Routine StartStartupAnimation();

@@ -155,8 +155,8 @@ void GameManager::ReadLiveOpsVariables() {
     Speed_Up_MysteryBox_cap = GetValueFromGameVariables("Speed_Up_MysteryBox_cap", temp_Speed_Up_MysteryBox);
 
     const ShareSettings share = ShareSettings::Get();
-    FShareLink = GetStringFromGameVariables("FShareLink", share.shareLink);
-    FShareImage = GetStringFromGameVariables("FShareImage", share.shareImage);
+    FShareLink(GetStringFromGameVariables("FShareLink", share.shareLink));
+    FShareImage(GetStringFromGameVariables("FShareImage", share.shareImage));
 
     startRoutine("LoadPriceOnline", LoadPriceOnline());
 

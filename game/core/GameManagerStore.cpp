@@ -2,12 +2,7 @@
 #include "core/Data/DataManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
-#include "engine/Prefs.h"
 #include "store/StorePanel.h"
-
-bool GameManager::FirstFbLoginDone() {
-    return engine::Prefs::getInt("FirstFbLogin", 0) == 1;
-}
 
 void GameManager::GrantStoreVideoTokens() {
     Free_Tokens_Store_count(Free_Tokens_Store_count() - 1);

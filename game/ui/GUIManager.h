@@ -92,6 +92,8 @@ public:
     int _score = 0;
     bool isFirstLaunchForFB = false;
     bool isFirstLaunchForFBclose = true;
+    // A login was asked for on the way into the weekly challenge: the login opens it.
+    bool isFromWeeklyChallenge = false;
     // A power-up is shown on the in-run display.
     bool powerUpActive = false;
 

@@ -770,6 +770,7 @@ void InterfaceLayout::DefineKinds() {
         DefineStoreKinds(kinds);
         WardrobeScene::DefineInterfaceKinds(kinds);
         DefineMainMenuKinds(kinds);
+        DefineFacebookKinds(kinds);
         return true;
     }();
     (void)defined;

@@ -27,4 +27,7 @@ private:
     static void DefineSpinKinds(engine::ComponentKinds& kinds);
     // The main menu's kinds (InterfaceLayoutMainMenu.cpp).
     static void DefineMainMenuKinds(engine::ComponentKinds& kinds);
+    // The Facebook popups', the in-run Facebook panel's and the settings screen's kinds
+    // (InterfaceLayoutFacebook.cpp).
+    static void DefineFacebookKinds(engine::ComponentKinds& kinds);
 };

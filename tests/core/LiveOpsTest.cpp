@@ -53,8 +53,6 @@ const char* const CountKeys[] = {"Retry_count",
 class LiveOpsTest : public ::testing::Test {
 protected:
     LiveOpsTest() {
-        GameManager::FShareLink.clear();
-        GameManager::FShareImage.clear();
         GameManager::GameLaunchCount = 0;
         GameManager::isAdShowLaunchSession = false;
         setRemote({});
@@ -309,8 +307,8 @@ TEST_F(LiveOpsTest, AnEmptyRemoteTextNeverReplacesTheShareLink) {
         if (c.remote) remote["FShareLink"] = c.remote;
         setRemote(remote);
         launch();
-        EXPECT_EQ(GameManager::FShareLink, c.expected);
-        EXPECT_EQ(GameManager::FShareImage, builtIn.shareImage);
+        EXPECT_EQ(GameManager::FShareLink(), c.expected);
+        EXPECT_EQ(GameManager::FShareImage(), builtIn.shareImage);
     }
 }
 

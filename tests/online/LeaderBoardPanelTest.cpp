@@ -210,7 +210,8 @@ TEST_F(LeaderboardScreen, ShowingAndHidingTheBannerRowsAndFetches) {
     EXPECT_EQ(banners.calls().count("showBanner"), 1u);
     panel->UpdateLeaderBoard(LeaderBoardType::Friends);
     PressTab("Global");
-    ASSERT_TRUE(PumpUntil([this] { return server.posts().size() == 1; }));
+    // The login's profile has asked for the friends' board as well.
+    ASSERT_TRUE(PumpUntil([this] { return server.posts("getLeaderboardVX").size() == 1; }));
     EXPECT_TRUE(board->fetchingGlobalList);
 
     const size_t destroyed = banners.calls().count("destroyBanner");

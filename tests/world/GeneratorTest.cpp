@@ -302,9 +302,9 @@ TEST(Generator, AStartUpTrackWhoseRecordsAreNotWholeIsNotLaid) {
                         {"objectSpawnIndex", std::vector<int>(3 * n, -1)},
                         {"lastObjectSpawnDistance", std::vector<float>(3 * n, 0)},
                         {"totalDistance", {40, 0}}};
-    json older = platform("Older", 20);
+    json older = worldtest::platform("Older", 20);
     older["position"] = {0, 0, -20};
-    json newer = platform("Newer", 20);
+    json newer = worldtest::platform("Newer", 20);
     newer["position"] = {0, 0, 10};
     newer["children"] = json::array({older});
     catalogue["startupObjects"] = {
@@ -326,7 +326,7 @@ TEST(Generator, AStartUpTrackWhoseRecordsAreNotWholeIsNotLaid) {
 
 TEST(Generator, AMissingRecordLaysAPlatformThatExists) {
     json catalogue = smallCatalogue();
-    catalogue["templates"]["Platform"] = json::array({platform("Only", 20)});
+    catalogue["templates"]["Platform"] = json::array({worldtest::platform("Only", 20)});
     json level = fixtureLevel();
     for (auto& d : level["platformDatas"]) d["platformObject"] = 0;
     auto t = Track::Fixture(level, 1, {}, catalogue, false);
