@@ -367,25 +367,18 @@ void FreeSpinPanel::ReleaseReward(Kind kind, int amount) {
             setText(powerUpDescLabel, "");
         }
     } else {
-        const RewardGrantRow* row = RewardGrant::Row(kind);
-        if (!row) row = RewardGrant::Row(Kind::COINS);
-        if (DataManager* d = data()) RewardGrant::Apply(*d, row->kind, amount);
-        if (row->kind == Kind::COINS) CoinUpdate();
-        if (row->kind == Kind::PREMIUM_CURRENCY) TokenUpdate();
-        RewardGrant::LocaliseWithAmount(powerUpLabel.get(), row->labelKey, amount);
-        RewardGrant::Localise(powerUpDescLabel.get(), row->descriptionKey);
-        rewardIndex = row->iconIndex;
+        const RewardGrantRow& row =
+            RewardGrant::GrantAndDescribe(data(), kind, amount, powerUpLabel.get(), powerUpDescLabel.get());
+        if (row.kind == Kind::COINS) CoinUpdate();
+        if (row.kind == Kind::PREMIUM_CURRENCY) TokenUpdate();
+        rewardIndex = row.iconIndex;
     }
     invoke(
         "ShowRewardItem", [this] { ShowRewardItem(); }, 0.5f);
 }
 
 void FreeSpinPanel::ShowRewardItem() {
-    if (engine::GameObject* parent = rewards.get()) {
-        const auto& items = parent->transform().children();
-        for (int i = 0; i < totalRewardCount && i < static_cast<int>(items.size()); ++i)
-            items[static_cast<size_t>(i)]->gameObject().setActive(i == rewardIndex);
-    }
+    RewardGrant::ShowOnlyItem(rewards.get(), totalRewardCount, rewardIndex);
     invoke(
         "UpdateDoubleItBtnStatus", [this] { UpdateDoubleItBtnStatus(); }, 1.0f);
 }

@@ -102,3 +102,21 @@ void RewardGrant::LocaliseWithAmount(engine::ui::Label* label, const std::string
     Localise(label, key);
     if (label) label->setText(std::to_string(amount) + " " + label->text());
 }
+
+const RewardGrantRow& RewardGrant::GrantAndDescribe(DataManager* data, PowerUpDataManager::eRewardType kind,
+                                                    int amount, engine::ui::Label* label,
+                                                    engine::ui::Label* description) {
+    const RewardGrantRow* row = Row(kind);
+    if (!row) row = Row(PowerUpDataManager::eRewardType::COINS);
+    if (data) Apply(*data, row->kind, amount);
+    LocaliseWithAmount(label, row->labelKey, amount);
+    Localise(description, row->descriptionKey);
+    return *row;
+}
+
+void RewardGrant::ShowOnlyItem(engine::GameObject* parent, int count, int index) {
+    if (!parent) return;
+    const auto& items = parent->transform().children();
+    for (int i = 0; i < count && i < static_cast<int>(items.size()); ++i)
+        items[static_cast<size_t>(i)]->gameObject().setActive(i == index);
+}

@@ -7,6 +7,9 @@
 #include "core/Data/PowerUpDataManager.h"
 
 class DataManager;
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Label;
 }
@@ -30,4 +33,10 @@ bool Apply(DataManager& data, PowerUpDataManager::eRewardType kind, int n);
 void Localise(engine::ui::Label* label, const std::string& key);
 // The same, then prefixed with the amount and one blank.
 void LocaliseWithAmount(engine::ui::Label* label, const std::string& key, int amount);
+// A popup's grant: applies the row of kind (the coins row when kind has none) with amount when there
+// is save data, and writes its amount-prefixed label and its description. Returns the row used.
+const RewardGrantRow& GrantAndDescribe(DataManager* data, PowerUpDataManager::eRewardType kind, int amount,
+                                       engine::ui::Label* label, engine::ui::Label* description);
+// Shows the index-th of the first count reward items under parent and hides the others.
+void ShowOnlyItem(engine::GameObject* parent, int count, int index);
 } // namespace RewardGrant

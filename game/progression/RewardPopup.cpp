@@ -90,23 +90,16 @@ void RewardPopup::ShowReward(Kind rewardType, int value) {
             if (engine::ui::Label* desc = powerUpDescLabel.get()) desc->setText("");
         }
     } else {
-        const RewardGrantRow* row = RewardGrant::Row(rewardType);
-        if (!row) row = RewardGrant::Row(Kind::COINS);
-        if (DataManager* d = data()) RewardGrant::Apply(*d, row->kind, value);
-        RewardGrant::LocaliseWithAmount(powerUpLabel.get(), row->labelKey, value);
-        RewardGrant::Localise(powerUpDescLabel.get(), row->descriptionKey);
-        rewardIndex = row->iconIndex;
+        rewardIndex = RewardGrant::GrantAndDescribe(data(), rewardType, value, powerUpLabel.get(),
+                                                    powerUpDescLabel.get())
+                          .iconIndex;
     }
     invoke(
         "ShowRewardItem", [this] { ShowRewardItem(); }, 0.5f);
 }
 
 void RewardPopup::ShowRewardItem() {
-    if (engine::GameObject* parent = rewards.get()) {
-        const auto& items = parent->transform().children();
-        for (int i = 0; i < totalRewardCount && i < static_cast<int>(items.size()); ++i)
-            items[static_cast<size_t>(i)]->gameObject().setActive(i == rewardIndex);
-    }
+    RewardGrant::ShowOnlyItem(rewards.get(), totalRewardCount, rewardIndex);
     invoke(
         "UpdateDoubleItBtnStatus", [this] { UpdateDoubleItBtnStatus(); }, 1.0f);
 }

@@ -119,7 +119,7 @@ std::vector<Reader> readers() {
          1,
          {"toNext", "toPrevious"}},
         {"Interface", "UI/Interface.json",
-         [](const std::string& t, std::string& why) { return InterfaceLayout::Build(t, why) != nullptr; }, 2},
+         [](const std::string& t, std::string& why) { return InterfaceLayout::Build(t, why) != nullptr; }, 16},
         {"NarrativeScene", "Narrative/NarrativeScene.json",
          [](const std::string& t, std::string&) {
              return NarrativeScene::BuildFromText(t, "test", nullptr, nullptr) != nullptr;

@@ -20,6 +20,7 @@
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 #include "ui/Localization/Fix3dTextCS.h"
+#include "ui/MissionSkip.h"
 
 namespace {
 
@@ -348,37 +349,12 @@ void PausePanel::OverloadMissions() {
 }
 
 void PausePanel::BuyMission(int index) {
-    GUIManager* gui = GUIManager::instance.get();
-    DataManager* data = DataManager::instance.get();
-    MissionManager* missions = MissionManager::instance.get();
-    if (!gui || !data || !missions) {
-        engine::Log::error("PausePanel: no screens, save data or missions for a mission skip");
-        return;
-    }
-    const std::shared_ptr<Mission> mission = missions->getMission(index);
-    // A finished mission's skip is hidden; a press that still reaches here buys nothing.
-    if (!mission || mission->IsCompleted()) {
-        engine::Log::warning("PausePanel: mission slot " + std::to_string(index) + " holds nothing to skip");
-        return;
-    }
-    const int cost = gui->GetSkipCost();
-    if (data->GetTotalCoins() < cost) {
-        gui->ShowBuyMoreCoinsPopup();
-        return;
-    }
-    data->adjustTotalCoins(-cost);
-    data->SpentCoinOnShopping(cost);
-    data->SetTotalSkippedMission(data->GetTotalSkippedMission() + 1);
-    mission->MarkCompleteStatus(true);
-    gui->showGUI(GUIState::Pause);
+    const std::optional<MissionSkip::Bought> bought = MissionSkip::Buy(index, "PausePanel");
+    if (!bought) return;
+    bought->gui->showGUI(GUIState::Pause);
     UpdateWidgetPanel();
-    // Read now: finishing the set replaces the active missions.
-    const std::string id = mission->id;
-    missions->MissionComplete(*mission);
+    bought->missions->MissionComplete(*bought->mission);
     CheckForLevelUp();
-    data->RequestCommit();
-    VXAnalyticsManager::SendEvent_LittleDuravek(
-        "Mission_Skip", std::to_string(data->GetProgressionLevel() + 1), id, "", "", "", "", "", "", "", "",
-        "Sink", "1", std::to_string(cost), std::to_string(data->GetTotalCoins()));
-    FirebaseAnalyticsManager::SendAnalyticsEvent_MissionSkip(index, "pause");
+    bought->data->RequestCommit();
+    MissionSkip::Report(*bought, index, "pause");
 }
