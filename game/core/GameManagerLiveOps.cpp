@@ -36,6 +36,7 @@
 #include "ui/GUIManager.h"
 #include "ui/Panel/CoinsRollingAnimation.h"
 #include "ui/Panel/EndGamePanel.h"
+#include "ui/Panel/MainMenuPanel.h"
 #include "ui/Panel/ScoreAnimation.h"
 #include "world/InfiniteObjects/InfiniteRunnerStarterPackUtility.h"
 
@@ -438,6 +439,10 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
         if (DailyChallengeReward* reward = DailyChallengeReward::instance.get()) reward->DoubleReward();
     } else if (placement == "Free_Coins") {
         Free_Coins_count(Free_Coins_count() - 1);
+        if (Free_Coins_count() <= 0)
+            if (MainMenuPanel* menu = MainMenuPanel::instance.get())
+                if (GUIClickEventReceiver* button = menu->FreeCoins.get())
+                    button->gameObject().setActive(false);
         GiveFreeCoinsReward();
     } else {
         engine::Log::warning("#### UNKNOWN PLACEMENT");
@@ -446,6 +451,8 @@ void GameManager::OnIronSourceVideoGratified(const std::string& placement, bool 
 
 void GameManager::GiveFreeCoinsReward() {
     using Kind = PowerUpDataManager::eRewardType;
+    if (MainMenuPanel* menu = MainMenuPanel::instance.get())
+        if (engine::GameObject* box = menu->MystryBox.get()) box->setActive(false);
     const FreeCoinsMenuManager* offers = FreeCoinsMenuManager::instance.get();
     GUIManager* gui = guiManager ? guiManager.get() : GUIManager::instance.get();
     if (!offers || !offers->CurrentReward || !gui) {

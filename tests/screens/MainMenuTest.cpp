@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ads/VXAdSupportManager.h"
 #include "core/Notifications/LocalPushNotification.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
@@ -179,6 +180,20 @@ TEST_F(MainMenuTest, TheTeaserShowsTheHolderOfTheOfferKindOrNone) {
     reopen();
     EXPECT_FALSE(shown("MainMenu/FreeCoins"));
     EXPECT_FALSE(offers->CurrentReward);
+}
+
+TEST_F(MainMenuTest, TheFreeCoinsVideoHidesTheBoxAndTheLastOneHidesItsButton) {
+    game->Free_Coins_count(2);
+    onlyOffer(Kind::COINS, 100);
+    reopen();
+    ASSERT_TRUE(shown("MainMenu/FreeBox"));
+    game->OnIronSourceVideoGratified(VXAdSupportManager::FREE_COINS, true);
+    EXPECT_FALSE(shown("MainMenu/FreeBox")) << "the granted offer's popup stands in the box's place";
+    EXPECT_TRUE(shown("MainMenu/FreeCoins")) << "one video is left today";
+    gui->HideRewardPopup();
+    game->OnIronSourceVideoGratified(VXAdSupportManager::FREE_COINS, true);
+    EXPECT_EQ(game->Free_Coins_count(), 0);
+    EXPECT_FALSE(shown("MainMenu/FreeCoins"));
 }
 
 TEST_F(MainMenuTest, CapSpritesByCharacter) {
