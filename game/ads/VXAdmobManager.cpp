@@ -67,6 +67,7 @@ void VXAdmobManager::ShowAdMobBanner(const std::string& placement, platform::Ban
     platform::BannerListener listener;
     listener.loaded = [](const std::string& view) {
         Debug::Log("Banner view loaded an ad with response : " + view);
+        OnBannerAdLoadedEvent.Invoke(view);
     };
     listener.loadFailed = [](const std::string&, const std::string& error) {
         Debug::LogException("Banner view failed to load an ad with error : " + error);

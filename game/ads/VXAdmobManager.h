@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "platform/BannerSdk.h"
+#include "services/EventList.h"
 
 class VXAdmobManager : public engine::Component {
 public:
@@ -21,6 +22,8 @@ public:
     void DestroyBannerAd();
     // The ad unit of a banner placement.
     static std::string AdUnitFor(const std::string& placement);
+    // Raised with the banner view each time a banner has loaded an ad.
+    static inline EventList<const std::string&> OnBannerAdLoadedEvent;
 
     void start() override;
     void onDestroy() override;

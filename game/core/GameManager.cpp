@@ -1,7 +1,9 @@
 #include "core/GameManager.h"
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "ads/Analytics/FirebaseAnalyticsManager.h"
 #include "ads/VXAdSupportManager.h"
+#include "ads/VXAdmobManager.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Data/DataManager.h"
 #include "core/Graphics/QualityLevel.h"
@@ -114,6 +116,8 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    bannerLoadedToken_ = VXAdmobManager::OnBannerAdLoadedEvent.Add(
+        [this](const std::string& view) { OnBannerAdLoadedEvent(view); });
     infiniteObjectGenerator = InfiniteObjectGenerator::instance;
     guiManager = GUIManager::instance;
     dataManager = DataManager::instance;
@@ -154,9 +158,14 @@ void GameManager::onDisable() {
 }
 
 void GameManager::onDestroy() {
+    VXAdmobManager::OnBannerAdLoadedEvent.Remove(bannerLoadedToken_);
     for (const auto token : profileTokens_) FacebookSDKManager::OnGraphApiSucceded.Remove(token);
     profileTokens_.clear();
     if (instance == this) instance.reset();
+}
+
+void GameManager::OnBannerAdLoadedEvent(const std::string&) {
+    FirebaseAnalyticsManager::SendAnalyticsEvent_Watch_Ad("Floater", BannerAdPlacement);
 }
 
 // ---- spawning -------------------------------------------------------------------------------------

@@ -452,6 +452,9 @@ public:
 private:
     // One per pending GetMe; each profile run removes its own.
     std::vector<EventList<const platform::SocialResult*>::Token> profileTokens_;
+    // A loaded banner reports the placement it was shown for.
+    void OnBannerAdLoadedEvent(const std::string& view);
+    EventList<const std::string&>::Token bannerLoadedToken_ = 0;
 
     // Game time stands still behind a pause.
     void PauseTime(bool paused);

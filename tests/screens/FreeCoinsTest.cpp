@@ -10,10 +10,12 @@
 #include "ads/VXAdSupportManager.h"
 #include "ads/VXAdmobManager.h"
 #include "platform/BannerSdk.h"
+#include "platform/Services.h"
 #include "progression/FreeCoinsMenuManager.h"
 #include "progression/FreePowerUpPopUp.h"
 #include "progression/RewardPopup.h"
 #include "screens/DispatcherFixture.h"
+#include "support/AnalyticsBridge.h"
 #include "ui/Localization/LocalizationXML.h"
 
 namespace {
@@ -180,6 +182,24 @@ TEST_F(FreeCoinsOffer, TheFreePowerUpPopupWiresItsButtonsAndShowsTheBannerUnless
         game->BannerAdPlacement.clear();
     }
     data->SetAdRemoval(0);
+}
+
+// The banner-loaded report belongs to the game, whichever screen asked for the banner.
+TEST_F(FreeCoinsOffer, ALoadedBannerIsReportedAsAFloaterOfTheScreensPlacement) {
+    testsupport::AnalyticsBridge bridge;
+    auto& analytics = platform::Services::current().desktopAnalytics();
+    const size_t before = analytics.count("Watch_Ad");
+    data->SetAdRemoval(0);
+    gui->activateObject(gui->FreePowerUpPopUp.get(), true);
+    step(3);
+    ASSERT_EQ(analytics.count("Watch_Ad"), before + 1);
+    const auto* watched = analytics.last("Watch_Ad");
+    ASSERT_NE(watched, nullptr);
+    EXPECT_EQ(watched->params["AdType"], "Floater");
+    EXPECT_EQ(watched->params["PlacementName"], FreePowerUpPopUp::BannerPlacement);
+    gui->activateObject(gui->FreePowerUpPopUp.get(), false);
+    step(1);
+    game->BannerAdPlacement.clear();
 }
 
 TEST_F(FreeCoinsOffer, TheLikeButtonShowsAsDoneOnceLiked) {
