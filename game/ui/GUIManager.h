@@ -219,6 +219,9 @@ public:
     void ShowStoreClothPanel();
     void HideStoreClothPanel();
     void ToggleStorePanel(bool flag);
+    // The older single-item view's 3D preview, owned by the view.
+    engine::Handle<engine::GameObject> storeItemPreview;
+    void removeStoreItemPreview();
     void ShowRateusPopup(bool activate);
     void FeedBaack_TextPopup(bool activate);
     void FeedBaack_ConformationPopup(bool activate);

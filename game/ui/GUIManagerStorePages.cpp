@@ -104,3 +104,8 @@ void GUIManager::HideStoreClothPanel() {}
 void GUIManager::ToggleStorePanel(bool flag) {
     activateObject(storePanel.get(), flag);
 }
+
+void GUIManager::removeStoreItemPreview() {
+    if (engine::GameObject* preview = storeItemPreview.get()) preview->destroy();
+    storeItemPreview.reset();
+}
