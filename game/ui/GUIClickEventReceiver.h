@@ -105,6 +105,11 @@ private:
     void characterPurchase(GUIManager& gui);
     // The store's coin label shows the balance.
     static void storeCoinLabel();
+    // Buys the pieces being tried on; false when short of coins (the buy-more-coins popup opens and
+    // the back command will return to the wardrobe). The two buttons differ only in the order of
+    // marking and charging.
+    bool outfitPurchase(GUIManager& gui, bool markFirst);
+    void returnAfterWardrobePopup(GUIManager& gui);
 
     // The social family's steps.
     void gamesServicePanelOpen();

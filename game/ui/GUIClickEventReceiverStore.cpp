@@ -14,11 +14,14 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Label.h"
+#include "store/CharacterCustomization.h"
 #include "store/SpecialPowerUpPanel.h"
 #include "store/StoreData.h"
 #include "store/StorePanel.h"
+#include "store/StoreViewCustomCharacter.h"
 #include "store/UpgradeData.h"
 #include "store/UpgradeXMLReader.h"
+#include "store/WardrobeData.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 
@@ -159,6 +162,39 @@ bool GUIClickEventReceiver::storeAndWardrobe() {
         return true;
     case ClickType::Character:
         characterPurchase(*gui);
+        return true;
+    case ClickType::ShowShirts:
+    case ClickType::ShowPants:
+    case ClickType::ShowShoes:
+        if (CharacterCustomization* tabs = CharacterCustomization::instance.get()) {
+            if (clickType == ClickType::ShowShirts) tabs->SetShirtsTabSelected1();
+            if (clickType == ClickType::ShowPants) tabs->SetPantsTabSelected1();
+            if (clickType == ClickType::ShowShoes) tabs->SetShoesTabSelected1();
+        }
+        return true;
+    case ClickType::CustomizationPopupRemove:
+        gui->activateObject(gui->CustomizationPopupGO.get(), false);
+        return true;
+    case ClickType::RemoveAndExit:
+        gui->activateObject(gui->CustomizationPopupGO.get(), false);
+        buttonBackSound();
+        returnAfterWardrobePopup(*gui);
+        if (StoreViewCustomCharacter* model = StoreViewCustomCharacter::instance.get())
+            model->SetOriginalCostume();
+        return true;
+    case ClickType::BuyNow:
+        if (outfitPurchase(*gui, true)) {
+            gui->activateObject(gui->CustomizationPopupGO.get(), false);
+            buttonBackSound();
+            returnAfterWardrobePopup(*gui);
+        }
+        return true;
+    case ClickType::BuyNowInsideShop:
+        if (outfitPurchase(*gui, false)) {
+            StoreViewCustomCharacter* model = StoreViewCustomCharacter::instance.get();
+            model->UpdateGlowOnSelected();
+            model->DisplayOrHidePriceAndBuyButton();
+        }
         return true;
     default:
         break;
@@ -314,4 +350,65 @@ void GUIClickEventReceiver::GotoSpecificPanel() {
         gui->activateObject(gui->mainMenuPanel.get(), true);
     }
     gui->activateObject(gui->storePanel.get(), false);
+}
+
+bool GUIClickEventReceiver::outfitPurchase(GUIManager& gui, bool markFirst) {
+    StoreViewCustomCharacter* model = StoreViewCustomCharacter::instance.get();
+    DataManager* data = DataManager::instance.get();
+    if (!model || !data) {
+        engine::Log::error("Wardrobe: no preview model or save data; nothing bought");
+        return false;
+    }
+    const int price = model->totalcost;
+    if (data->GetTotalCoins() < price) {
+        gui.shouldGetBackToClothsStore = true;
+        gui.ShowBuyMoreCoinsPopup();
+        return false;
+    }
+    const auto markOwned = [] {
+        const int pant = StoreViewCustomCharacter::GetCurrentAppliedPant();
+        engine::Prefs::setInt(OutfitKeys::PantBought + std::to_string(pant), 1);
+        StoreViewCustomCharacter::SetCurrentAppliedPant(pant);
+        const int shirt = StoreViewCustomCharacter::GetCurrentAppliedShirt();
+        engine::Prefs::setInt(OutfitKeys::ShirtBought + std::to_string(shirt), 1);
+        StoreViewCustomCharacter::SetCurrentAppliedShirt(shirt);
+        const int shoes = StoreViewCustomCharacter::GetCurrentAppliedShoes();
+        engine::Prefs::setInt(OutfitKeys::ShoesBought + std::to_string(shoes), 1);
+        StoreViewCustomCharacter::SetCurrentShoes(shoes);
+    };
+    if (markFirst) markOwned();
+    data->adjustTotalCoins(-price);
+    if (!markFirst) markOwned();
+    storeCoinLabel();
+    model->ResetConstimeCosts();
+    return true;
+}
+
+void GUIClickEventReceiver::returnAfterWardrobePopup(GUIManager& gui) {
+    const engine::GameObject* target = gui.CallBack_Object.get();
+    const auto is = [target](const engine::Handle<engine::GameObject>& panel) {
+        return target && target == panel.get();
+    };
+    if (is(gui.endGamePanel)) {
+        gui.showGUI(GUIState::EndGame);
+    } else if (is(gui.pausePanel)) {
+        GameManager* game = GameManager::instance.get();
+        DataManager* data = DataManager::instance.get();
+        // Only a detour from the revive offer ends the run; a player who merely paused comes back to
+        // the pause menu.
+        if (game && data && gui.isReviveUsed && data->GetReviveCount() < game->ReviveNeedCount) {
+            gui.isReviveUsed = false;
+            game->gameOver_2(game->Revive_GameoverType);
+        } else {
+            if (game) game->pauseGame(true, true, false);
+            gui.TogglePauseMenu(true);
+        }
+    } else if (is(gui.missionsPanel)) {
+        gui.showGUI(GUIState::Missions);
+    } else if (is(gui.upgradesPanel)) {
+        gui.showGUI(GUIState::Upgrade);
+    } else {
+        gui.ToggleMainMenuPanel(true);
+    }
+    gui.activateObject(gui.storePanel.get(), false);
 }

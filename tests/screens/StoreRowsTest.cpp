@@ -7,6 +7,7 @@
 
 #include "DispatcherFixture.h"
 #include "store/StoreData.h"
+#include "store/StoreViewCustomCharacter.h"
 #include "support/AdsOnline.h"
 
 using namespace dispatchertest;
@@ -214,6 +215,122 @@ TEST_F(StoreRows, TheCharacterButtonSelectsAnOwnedOneAndBuysOnlyWhatTheBalanceCo
         EXPECT_EQ(data->getCharacterCost(c.character) == -1, c.ownedAfter) << c.name;
         EXPECT_EQ(data->getSelectedCharacter() == c.character, c.selected) << c.name;
         EXPECT_EQ(shown("BuyMoreCoins"), c.buyMorePopup) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct WardrobeRows : StoreRows {
+    WardrobeRows() {
+        GameObject& object = GameObject::create("WardrobeModel");
+        model = &object.addComponent<StoreViewCustomCharacter>();
+    }
+    // Trying on pant 2, shirt 5 and shoes 3, priced as the page would.
+    void tryOn(int price) {
+        StoreViewCustomCharacter::SetCurrentAppliedPant(2);
+        StoreViewCustomCharacter::SetCurrentAppliedShirt(5);
+        StoreViewCustomCharacter::SetCurrentShoes(3);
+        model->totalcost = price;
+        model->Shirtcost = price;
+    }
+    StoreViewCustomCharacter* model = nullptr;
+};
+
+TEST_F(WardrobeRows, BothBuyButtonsMarkTheWornPiecesAndChargeTheSame) {
+    for (ClickType buy : {ClickType::BuyNow, ClickType::BuyNowInsideShop}) {
+        for (const char* key : {"PantBought_2", "ShirtBought_5", "ShoesBought_3"})
+            engine::Prefs::deleteKey(key);
+        data->adjustTotalCoins(1000 - data->GetTotalCoins());
+        openFromMenu();
+        gui->ShowStoreCloths();
+        tryOn(300);
+        press(buy);
+        EXPECT_EQ(data->GetTotalCoins(), 700) << static_cast<int>(buy);
+        for (const char* key : {"PantBought_2", "ShirtBought_5", "ShoesBought_3"})
+            EXPECT_EQ(engine::Prefs::getInt(key, 0), 1) << key << " " << static_cast<int>(buy);
+        EXPECT_EQ(StoreViewCustomCharacter::GetCurrentAppliedShirt(), 5);
+        EXPECT_EQ(model->totalcost, 0) << "the running costs are cleared";
+        EXPECT_EQ(model->Shirtcost, 0);
+        EXPECT_EQ(at("Store/CurrentCoins")->getComponent<engine::ui::Label>()->text(), "700");
+        EXPECT_FALSE(gui->shouldGetBackToClothsStore);
+        // The popup's button leaves the store; the page's own button stays in it.
+        EXPECT_EQ(shown("Store"), buy == ClickType::BuyNowInsideShop) << static_cast<int>(buy);
+        gui->activateObject(at("Store"), false);
+    }
+}
+
+TEST_F(WardrobeRows, ShortOfCoinsNothingIsBoughtAndBackIsToReturnToTheWardrobe) {
+    for (ClickType buy : {ClickType::BuyNow, ClickType::BuyNowInsideShop}) {
+        engine::Prefs::deleteKey("ShirtBought_5");
+        data->adjustTotalCoins(299 - data->GetTotalCoins());
+        openFromMenu();
+        gui->ShowStoreCloths();
+        tryOn(300);
+        gui->HideBuyMoreCoinsPopup();
+        gui->shouldGetBackToClothsStore = false;
+        press(buy);
+        EXPECT_EQ(data->GetTotalCoins(), 299);
+        EXPECT_EQ(engine::Prefs::getInt("ShirtBought_5", 0), 0);
+        EXPECT_EQ(model->totalcost, 300);
+        EXPECT_TRUE(shown("BuyMoreCoins"));
+        EXPECT_TRUE(gui->shouldGetBackToClothsStore);
+        EXPECT_TRUE(shown("Store"));
+        gui->HideBuyMoreCoinsPopup();
+        gui->activateObject(at("Store"), false);
+    }
+}
+
+TEST_F(WardrobeRows, LeavingThePopupReturnsToTheScreenThatOpenedTheStore) {
+    const struct {
+        const char* opener;
+        const char* shownAfter;
+    } cases[] = {
+        {"EndGame", "EndGame"},
+        {"Missions", "Missions"},
+        {"Upgrades", "Upgrades"},
+        {"MainMenu", "MainMenu"},
+    };
+    for (const auto& c : cases) {
+        openFromMenu();
+        gui->activateObject(at("MainMenu"), false);
+        gui->CallBack_Object = at(c.opener);
+        ASSERT_TRUE(gui->CallBack_Object) << c.opener;
+        gui->CustomizationPopup(true);
+        press(ClickType::RemoveAndExit);
+        step();
+        EXPECT_FALSE(shown("Customization")) << c.opener;
+        EXPECT_FALSE(shown("Store")) << c.opener;
+        EXPECT_TRUE(shown(c.shownAfter)) << c.opener;
+        gui->activateObject(at(c.shownAfter), false);
+    }
+}
+
+TEST_F(WardrobeRows, AfterAPauseDetourOnlyARevivesDetourEndsTheRunWhenShortOfTokens) {
+    for (bool fromRevive : {false, true}) {
+        startRun();
+        game->pauseGame(true, true, false);
+        gui->showGUI(GUIState::Pause);
+        gui->TogglePauseMenu(true);
+        press(ClickType::PopUpToStoreNaans);
+        ASSERT_EQ(gui->CallBack_Object.get(), at("Pause"));
+        game->ReviveNeedCount = 5;
+        data->UpdateReviveCount(-data->GetReviveCount());
+        gui->isReviveUsed = fromRevive;
+        gui->CustomizationPopup(true);
+        press(ClickType::RemoveAndExit);
+        step(3);
+        EXPECT_FALSE(shown("Store"));
+        EXPECT_FALSE(gui->isReviveUsed);
+        if (fromRevive) {
+            EXPECT_TRUE(game->IsRunOver()) << "the revive was not paid";
+        } else {
+            EXPECT_FALSE(game->IsRunOver()) << "the player only paused";
+            EXPECT_TRUE(shown("Pause"));
+            EXPECT_EQ(gui->guiState, GUIState::Pause);
+        }
+        game->ReviveNeedCount = 0;
     }
 }
 
