@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "ui/ClickType.h"
 
+class GUIManager;
+
 class GUIClickEventReceiver : public engine::Component, public engine::ui::ClickHandler {
 public:
     // While set, every press is refused with a toast: a social request is in flight.
@@ -95,6 +97,19 @@ private:
 
     // The store family's steps: buys the next level of upgrade row 0 to 4.
     void upgradePurchase(int row);
+    void storeFromMenu(GUIManager& gui);
+    void popUpToStoreNaans(GUIManager& gui);
+    // False when the press ended early.
+    bool backFromStore(GUIManager& gui);
+    // Selects the highlighted character when owned, else buys it.
+    void characterPurchase(GUIManager& gui);
+    // The store's coin label shows the balance.
+    static void storeCoinLabel();
+    // Buys the pieces being tried on; false when short of coins (the buy-more-coins popup opens and
+    // the back command will return to the wardrobe). The two buttons differ only in the order of
+    // marking and charging.
+    bool outfitPurchase(GUIManager& gui, bool markFirst);
+    void returnAfterWardrobePopup(GUIManager& gui);
 
     // The social family's steps.
     void gamesServicePanelOpen();

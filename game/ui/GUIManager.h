@@ -202,6 +202,7 @@ public:
     // The store's pages and its like button (GUIManagerStorePages.cpp), set in the scene.
     engine::Handle<engine::GameObject> storeFreeCoinsPanel, storePowerUpsPanel, storeUpgradesPanel,
         facebookLikeUsButton;
+    engine::Handle<engine::GameObject> storeSecretBoxPanel, storeClothesPanel;
     // The wardrobe page is the open page.
     bool isinClothStore = false;
     // The wardrobe's price tag; the back command returns to the wardrobe after the buy-more-coins popup.
@@ -209,6 +210,18 @@ public:
     bool shouldGetBackToClothsStore = false;
     // Opens the store on its coins page.
     void ShowStoreNaans();
+    // The other pages; the box page itself is shown by the store, and the wardrobe page dresses
+    // its model in the saved outfit.
+    void ShowStorePowerUps();
+    void ShowStoreUpgrades();
+    void ShowStoreSecretBox();
+    void ShowStoreCloths();
+    void ShowStoreClothPanel();
+    void HideStoreClothPanel();
+    void ToggleStorePanel(bool flag);
+    // The older single-item view's 3D preview, owned by the view.
+    engine::Handle<engine::GameObject> storeItemPreview;
+    void removeStoreItemPreview();
     void ShowRateusPopup(bool activate);
     void FeedBaack_TextPopup(bool activate);
     void FeedBaack_ConformationPopup(bool activate);
@@ -350,6 +363,8 @@ public:
     void ToggleCountdownPanel(bool enable);
 
 private:
+    // False (logged) when any of the three pages the tabs switch is not set.
+    bool storePagesSet(const char* operation) const;
     engine::Routine CoinUpdateAnimation();
     engine::Routine TokenUpdateAnimation();
     engine::Routine countBalance(bool tokens);

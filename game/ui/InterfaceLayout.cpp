@@ -386,6 +386,8 @@ void defineScreens(engine::ComponentKinds& kinds) {
         {"storePowerUpsPanel", &G::storePowerUpsPanel},
         {"storeUpgradesPanel", &G::storeUpgradesPanel},
         {"facebookLikeUsButton", &G::facebookLikeUsButton},
+        {"storeSecretBoxPanel", &G::storeSecretBoxPanel},
+        {"storeClothesPanel", &G::storeClothesPanel},
     };
     for (const auto& [key, member] : objects) objectRef(gui, key, member);
     const std::pair<const char*, engine::Handle<engine::ui::Label> G::*> labels[] = {
