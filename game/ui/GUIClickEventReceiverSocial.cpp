@@ -1,8 +1,17 @@
-// The social, video and legal commands; the rows not written here come with their screens.
+// The social, video and legal commands.
 #include "ads/Analytics/FirebaseAnalyticsManager.h"
+#include "core/Audio/AudioManager.h"
+#include "core/GameManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "online/FacebookSDKManager.h"
 #include "online/GPGSManager.h"
+#include "online/MoreGames/VXMoreGameManger.h"
+#include "online/NativeManager.h"
+#include "online/ShareSettings.h"
+#include "platform/Services.h"
 #include "ui/GUIClickEventReceiver.h"
 #include "ui/GUIManager.h"
 
@@ -12,10 +21,123 @@ bool online() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
+bool publishPermissionDenied() {
+    return engine::Prefs::getInt("isPublishPermissionDenied", 0) != 0;
+}
+
+void readLogin(FacebookSDKManager& facebook) {
+    facebook.LoginWithReadPermissions({"user_friends"});
+}
+
 } // namespace
 
 bool GUIClickEventReceiver::socialAdsAndLegal() {
+    GUIManager* gui = GUIManager::instance.get();
+    FacebookSDKManager* facebook = FacebookSDKManager::Instance();
     switch (clickType) {
+    case ClickType::facebook:
+        engine::Log::info("on faceBook LoginClick");
+        if (GUIManager::ispopupOn && gui) gui->ShareErrorPopUp(false);
+        if (!online())
+            offlineMessage();
+        else if (facebook)
+            facebook->ShareLink(GameManager::FShareLink(), ShareSettings::Get().shareHashtag, "",
+                                GameManager::FShareImage());
+        return true;
+    case ClickType::badgeShare: {
+        if (GUIManager::ispopupOn && gui) gui->BadgeShareErrorPopUp(false);
+        const ShareSettings share = ShareSettings::Get();
+        if (!online()) {
+            if (gui) gui->BadgeShareErrorPopUp(true);
+        } else if (facebook) {
+            facebook->FeedShare("", share.shareLink, "title goes here", "",
+                                "description of what this share dialog is all about",
+                                share.badgeSharePicture);
+        }
+        return true;
+    }
+    case ClickType::FBAchv:
+        // Asked once and refused, the achievements open without the permission.
+        if (!publishPermissionDenied() && !(facebook && facebook->HasGrantedPublishPermission())) return true;
+        if (gui) gui->ShowAchiements();
+        return true;
+    case ClickType::AchievementsFBYes:
+        if (!online()) {
+            offlineMessage();
+        } else if (facebook) {
+            if (!facebook->IsSessionValid())
+                readLogin(*facebook);
+            else if (!publishPermissionDenied() && !facebook->HasGrantedPublishPermission())
+                facebook->LoginWithPublishPermission();
+            if (gui) gui->ShowAchiements();
+        }
+        return true;
+    case ClickType::FacebookInvite:
+        if (!online())
+            offlineMessage();
+        else if (facebook)
+            facebook->SendAppRequest("Can you beat my score in Little Gonavar");
+        return false;
+    case ClickType::FacebookLogin:
+        AudioManager::PlayEffect(SoundEffects::ButtonPress);
+        if (!online()) {
+            offlineMessage();
+        } else if (facebook) {
+            if (facebook->IsSessionValid() && FacebookSDKManager::isValidLogin) {
+                facebook->Logout();
+            } else {
+                GameManager::_FBLoginSource = eFacebookLoginSource::END_SCREEN;
+                readLogin(*facebook);
+            }
+        }
+        return true;
+    case ClickType::ShowLeaderboard:
+        if (engine::GameObject* popup = GUIManager::PopupObject.get()) {
+            if (gui)
+                gui->activateObject(popup, false);
+            else
+                popup->setActive(false);
+        }
+        if (gui) gui->showFacebookLoginScreen();
+        return true;
+    case ClickType::WeeklyChallengeFacebookPopup:
+        if (!gui) return true;
+        if (!online()) {
+            gui->ShowErrorPopUp();
+        } else if (facebook && facebook->IsSessionValid()) {
+            gui->ShowWeeklyChallengeScreen();
+        } else {
+            gui->isFromWeeklyChallenge = true;
+            gui->ShowFacebookPopUp();
+        }
+        return true;
+    case ClickType::WeeklyChallenge:
+        if (gui) gui->ShowWeeklyChallengeScreen();
+        return true;
+    case ClickType::BackFromWeeklyChallenge:
+        buttonBackSound();
+        if (gui) gui->HideWeeklyChallengeScreen();
+        return true;
+    case ClickType::OnNativeShare:
+        NativeManager::NativeAndroidShare();
+        return true;
+    case ClickType::OnClickMoreGames:
+        if (VXMoreGames::VXMoreGameManger* more = VXMoreGames::VXMoreGameManger::Instance();
+            more && more->bIsMoreGameInitilized())
+            more->ShowMoreGames();
+        FirebaseAnalyticsManager::SendAnalyticEvent_HomeTap(A_HomeTap::MoreGames);
+        return true;
+    case ClickType::TapjoyOffers:
+        return true;
+    case ClickType::CheckInternetAgain:
+        if (gui) {
+            gui->stopRoutine("InternetCheck");
+            gui->StartCoroutineForInternetCheck();
+        }
+        return true;
+    case ClickType::QEVIncreditsClicked:
+        platform::Services::current().urls().openUrl(ShareSettings::Get().creditsPage);
+        return true;
     case ClickType::GPGSPanelOpen:
         gamesServicePanelOpen();
         return true;
