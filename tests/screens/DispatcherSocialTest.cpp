@@ -3,6 +3,7 @@
 #include "DispatcherFixture.h"
 
 #include "ads/AgeGate/AgeGateManager.h"
+#include "core/Permissions/MarshMallowManager.h"
 #include "online/FacebookSDKManager.h"
 #include "online/ShareSettings.h"
 #include "online/SocialManager.h"
@@ -258,6 +259,18 @@ TEST_F(SocialRows, TheCreditsLinkOpensTheDeploymentsPage) {
     press(button(ClickType::QEVIncreditsClicked), ClickType::QEVIncreditsClicked);
     EXPECT_EQ(platform::Services::current().desktopUrls().opened(),
               std::vector<std::string>{ShareSettings::Get().creditsPage});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SocialRows, ThePermissionPromptsYesOpensTheAppsSettings) {
+    MarshMallowManager::hasUserGoneToSettings = false;
+    press(button(ClickType::Marshmallow_Yes), ClickType::Marshmallow_Yes);
+    EXPECT_TRUE(MarshMallowManager::hasUserGoneToSettings);
+    EXPECT_EQ(platform::Services::current().desktopPermissions().calls().count("openAppSettings"), 1u);
+    MarshMallowManager::hasUserGoneToSettings = false;
 }
 
 } // namespace
