@@ -5,6 +5,7 @@
 
 #include "ads/AgeGate/AgeGateManager.h"
 #include "progression/FreePowerUpPopUp.h"
+#include "services/Utils/Debug.h"
 #include "support/AdsOnline.h"
 #include "support/VideoOutcomes.h"
 
@@ -128,6 +129,10 @@ TEST_F(VideoRows, TheOfferButtonsRequestEvenOfflineAndTheBannerFollowsTheirAnswe
 }
 
 TEST_F(VideoRows, AVideoReviveEndToEnd) {
+    // The handler's lines go through the service layer's logger, on in either build here.
+    const bool wasLogging = Debug::DebugLogEnabled();
+    Debug::IsEditor(true);
+    Debug::DebugLogEnabled(true);
     for (const auto& c : testsupport::VideoCases()) {
         if (c.outcome == testsupport::VideoOutcome::Unanswered) continue;
         SCOPED_TRACE(c.what);
@@ -159,6 +164,8 @@ TEST_F(VideoRows, AVideoReviveEndToEnd) {
         }
         ASSERT_TRUE(game->IsRunOver());
     }
+    Debug::DebugLogEnabled(wasLogging);
+    Debug::IsEditor(false);
 }
 
 } // namespace
