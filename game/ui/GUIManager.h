@@ -306,6 +306,9 @@ public:
     // The social layer's request indicator.
     engine::Handle<engine::GameObject> WWWResquest;
     void ShowFacebookPopUp();
+    // Opens the leaderboards for a player logged in, or asks for the login that opens them.
+    void showFacebookLoginScreen();
+    void HideAchievements();
     void hideGPGSPanel();
     // Showing it records the state Loading, which stays until the next switch.
     void ShowLeaderboardLoading(bool show, bool animate);

@@ -1,6 +1,5 @@
-// The menu's social and leaderboard panels. Until the social layer exists there is no friend list,
-// no achievement list to fill and no Facebook session: these only open and close their panels, and a
-// player online is asked to connect.
+// The menu's social and leaderboard panels: the connect popup and login screen that lead to the
+// leaderboards, the weekly challenge, and the panels' opening and closing.
 #include <string>
 
 #include "ads/Analytics/VXAnalyticsManager.h"
@@ -11,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/Texture.h"
+#include "online/FacebookSDKManager.h"
 #include "online/SocialManager.h"
 #include "progression/ProfileManager.h"
 #include "store/FacebookRewardGrant.h"
@@ -31,6 +31,18 @@ void setOne(const engine::Handle<engine::GameObject>& object, bool active) {
 void connectEvent(const std::string& answer) {
     VXAnalyticsManager::SendEvent_LittleDuravek("Leaderboards", "FB_Connect", answer, "", "", "", "", "", "",
                                                 "", "", "", "", "", "");
+}
+
+bool loggedIn() {
+    const FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+    return facebook && facebook->IsSessionValid() && FacebookSDKManager::isValidLogin;
+}
+
+void offlineMessage(GUIManager& gui) {
+    gui.ShowFullyUpgradePopup(true);
+    const PopupTexts* texts = PopupTexts::instance.get();
+    if (engine::ui::Label* desc = gui.FullyupgradePopupDescLabel.get())
+        desc->setText(texts ? texts->Store_Offline() : std::string());
 }
 
 // The result screen shows its own player view instead.
@@ -75,19 +87,54 @@ void GUIManager::ShowFacebookPopUp() {
             resultScreenPlayerData();
             return;
         }
-        ShowFullyUpgradePopup(true);
-        const PopupTexts* texts = PopupTexts::instance.get();
-        if (engine::ui::Label* desc = FullyupgradePopupDescLabel.get())
-            desc->setText(texts ? texts->Store_Offline() : std::string());
+        offlineMessage(*this);
         return;
     }
     engine::Log::info("###CONNECTED TO INTERNET");
-    if (guiState == GUIState::MainMenu || guiState == GUIState::Pause || guiState == GUIState::Settings) {
+    if (loggedIn()) {
+        if (!resultScreen) connectEvent("Yes");
+        showFacebookLoginScreen();
+    } else if (guiState == GUIState::MainMenu || guiState == GUIState::Pause ||
+               guiState == GUIState::Settings) {
         showPopup(FacebookPopUp);
         connectEvent("No");
     } else {
         resultScreenPlayerData();
     }
+}
+
+void GUIManager::showFacebookLoginScreen() {
+    setOne(FacebookPopUp, false);
+    setOne(ErrorPopUp, false);
+    ispopupOn = false;
+    // The boards fetch their pictures anew after a login.
+    if (SocialManager* social = SocialManager::instance.get()) {
+        social->LocalPicsLoaded = false;
+        social->GlobalPicsLoaded = false;
+        social->PlayerPicsLoaded_WC = false;
+        social->WinnerPicsLoaded_WC = false;
+        social->LocalProfilePiCounter = 0;
+        social->GlobalProfilePicCounter = 0;
+        social->playerProfilePiCounter_WC = 0;
+        social->winnerProfilePicCounter_WC = 0;
+    }
+    setOne(WWWResquest, true);
+    if (!online()) {
+        offlineMessage(*this);
+        return;
+    }
+    if (loggedIn()) {
+        if (GameManager* game = GameManager::instance.get()) game->GetFacebookProfile();
+        if (guiState != GUIState::EndGame) ShowLeaderboards();
+        return;
+    }
+    FacebookSDKManager* facebook = FacebookSDKManager::Instance();
+    if (!facebook) {
+        engine::Log::error("GUIManager: no FacebookSDKManager; no login is asked for");
+        return;
+    }
+    GameManager::_FBLoginSource = eFacebookLoginSource::LEADERBOARD;
+    facebook->LoginWithReadPermissions({"user_friends"});
 }
 
 void GUIManager::ShowWeeklyChallengeScreen() {
@@ -97,10 +144,7 @@ void GUIManager::ShowWeeklyChallengeScreen() {
                                                                                    : "ReachableViaLocalArea";
     engine::Log::info(std::string("ShowWeeklyChallengeScreen:") + name);
     if (!online()) {
-        ShowFullyUpgradePopup(true);
-        const PopupTexts* texts = PopupTexts::instance.get();
-        if (engine::ui::Label* desc = FullyupgradePopupDescLabel.get())
-            desc->setText(texts ? texts->Store_Offline() : std::string());
+        offlineMessage(*this);
         return;
     }
     if (SocialManager* social = SocialManager::instance.get())
@@ -114,6 +158,11 @@ void GUIManager::ShowWeeklyChallengeScreen() {
 
 void GUIManager::HideWeeklyChallengeScreen() {
     activateObject(weeklyChallengeScreen.get(), false);
+    activateObject(mainMenuPanel.get(), true);
+}
+
+void GUIManager::HideAchievements() {
+    activateObject(achievementsPanel.get(), false);
     activateObject(mainMenuPanel.get(), true);
 }
 

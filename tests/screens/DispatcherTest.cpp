@@ -171,8 +171,7 @@ TEST_F(Dispatcher, AValueWithoutItsCommandOnlyPlaysTheButtonSound) {
     } cases[] = {{ClickType::NONE, false},
                  {ClickType::StorePurchase, false},
                  {static_cast<ClickType>(108), false},
-                 {ClickType::FreeCoins, true},
-                 {ClickType::OnNativeShare, true}};
+                 {ClickType::RealMoneyPurchase, true}};
     for (const auto& c : cases) {
         sound.quiet();
         logs.clear();
