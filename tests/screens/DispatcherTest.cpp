@@ -171,7 +171,7 @@ TEST_F(Dispatcher, AValueWithoutItsCommandOnlyPlaysTheButtonSound) {
     } cases[] = {{ClickType::NONE, false},
                  {ClickType::StorePurchase, false},
                  {static_cast<ClickType>(108), false},
-                 {ClickType::RealMoneyPurchase, true}};
+                 {ClickType::OnClickLeftArrow, true}};
     for (const auto& c : cases) {
         sound.quiet();
         logs.clear();
