@@ -110,12 +110,13 @@ public:
     std::string url(const std::string& path) const { return http_.url(path); }
 
 private:
-    testsupport::TestHttpServer http_;
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<Reply>> replies_;
     std::vector<Post> posts_;
     std::vector<std::string> pictures_;
     std::string png_;
+    // Last, so it stops and joins its handlers before the records they write go.
+    testsupport::TestHttpServer http_;
 };
 
 inline nlohmann::json Entry(const std::string& id, const std::string& name, int point, int rank,

@@ -96,10 +96,11 @@ protected:
     bool pump(const std::function<bool()>& done) { return testsupport::pumpUntil(rt, done); }
 
     const DailyChallengeTimerSettings builtIn = DailyChallengeTimerSettings::Get();
-    testsupport::TestHttpServer server;
     std::mutex mutex;
     std::string reply;
     int requests = 0;
+    // After what its handler writes, so it stops before those go.
+    testsupport::TestHttpServer server;
     DailyChallengePanel* panel = nullptr;
     engine::LogCapture log;
 };

@@ -60,11 +60,12 @@ struct TimerService {
     }
 
     DailyChallengeTimerSettings builtIn = DailyChallengeTimerSettings::Get();
-    testsupport::TestHttpServer server;
     std::mutex mutex;
     int status = 200;
     std::string body;
     int requests = 0;
+    // After what its handler writes, so it stops before those go.
+    testsupport::TestHttpServer server;
 };
 
 // The analytics service's events travel over the phone bridge.
