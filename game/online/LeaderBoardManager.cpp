@@ -456,15 +456,8 @@ engine::Routine LeaderBoardManager::ProfilePic_Download(FBUserData row, std::str
     if (!VXPlugins::NewsFeedPlugin::NewsFeed::IsAllowedPictureUrl(url)) {
         engine::Log::info(std::string(kLog) + "refused picture URL, only http and https are fetched");
     } else {
-        auto request = engine::WebRequest::get(url);
-        request->setPacesGameTime(false);
+        auto request = Util::PictureRequest(url);
         const std::size_t limit = VXPluginsSettings::Get().maxPictureBytes;
-        auto decode = Util::DecodePictureWork();
-        // Checked before decoding: an oversized body costs no decoding work.
-        request->setBodyWork([limit, decode](const std::string& body) -> std::any {
-            if (body.size() > limit) return {};
-            return decode(body);
-        });
         co_await request->send();
         if (failed(*request)) {
             engine::Log::info(std::string(kLog) + "picture download failed: " + request->error());

@@ -216,15 +216,8 @@ engine::Routine GUIManager::LoadFriendsProfilePic(std::string url, int index) {
         engine::Log::info(std::string(kLog) + "refused picture URL, only http and https are fetched");
         co_return;
     }
-    auto request = engine::WebRequest::get(url);
-    request->setPacesGameTime(false);
+    auto request = Util::PictureRequest(url);
     const std::size_t limit = VXPluginsSettings::Get().maxPictureBytes;
-    auto decode = Util::DecodePictureWork();
-    // Checked before decoding: an oversized body costs no decoding work.
-    request->setBodyWork([limit, decode](const std::string& body) -> std::any {
-        if (body.size() > limit) return {};
-        return decode(body);
-    });
     co_await request->send();
     if (request->result() != engine::WebResult::Success || request->responseCode() < 200 ||
         request->responseCode() > 299) {

@@ -33,6 +33,10 @@ template <> struct VXEnumInfo<Plateform> {
         {"Amazon", Plateform::Amazon}, {"TVOS_IOS", Plateform::TVOS_IOS}, {"TIZEN", Plateform::TIZEN}};
 };
 
+namespace engine {
+class WebRequest;
+}
+
 class Util {
 public:
     // A date-time as the clock reads it, with no time zone attached.
@@ -99,13 +103,16 @@ public:
 
     // Pictures (main thread): PNG or JPEG bytes into a texture; nothing when they do not decode or
     // exceed the settings' picture limits.
-    static std::shared_ptr<engine::Texture2D> LoadTextureFromFile(const std::string& filePath, bool highQuality,
-                                                                  bool shouldCompress);
-    static std::shared_ptr<engine::Texture2D> GetTexture(std::span<const std::uint8_t> bytes, bool highQuality,
-                                                         bool shouldCompress);
+    static std::shared_ptr<engine::Texture2D> LoadTextureFromFile(const std::string& filePath,
+                                                                  bool highQuality, bool shouldCompress);
+    static std::shared_ptr<engine::Texture2D> GetTexture(std::span<const std::uint8_t> bytes,
+                                                         bool highQuality, bool shouldCompress);
     // GetTexture's decode for a download's worker thread (an engine::WebRequest's body work): the
     // limits are read here, on the main thread; the work touches no runtime and logs nothing.
     static std::function<std::any(const std::string& body)> DecodePictureWork();
+    // A picture download that leaves game time alone and decodes on the worker, skipping the decode of a
+    // body above the settings' byte limit (its caller checks the size and reports it).
+    static std::shared_ptr<engine::WebRequest> PictureRequest(const std::string& url);
     // The texture that work gave, compressed as GetTexture would; nothing (logged as GetTexture
     // logs) when the picture did not decode.
     static std::shared_ptr<engine::Texture2D> TakeDecodedPicture(const std::any& workResult, bool highQuality,

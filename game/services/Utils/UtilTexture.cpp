@@ -1,3 +1,4 @@
+#include "engine/web/WebRequest.h"
 #include "services/DeviceInfo/DeviceInfoManager.h"
 #include "services/Utils/Util.h"
 #include "services/VXPluginsSettings.h"
@@ -77,6 +78,19 @@ std::function<std::any(const std::string& body)> Util::DecodePictureWork() {
         const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
         return Decode(std::span<const std::uint8_t>(data, body.size()), format, bounds);
     };
+}
+
+std::shared_ptr<engine::WebRequest> Util::PictureRequest(const std::string& url) {
+    auto request = engine::WebRequest::get(url);
+    request->setPacesGameTime(false);
+    const std::size_t limit = VXPluginsSettings::Get().maxPictureBytes;
+    auto decode = DecodePictureWork();
+    // Checked before decoding: an oversized body costs no decoding work.
+    request->setBodyWork([limit, decode](const std::string& body) -> std::any {
+        if (body.size() > limit) return {};
+        return decode(body);
+    });
+    return request;
 }
 
 std::shared_ptr<engine::Texture2D> Util::TakeDecodedPicture(const std::any& workResult, bool highQuality,
