@@ -209,9 +209,8 @@ engine::Routine SocialManager::loadPicture(std::string url, int slot, bool playe
     auto& slots = players ? playersProfilePics_WC : winnersProfilePics_WC;
     const auto index = static_cast<size_t>(slot);
     slots[index] = defaultProfilePic;
-    const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(url);
+    const std::shared_ptr<engine::WebRequest> request = Util::PictureRequest(url);
     request->setTimeout(PictureTimeoutSeconds);
-    request->setBodyWork(Util::DecodePictureWork());
     co_await request->send();
     const std::size_t limit = VXPluginsSettings::Get().maxPictureBytes;
     if (request->result() != engine::WebResult::Success) {
