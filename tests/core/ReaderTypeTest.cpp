@@ -20,7 +20,9 @@
 #include "online/MoreGames/VXMoreGameManger.h"
 #include "progression/DailyChallengeData.h"
 #include "progression/FestivalsConfigData.h"
+#include "progression/FreeCoinsMenuData.h"
 #include "progression/LetterTemplates.h"
+#include "progression/SpinWheelData.h"
 #include "runner/Boss/BossAnimators.h"
 #include "runner/Characters/CharacterInfoData.h"
 #include "runner/Characters/CharacterTemplates.h"
@@ -119,7 +121,8 @@ std::vector<Reader> readers() {
          1,
          {"toNext", "toPrevious"}},
         {"Interface", "UI/Interface.json",
-         [](const std::string& t, std::string& why) { return InterfaceLayout::Build(t, why) != nullptr; }, 16},
+         [](const std::string& t, std::string& why) { return InterfaceLayout::Build(t, why) != nullptr; },
+         16},
         {"NarrativeScene", "Narrative/NarrativeScene.json",
          [](const std::string& t, std::string&) {
              return NarrativeScene::BuildFromText(t, "test", nullptr, nullptr) != nullptr;
@@ -156,6 +159,16 @@ std::vector<Reader> readers() {
          record<SpecialPowerUpSaveData>(checkSpecialPowerUps)},
         {"DailyWords", Downloads + DailyChallengeData::FileName,
          record<DailyChallengeWordData>(DailyChallengeData::Check)},
+        {"SpinWheel", Downloads + SpinWheelData::FileName,
+         [](const std::string& t, std::string& why) {
+             return SpinWheelData::Read(t, false, why).has_value();
+         }},
+        {"SpinWheelWithTokens", Downloads + SpinWheelData::CapFileName,
+         [](const std::string& t, std::string& why) {
+             return SpinWheelData::Read(t, true, why).has_value();
+         }},
+        {"FreeCoinsOffers", Downloads + FreeCoinsMenuData::FileName,
+         [](const std::string& t, std::string& why) { return FreeCoinsMenuData::Read(t, why).has_value(); }},
         {"MoreGamesTemplate", "MoreGames/VXMoreGamesManger.json",
          [](const std::string& t, std::string& why) {
              return VXMoreGames::VXMoreGameManger::ReadTemplate(t, why).has_value();
